@@ -1,0 +1,150 @@
+#include "platform/filesystem.h"
+
+#include "text/exceptions.h"
+#include "text/paths.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace kova::platform {
+
+namespace {
+
+bool statOf(const std::string &path, struct stat &info)
+{
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+// The folder a relative or bare path lives in, for creating files beside it.
+std::string containingFolder(const std::string &path)
+{
+    const std::string folder = folderPart(path, kPosixPaths);
+    return folder.empty() ? std::string(".") : folder;
+}
+
+// Permissions for a new file: those of the file it replaces, else 0666 less umask.
+mode_t permissionsFor(const std::string &targetPath)
+{
+    struct stat info {};
+    if (statOf(targetPath, info) && S_ISREG(info.st_mode))
+        return info.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+bool fileExists(const std::string &path)
+{
+    struct stat info {};
+    return statOf(path, info) && !S_ISDIR(info.st_mode);
+}
+
+bool folderExists(const std::string &path)
+{
+    struct stat info {};
+    return statOf(path, info) && S_ISDIR(info.st_mode);
+}
+
+bool isWritableFolder(const std::string &folder)
+{
+    return folderExists(folder) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+std::string readWholeFile(const std::string &path)
+{
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        throw EFOpenError(path, systemReason(errno));
+    std::string content;
+    std::vector<char> block(1 << 16);
+    for (;;) {
+        const ssize_t count = ::read(descriptor, block.data(), block.size());
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            ::close(descriptor);
+            throw EReadError(path, systemReason(error));
+        }
+        if (count == 0)
+            break;
+        content.append(block.data(), static_cast<size_t>(count));
+    }
+    ::close(descriptor);
+    return content;
+}
+
+void writeWholeFileAtomically(const std::string &path, std::string_view content)
+{
+    AtomicFileWriter writer(path);
+    writer.write(content);
+    writer.commit();
+}
+
+AtomicFileWriter::AtomicFileWriter(std::string targetPath)
+    : m_targetPath(std::move(targetPath))
+{
+    if (folderExists(m_targetPath))
+        throw EFCreateError(m_targetPath, systemReason(EISDIR));
+    m_temporaryPath = joinPath(containingFolder(m_targetPath), ".kova-XXXXXX", kPosixPaths);
+    m_descriptor = ::mkostemp(m_temporaryPath.data(), O_CLOEXEC);
+    if (m_descriptor < 0)
+        throw EFCreateError(m_targetPath, systemReason(errno));
+    ::fchmod(m_descriptor, permissionsFor(m_targetPath));
+}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    discard();
+}
+
+void AtomicFileWriter::write(const char *data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t count = ::write(m_descriptor, data, size);
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            throw EWriteError(m_targetPath, systemReason(errno));
+        }
+        data += count;
+        size -= static_cast<size_t>(count);
+    }
+}
+
+void AtomicFileWriter::commit()
+{
+    const int descriptor = m_descriptor;
+    m_descriptor = -1;
+    if (::close(descriptor) != 0) {
+        const int error = errno;
+        discard();
+        throw EWriteError(m_targetPath, systemReason(error));
+    }
+    if (::rename(m_temporaryPath.c_str(), m_targetPath.c_str()) != 0) {
+        const int error = errno;
+        discard();
+        throw EWriteError(m_targetPath, systemReason(error));
+    }
+    m_temporaryPath.clear();
+}
+
+void AtomicFileWriter::discard() noexcept
+{
+    if (m_descriptor >= 0) {
+        ::close(m_descriptor);
+        m_descriptor = -1;
+    }
+    if (!m_temporaryPath.empty()) {
+        ::unlink(m_temporaryPath.c_str());
+        m_temporaryPath.clear();
+    }
+}
+
+} // namespace kova::platform

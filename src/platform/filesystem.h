@@ -1,0 +1,53 @@
+#pragma once
+// File services. Every failure raises an EStreamError whose French message
+// names the full path and the system's reason. Files are replaced atomically:
+// the new content goes to a uniquely named file beside the target, which is
+// renamed over the target only when complete, so a failure never leaves a
+// truncated or half-written file and never touches the old one.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kova::platform {
+
+// A regular file exists at path (a folder counts as missing).
+bool fileExists(const std::string &path);
+bool folderExists(const std::string &path);
+// A new file could be created in folder.
+bool isWritableFolder(const std::string &folder);
+
+// The whole content of a file; EFOpenError or EReadError on failure.
+std::string readWholeFile(const std::string &path);
+// Replaces (or creates) path with content; EFCreateError or EWriteError on failure.
+void writeWholeFileAtomically(const std::string &path, std::string_view content);
+
+// Writes a new content for a file and puts it in place with one rename.
+// Destroying an uncommitted writer removes its temporary file.
+class AtomicFileWriter
+{
+public:
+    // Creates the temporary file in the target's folder (EFCreateError).
+    explicit AtomicFileWriter(std::string targetPath);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter &) = delete;
+    AtomicFileWriter &operator=(const AtomicFileWriter &) = delete;
+
+    // Writes all bytes (EWriteError, naming the target).
+    void write(const char *data, std::size_t size);
+    void write(std::string_view data) { write(data.data(), data.size()); }
+    // Closes the temporary file and renames it over the target (EWriteError).
+    void commit();
+
+    const std::string &targetPath() const { return m_targetPath; }
+    const std::string &temporaryPath() const { return m_temporaryPath; }
+
+private:
+    void discard() noexcept;
+
+    std::string m_targetPath;
+    std::string m_temporaryPath;
+    int m_descriptor = -1;
+};
+
+} // namespace kova::platform

@@ -1,0 +1,23 @@
+#pragma once
+// 8-bit texts are std::string: any byte, NUL included, with their length.
+// Positions that the program reports count from 1; these helpers use 0-based
+// std::string positions internally.
+
+#include <string>
+#include <string_view>
+
+namespace kova {
+
+// a to z become A to Z; every other byte is unchanged.
+std::string asciiUpper(std::string_view text);
+char asciiUpper(char c);
+
+// Removes the leading and trailing bytes of codes 0 to 32.
+std::string trimControls(std::string_view text);
+
+bool startsWith(std::string_view text, std::string_view prefix);
+
+// Compares with the user's locale, ignoring case (accented capitals included).
+bool sameTextIgnoringCase(std::string_view a, std::string_view b);
+
+} // namespace kova

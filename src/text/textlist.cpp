@@ -1,0 +1,216 @@
+#include "text/textlist.h"
+
+#include "text/bytetext.h"
+#include "text/exceptions.h"
+
+#include <algorithm>
+
+namespace kova {
+
+namespace {
+
+bool isBlankOrControl(char c)
+{
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+bool needsQuotes(std::string_view item, char delimiter, char quote)
+{
+    return std::any_of(item.begin(), item.end(), [&](char c) {
+        return isBlankOrControl(c) || c == quote || c == delimiter;
+    });
+}
+
+std::string quoted(std::string_view item, char quote)
+{
+    std::string result(1, quote);
+    for (char c : item) {
+        result += c;
+        if (c == quote)
+            result += quote;
+    }
+    result += quote;
+    return result;
+}
+
+// Reads a quoted item starting at the opening quote; pos ends after the closing one.
+std::string readQuoted(std::string_view text, size_t &pos, char quote)
+{
+    std::string item;
+    ++pos;
+    while (pos < text.size()) {
+        if (text[pos] == quote) {
+            if (pos + 1 < text.size() && text[pos + 1] == quote) {
+                item += quote;
+                pos += 2;
+                continue;
+            }
+            ++pos;
+            break;
+        }
+        item += text[pos++];
+    }
+    return item;
+}
+
+void skipBlanks(std::string_view text, size_t &pos)
+{
+    while (pos < text.size() && isBlankOrControl(text[pos]))
+        ++pos;
+}
+
+} // namespace
+
+const std::string &TextList::at(int index) const
+{
+    checkIndex(index, count());
+    return m_lines[static_cast<size_t>(index)];
+}
+
+void TextList::set(int index, std::string line)
+{
+    checkIndex(index, count());
+    m_lines[static_cast<size_t>(index)] = std::move(line);
+}
+
+void TextList::insert(int index, std::string line)
+{
+    checkIndex(index, count() + 1);
+    m_lines.insert(m_lines.begin() + index, std::move(line));
+}
+
+void TextList::remove(int index)
+{
+    checkIndex(index, count());
+    m_lines.erase(m_lines.begin() + index);
+}
+
+void TextList::append(std::string line)
+{
+    m_lines.push_back(std::move(line));
+}
+
+void TextList::checkIndex(int index, int limit) const
+{
+    if (index < 0 || index >= limit)
+        throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+}
+
+int TextList::indexOf(std::string_view text) const
+{
+    for (int i = 0; i < count(); ++i) {
+        if (sameTextIgnoringCase(m_lines[static_cast<size_t>(i)], text))
+            return i;
+    }
+    return -1;
+}
+
+int TextList::indexOfName(std::string_view name) const
+{
+    for (int i = 0; i < count(); ++i) {
+        const std::string &line = m_lines[static_cast<size_t>(i)];
+        const size_t equals = line.find('=');
+        if (equals != std::string::npos
+            && sameTextIgnoringCase(std::string_view(line).substr(0, equals), name))
+            return i;
+    }
+    return -1;
+}
+
+std::string TextList::value(std::string_view name) const
+{
+    const int index = indexOfName(name);
+    if (index < 0)
+        return {};
+    const std::string &line = m_lines[static_cast<size_t>(index)];
+    return line.size() > name.size() ? line.substr(name.size() + 1) : std::string();
+}
+
+std::string TextList::text() const
+{
+    std::string result;
+    for (const std::string &line : m_lines) {
+        result += line;
+        result += "\r\n";
+    }
+    return result;
+}
+
+void TextList::setText(std::string_view text)
+{
+    text = text.substr(0, text.find('\0'));
+    m_lines.clear();
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            m_lines.emplace_back(text.substr(start));
+            break;
+        }
+        m_lines.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+        if (text[end] == '\r' && start < text.size() && text[start] == '\n')
+            ++start;
+    }
+}
+
+std::string TextList::delimitedText() const
+{
+    return kova::delimitedText(m_lines, m_delimiter, m_quoteChar);
+}
+
+void TextList::setDelimitedText(std::string_view text)
+{
+    m_lines = splitDelimitedText(text, m_delimiter, m_quoteChar);
+}
+
+std::string TextList::commaText() const
+{
+    return kova::delimitedText(m_lines, ',', m_quoteChar);
+}
+
+void TextList::setCommaText(std::string_view text)
+{
+    m_lines = splitDelimitedText(text, ',', m_quoteChar);
+}
+
+std::string delimitedText(const std::vector<std::string> &items, char delimiter, char quote)
+{
+    // A single empty item is quoted so that it reads back as one line.
+    if (items.size() == 1 && items.front().empty())
+        return std::string(2, quote);
+    std::string result;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            result += delimiter;
+        result += needsQuotes(items[i], delimiter, quote) ? quoted(items[i], quote) : items[i];
+    }
+    return result;
+}
+
+std::vector<std::string> splitDelimitedText(std::string_view text, char delimiter, char quote)
+{
+    std::vector<std::string> items;
+    size_t pos = 0;
+    skipBlanks(text, pos);
+    while (pos < text.size()) {
+        if (text[pos] == quote) {
+            items.push_back(readQuoted(text, pos, quote));
+        } else {
+            const size_t start = pos;
+            while (pos < text.size() && !isBlankOrControl(text[pos]) && text[pos] != delimiter)
+                ++pos;
+            items.emplace_back(text.substr(start, pos - start));
+        }
+        skipBlanks(text, pos);
+        if (pos < text.size() && text[pos] == delimiter) {
+            if (pos + 1 == text.size())
+                items.emplace_back();
+            ++pos;
+            skipBlanks(text, pos);
+        }
+    }
+    return items;
+}
+
+} // namespace kova
