@@ -1,0 +1,18 @@
+#pragma once
+// The keyword list: its 26 built-in documentation markers, and its stored
+// form in the section "KEYWORD" of the settings (lines 'i=KEYWORD', the
+// keyword upper-cased, lines of one or two characters not stored).
+
+#include "settings/initfile.h"
+#include "text/textlist.h"
+
+namespace kova {
+
+const TextList &DefaultKeywords();
+
+// keywords := the stored section's values; true when the section had a line.
+bool LoadKeywords(const TInitData &settings, TextList &keywords);
+// Stores keywords in the section "KEYWORD" and writes the settings file.
+void SaveKeywords(TInitFile &settings, const TextList &keywords);
+
+} // namespace kova

@@ -1,0 +1,58 @@
+#pragma once
+// TInitData: a settings text in memory, lines forming sections ('[NAME]'
+// followed by name=value entries), with section-level operations (read,
+// replace, merge) and value-level ones (text and boolean reads and writes).
+// Every value write rewrites its whole section. Names compare ignoring case;
+// blanks count. Errors: ERangeError for an empty key, EStringListError for a
+// nameless section write with an empty list, EConvertError for a bad boolean.
+
+#include "text/textlist.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kova {
+
+class ValueScrambler;
+
+class TInitData : public TextList
+{
+public:
+    using ChangeHandler = std::function<void(TInitData &sender)>;
+
+    TInitData() = default;
+
+    static std::string Version() { return "1.0.0.3"; }
+
+    bool Modified() const { return m_modified; }
+    void SetModified(bool modified) { m_modified = modified; }
+    const ChangeHandler &OnChange() const { return m_onChange; }
+    void SetOnChange(ChangeHandler handler) { m_onChange = std::move(handler); }
+    void Changed(TInitData &sender);
+
+    // Keys beginning with "+" go through scrambler (shared, may be null).
+    void SetScrambler(std::shared_ptr<const ValueScrambler> scrambler);
+
+    static std::string SectionHeader(const std::string &name);
+    TextList ReadSection(const std::string &name) const;
+    void WriteSection(std::string name, TextList list);
+    void MergeSection(const std::string &name, const TextList &list);
+    TextList SectionNames() const;
+    bool HasSection(const std::string &name) const;
+    void MergeText(const TextList &list);
+
+    void WriteString(const std::string &section, const std::string &key, std::string value);
+    std::string ReadEntry(const std::string &section, const std::string &key);
+    void WriteValue(const std::string &section, const std::string &key, const std::string &value);
+    std::string ReadValue(const std::string &section, const std::string &key);
+    void WriteBool(const std::string &section, const std::string &key, bool value);
+    bool ReadBool(const std::string &section, const std::string &key);
+
+private:
+    bool m_modified = false;
+    ChangeHandler m_onChange;
+    std::shared_ptr<const ValueScrambler> m_scrambler;
+};
+
+} // namespace kova

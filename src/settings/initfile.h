@@ -1,0 +1,50 @@
+#pragma once
+// TInitFile: a settings text bound to its file. The path is found beside the
+// executable (named after it, ".Ini") unless the command line names another
+// file with "IniFile"; Open loads the file over Defaults or creates it from
+// them. Writes replace the file atomically; a failed write raises
+// EFCreateError/EWriteError naming the path and keeps Modified.
+//
+// SharedInitFile is the process's one settings object, made by
+// StartInitFileUnit() at program start (with the boolean words) and written
+// and released by EndInitFileUnit() at program end.
+
+#include "settings/initdata.h"
+
+#include <string>
+#include <vector>
+
+namespace kova {
+
+class TInitFile : public TInitData
+{
+public:
+    TInitFile();
+    // Writes the text when Modified is set (not normalised); never throws.
+    ~TInitFile() override;
+
+    const std::string &IniPath() const { return m_iniPath; }
+    void SetIniPath(std::string path) { m_iniPath = std::move(path); }
+    TextList &Defaults() { return m_defaults; }
+
+    void ResolveFileName(const std::string &name);
+    bool Open(const std::string &name);
+    void Normalize();
+    void UpdateFile();
+    void Flush();
+
+private:
+    void WriteFile();
+
+    std::string m_iniPath;
+    TextList m_defaults;
+};
+
+TInitFile &SharedInitFile();
+const std::vector<std::string> &TrueWords();
+const std::vector<std::string> &FalseWords();
+
+void StartInitFileUnit();
+void EndInitFileUnit();
+
+} // namespace kova

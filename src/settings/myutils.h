@@ -1,0 +1,26 @@
+#pragma once
+// Command-line helpers: the parameters joined into one text, the general
+// keyword lookup, and the one rule that says which parameters name the
+// settings file ("IniFile" at the start of a parameter).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kova {
+
+// Every parameter followed by one blank; empty without parameters.
+std::string CommandLineText();
+// The word after the first occurrence of keyword in text, or defaultValue.
+std::string KeywordValue(const std::string &keyword, const std::string &text,
+                         const std::string &defaultValue, bool ignoreCase);
+
+// Which parameters choose the settings file, and the path they give.
+struct IniFileParameter
+{
+    std::optional<std::string> value;  // the settings file, when one is given
+    std::vector<size_t> parameterIndexes;  // the keyword's parameter and the one carrying the value
+};
+IniFileParameter FindIniFileParameter(const std::vector<std::string> &parameters);
+
+} // namespace kova

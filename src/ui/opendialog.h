@@ -1,0 +1,65 @@
+#pragma once
+// OpenDialog: a file-open dialog over Qt's own (non-native) QFileDialog, so it
+// behaves the same on every desktop and tests can drive it.
+//   filter       "description|patterns|description|patterns", patterns split by ";"
+//   filterIndex  selected entry, from 1
+//   initialDir   folder shown first; storing drops one trailing "/" (not of "/")
+//   title        caption of the dialog window
+//   fileName     initial file name; after a confirmed run the full path chosen,
+//                unchanged otherwise
+// execute() runs the dialog modally and reports whether the user confirmed.
+// While it runs, every folder shown (the first one included) calls FolderChanged().
+
+#include <QObject>
+
+#include <string>
+
+class QFileDialog;
+class QWidget;
+
+namespace kova::ui {
+
+class OpenDialog : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit OpenDialog(QWidget *owner);
+    ~OpenDialog() override;
+
+    const std::string &filter() const { return m_filter; }
+    void setFilter(std::string filter) { m_filter = std::move(filter); }
+    int filterIndex() const { return m_filterIndex; }
+    void setFilterIndex(int index) { m_filterIndex = index; }
+    const std::string &initialDir() const { return m_initialDir; }
+    void setInitialDir(const std::string &folder);
+    const std::string &title() const { return m_title; }
+    void setTitle(std::string title) { m_title = std::move(title); }
+    // While the dialog is up, the path it currently shows; else the stored name.
+    std::string fileName() const;
+    void setFileName(std::string name) { m_fileName = std::move(name); }
+
+    bool execute() { return RunDialog(); }
+
+    // The dialog while a run is in progress, else nullptr (for tests and subclasses).
+    QFileDialog *activeDialog() const { return m_activeDialog; }
+
+signals:
+    void folderChange();
+
+protected:
+    virtual bool RunDialog();
+    // Raises folderChange(); subclasses add their own step after calling it.
+    virtual void FolderChanged();
+
+private:
+    QWidget *m_owner;
+    std::string m_filter;
+    int m_filterIndex = 1;
+    std::string m_initialDir;
+    std::string m_title;
+    std::string m_fileName;
+    QFileDialog *m_activeDialog = nullptr;
+};
+
+} // namespace kova::ui
