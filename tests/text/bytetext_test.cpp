@@ -1,0 +1,50 @@
+#include "text/bytetext.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::string_literals;
+
+namespace kova {
+namespace {
+
+TEST(AsciiUpper, ChangesOnlyAsciiLetters)
+{
+    EXPECT_EQ(asciiUpper("\\rout: init 1\xe9\0z"s), "\\ROUT: INIT 1\xe9\0Z"s);
+}
+
+TEST(TrimControls, RemovesCodesZeroToThirtyTwoAtBothEnds)
+{
+    EXPECT_EQ(trimControls("\0\t  v w \r\n"s), "v w");
+    EXPECT_EQ(trimControls(" \x01 "), "");
+    EXPECT_EQ(trimControls("\xa0x\xa0"), "\xa0x\xa0");
+}
+
+struct CaseFoldCase
+{
+    std::string a;
+    std::string b;
+    bool same;
+};
+
+class SameTextIgnoringCase : public testing::TestWithParam<CaseFoldCase>
+{
+};
+
+TEST_P(SameTextIgnoringCase, ComparesWithTheLocale)
+{
+    EXPECT_EQ(sameTextIgnoringCase(GetParam().a, GetParam().b), GetParam().same);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SameTextIgnoringCase,
+    testing::Values(CaseFoldCase{"KeyWord", "kEYwORD", true},
+                    CaseFoldCase{"Key ", "Key", false},
+                    CaseFoldCase{"\xc3\x89" "cole", "\xc3\xa9" "COLE", true},  // École, éCOLE
+                    CaseFoldCase{"\xc3\xa9", "e", false},
+                    // Bytes that are no valid text in the locale never match other bytes.
+                    CaseFoldCase{"\xe9t\xe9", "\xe8t\xe8", false},
+                    CaseFoldCase{"\xe9t\xe9", "\xe9T\xe9", true},
+                    CaseFoldCase{"", "", true}));
+
+} // namespace
+} // namespace kova

@@ -1,0 +1,116 @@
+#include "text/exceptions.h"
+#include "text/textlist.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::string_literals;
+
+namespace kova {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(TextList, IndexErrorsNameTheIndex)
+{
+    TextList list{"a"};
+    EXPECT_NO_THROW(list.insert(1, "b"));
+    try {
+        list.remove(2);
+        FAIL() << "no error";
+    } catch (const EStringListError &error) {
+        EXPECT_STREQ(error.what(), "List index out of bounds (2)");
+    }
+    EXPECT_THROW(list.at(-1), EStringListError);
+}
+
+TEST(TextList, FindsLinesAndNamesIgnoringCase)
+{
+    const TextList list{"[KeyWord]", "Path =x", "path=y", "x=1=2", "=v"};
+    EXPECT_EQ(list.indexOf("[keyword]"), 0);
+    EXPECT_EQ(list.indexOf("keyword"), -1);
+    EXPECT_EQ(list.indexOfName("PATH"), 2);  // 'Path ' has a blank in its name
+    EXPECT_EQ(list.indexOfName("Path "), 1);
+    EXPECT_EQ(list.value("X"), "1=2");
+    EXPECT_EQ(list.value(""), "v");
+    EXPECT_EQ(list.value("missing"), "");
+}
+
+TEST(TextList, WholeTextEndsEveryLineWithCrLf)
+{
+    EXPECT_EQ((TextList{"a", "", "b"}.text()), "a\r\n\r\nb\r\n");
+    EXPECT_EQ(TextList{}.text(), "");
+}
+
+struct SplitCase
+{
+    std::string text;
+    Lines lines;
+};
+
+class SetText : public testing::TestWithParam<SplitCase>
+{
+};
+
+TEST_P(SetText, SplitsAtEveryKindOfLineEnd)
+{
+    TextList list;
+    list.setText(GetParam().text);
+    EXPECT_EQ(list.lines(), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SetText,
+                         testing::Values(SplitCase{"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+                                         SplitCase{"a\r\n", {"a"}},
+                                         SplitCase{"a\n\n", {"a", ""}},
+                                         SplitCase{"\r\n", {""}},
+                                         SplitCase{"", {}},
+                                         SplitCase{"a\n\r\nb", {"a", "", "b"}},
+                                         SplitCase{"a\nb\0c\nd"s, {"a", "b"}}));
+
+struct DelimitedCase
+{
+    Lines lines;
+    std::string text;
+};
+
+class DelimitedText : public testing::TestWithParam<DelimitedCase>
+{
+};
+
+TEST_P(DelimitedText, QuotesOnlyWhereNeededAndReadsBack)
+{
+    TextList list(GetParam().lines);
+    EXPECT_EQ(list.commaText(), GetParam().text);
+    TextList copy;
+    copy.setCommaText(list.commaText());
+    EXPECT_EQ(copy.lines(), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DelimitedText,
+    testing::Values(DelimitedCase{{"a", "b"}, "a,b"},
+                    DelimitedCase{{"a b", "c"}, "\"a b\",c"},
+                    DelimitedCase{{"say \"hi\"", "x,y"}, "\"say \"\"hi\"\"\",\"x,y\""},
+                    DelimitedCase{{"a", "", "b"}, "a,,b"},
+                    DelimitedCase{{""}, "\"\""},
+                    DelimitedCase{{"a", ""}, "a,"},
+                    DelimitedCase{{"\\TITRE;", "0=\\PROG;", "\ttab"}, "\\TITRE;,0=\\PROG;,\"\ttab\""},
+                    DelimitedCase{{}, ""}));
+
+TEST(DelimitedText, ReadsQuotedItemsWithTheirOwnDelimiter)
+{
+    TextList list;
+    list.setDelimiter(';');
+    list.setDelimitedText("\"[S]\";\"Path src. File=./\";\"Filter=*.LST;*.TXT\";");
+    EXPECT_EQ(list.lines(), (Lines{"[S]", "Path src. File=./", "Filter=*.LST;*.TXT", ""}));
+}
+
+TEST(DelimitedText, UnquotedBlanksSeparateItems)
+{
+    TextList list;
+    list.setCommaText(" a b , c");
+    EXPECT_EQ(list.lines(), (Lines{"a", "b", "c"}));
+}
+
+} // namespace
+} // namespace kova
