@@ -1,0 +1,39 @@
+#include "ui/messagebox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <utility>
+
+namespace kova::ui {
+namespace {
+
+void showModalBox(QWidget* parent, const QString& text)
+{
+    QMessageBox::information(parent, QApplication::applicationDisplayName(), text);
+}
+
+MessageShower& currentShower()
+{
+    static MessageShower shower = showModalBox;
+    return shower;
+}
+
+}  // namespace
+
+void showMessage(QWidget* parent, const QString& text)
+{
+    currentShower()(parent, text);
+}
+
+ScopedMessageShower::ScopedMessageShower(MessageShower shower)
+    : m_previous(std::exchange(currentShower(), std::move(shower)))
+{
+}
+
+ScopedMessageShower::~ScopedMessageShower()
+{
+    currentShower() = std::move(m_previous);
+}
+
+}  // namespace kova::ui
