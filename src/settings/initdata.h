@@ -50,6 +50,8 @@ public:
     bool ReadBool(const std::string &section, const std::string &key);
 
 private:
+    bool isScrambledKey(const std::string &key) const;
+
     bool m_modified = false;
     ChangeHandler m_onChange;
     std::shared_ptr<const ValueScrambler> m_scrambler;

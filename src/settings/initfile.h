@@ -1,13 +1,16 @@
 #pragma once
 // TInitFile: a settings text bound to its file. The path is found beside the
 // executable (named after it, ".Ini") unless the command line names another
-// file with "IniFile"; Open loads the file over Defaults or creates it from
-// them. Writes replace the file atomically; a failed write raises
-// EFCreateError/EWriteError naming the path and keeps Modified.
+// file with "IniFile" (see FindIniFileParameter); when the executable's folder
+// cannot be written, the default file goes to the user's configuration folder.
+// Open loads the file over Defaults or creates it from them. Writes replace
+// the file atomically; a failed write raises EFCreateError/EWriteError naming
+// the path and keeps Modified.
 //
 // SharedInitFile is the process's one settings object, made by
-// StartInitFileUnit() at program start (with the boolean words) and written
-// and released by EndInitFileUnit() at program end.
+// StartInitFileUnit() at program start and written (errors reach the caller)
+// and released by EndInitFileUnit() at program end. The boolean words are
+// constant and available at any time.
 
 #include "settings/initdata.h"
 
@@ -24,7 +27,7 @@ public:
     ~TInitFile() override;
 
     const std::string &IniPath() const { return m_iniPath; }
-    void SetIniPath(std::string path) { m_iniPath = std::move(path); }
+    void SetIniPath(std::string path);
     TextList &Defaults() { return m_defaults; }
 
     void ResolveFileName(const std::string &name);
@@ -34,10 +37,12 @@ public:
     void Flush();
 
 private:
+    std::string defaultPath();
     void WriteFile();
 
     std::string m_iniPath;
     TextList m_defaults;
+    std::string m_folderToCreate;  // the configuration folder the path falls back to
 };
 
 TInitFile &SharedInitFile();

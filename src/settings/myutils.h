@@ -19,8 +19,15 @@ std::string KeywordValue(const std::string &keyword, const std::string &text,
 struct IniFileParameter
 {
     std::optional<std::string> value;  // the settings file, when one is given
-    std::vector<size_t> parameterIndexes;  // the keyword's parameter and the one carrying the value
+    // The keyword's parameter, then any parameters of "=", ":" and blanks
+    // alone after it, then the one carrying the value when it is a later one.
+    // None of them is a source or destination path.
+    std::vector<size_t> parameterIndexes;
 };
+// The first parameter beginning with "IniFile" (any case) followed by nothing,
+// "=", ":" or a blank. Its value is the rest of it without leading "=", ":"
+// and blanks and trailing blanks; when nothing is left, the next parameter
+// holding more than those marks, stripped the same way.
 IniFileParameter FindIniFileParameter(const std::vector<std::string> &parameters);
 
 } // namespace kova

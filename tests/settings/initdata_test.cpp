@@ -1,0 +1,363 @@
+#include "settings/initdata.h"
+
+#include "settings/valuescrambler.h"
+#include "text/exceptions.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kova {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TInitData textOf(const Lines &lines)
+{
+    TInitData data;
+    data.assign(TextList(lines));
+    return data;
+}
+
+const Lines kTwoSections{"[A]", "x=1", "", "[B]", "y=2"};
+
+TEST(TInitDataTest, ReadSectionFindsHeaderIgnoringCaseAndStopsAtNextSectionLine)
+{
+    const TInitData data = textOf({"top=0", "[A]", "x=1", "", "  ", "p=C:\\[x]", "q=2", "[B]", "y=2"});
+    EXPECT_EQ(data.ReadSection("a").lines(), (Lines{"x=1", "  "}));
+    EXPECT_EQ(data.ReadSection("[B]").lines(), (Lines{"y=2"}));
+    EXPECT_TRUE(data.ReadSection("C").isEmpty());
+}
+
+TEST(TInitDataTest, HeaderWithBlanksAroundBracketsIsNotTheSection)
+{
+    const TInitData data = textOf({" [A] ", "x=1"});
+    EXPECT_TRUE(data.ReadSection("A").isEmpty());
+}
+
+struct WriteCase
+{
+    const char *name;
+    Lines before;
+    std::string section, key, value;
+    Lines after;
+};
+
+class WriteStringLayout : public testing::TestWithParam<WriteCase> {};
+
+TEST_P(WriteStringLayout, RewritesTheWholeSection)
+{
+    const WriteCase &c = GetParam();
+    TInitData data = textOf(c.before);
+    data.WriteString(c.section, c.key, c.value);
+    EXPECT_EQ(data.lines(), c.after);
+    EXPECT_TRUE(data.Modified());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TInitDataTest, WriteStringLayout,
+    testing::Values(
+        WriteCase{"NewKeyAtEndOfSection", kTwoSections, "A", "z", "3",
+                  {"[A]", "x=1", "z=3", "", "[B]", "y=2"}},
+        WriteCase{"ExistingKeyKeepsPlaceTakesCallersCase", kTwoSections, "A", "X", "5",
+                  {"[A]", "X=5", "", "[B]", "y=2"}},
+        WriteCase{"EmptyValueCannotRemoveKey", kTwoSections, "A", "x", "", kTwoSections},
+        WriteCase{"MissingSectionAppended", kTwoSections, "C", "k", "v",
+                  {"[A]", "x=1", "", "[B]", "y=2", "", "[C]", "k=v"}},
+        WriteCase{"MissingSectionWithEmptyValueGetsHeaderOnly", kTwoSections, "C", "k", "",
+                  {"[A]", "x=1", "", "[B]", "y=2", "", "[C]"}},
+        WriteCase{"EmptyLineAddedBeforeFollowingSection", {"[A]", "x=1", "[B]"}, "A", "z", "3",
+                  {"[A]", "x=1", "z=3", "", "[B]"}},
+        WriteCase{"EmptyLineAddedBeforeRewrittenHeader", {"[A]", "x=1", "[B]"}, "B", "k", "v",
+                  {"[A]", "x=1", "", "[B]", "k=v"}},
+        WriteCase{"NotesAndEmptyLinesDroppedHeaderAsCallerWrites", {"[A]", "; note", "", "x=1", "", "[B]"},
+                  "a", "z", "3", {"[a]", "x=1", "z=3", "", "[B]"}},
+        WriteCase{"EmptyLinesBeforeOldHeaderStay", {"top", "", "", "[A]", "x=1"}, "A", "x", "2",
+                  {"top", "", "", "[A]", "x=2"}},
+        WriteCase{"FirstSectionOfEmptyTextHasNoEmptyLineBefore", {}, "A", "k", "v", {"[A]", "k=v"}}),
+    [](const testing::TestParamInfo<WriteCase> &row) { return std::string(row.param.name); });
+
+TEST(TInitDataTest, WriteSectionWithEmptyNameTakesNameFromFirstLine)
+{
+    TInitData data;
+    data.WriteSection("", TextList{"[N]", "a=1", "no equals"});
+    EXPECT_EQ(data.lines(), (Lines{"[N]", "a=1"}));
+}
+
+TEST(TInitDataTest, MergeSectionKeepsPlacesAndLastLineOfANameWins)
+{
+    TInitData data = textOf({"[A]", "x=1", "y=1"});
+    data.MergeSection("A", TextList{"x=9", "w=0", "X=8"});
+    EXPECT_EQ(data.lines(), (Lines{"[A]", "X=8", "y=1", "w=0"}));
+}
+
+TEST(TInitDataTest, MergeSectionLineWithoutEqualsReplacesNamelessEntryAndIsDropped)
+{
+    TInitData data = textOf({"[A]", "=old", "x=1"});
+    data.MergeSection("A", TextList{"note"});
+    EXPECT_EQ(data.lines(), (Lines{"[A]", "x=1"}));
+}
+
+TEST(TInitDataTest, MergeSectionWithEmptyNameUsesFirstLineAsName)
+{
+    TInitData data = textOf({"[N]", "a=1"});
+    data.MergeSection("", TextList{"[N]", "b=2"});
+    EXPECT_EQ(data.lines(), (Lines{"[N]", "a=1", "b=2"}));
+}
+
+TEST(TInitDataTest, NamelessSectionWriteWithEmptyListFailsWithoutChange)
+{
+    TInitData data = textOf(kTwoSections);
+    for (const bool merge : {false, true}) {
+        try {
+            merge ? data.MergeSection("", TextList()) : data.WriteSection("", TextList());
+            FAIL() << "expected EStringListError";
+        } catch (const EStringListError &error) {
+            EXPECT_STREQ(error.what(), "List index out of bounds (0)");
+        }
+    }
+    EXPECT_EQ(data.lines(), kTwoSections);
+    EXPECT_FALSE(data.Modified());
+}
+
+TEST(TInitDataTest, SectionNamesStripFirstAndLastCharacterOfEverySectionLine)
+{
+    const TInitData data = textOf({"[A]", "p=C:\\[x]", "[]", "[", "[KEYWORD]"});
+    EXPECT_EQ(data.SectionNames().lines(), (Lines{"A", "=C:\\[x", "", "", "KEYWORD"}));
+}
+
+TEST(TInitDataTest, HasSectionIsACaseSensitiveSubstringTest)
+{
+    const TInitData data = textOf({"[KEYWORD]", "0=x"});
+    EXPECT_TRUE(data.HasSection("KEY"));
+    EXPECT_TRUE(data.HasSection("KEYWORD"));
+    EXPECT_FALSE(data.HasSection("keyword"));
+    EXPECT_FALSE(data.HasSection(""));
+}
+
+TEST(TInitDataTest, MergeTextMergesSectionsOfSameNameAndAppendsOthers)
+{
+    TInitData data = textOf({"[A]", "x=1", "y=1", "", "[B]", "b=1"});
+    data.MergeText(TextList{"junk", "[A]", "x=2", "z=3", "", "[C]", "c=1", "[A]", "x=7"});
+    EXPECT_EQ(data.lines(), (Lines{"[A]", "x=2", "y=1", "z=3", "", "[B]", "b=1", "", "[C]", "c=1"}));
+}
+
+TEST(TInitDataTest, MergeTextReplacesSectionWhoseNameDiffersInCase)
+{
+    TInitData data = textOf({"[A]", "x=1", "y=1"});
+    data.MergeText(TextList{"[a]", "x=2"});
+    EXPECT_EQ(data.lines(), (Lines{"[a]", "x=2"}));
+}
+
+TEST(TInitDataTest, MergeTextLeavesOutNamelessSections)
+{
+    TInitData data = textOf({"[A]", "x=1"});
+    data.MergeText(TextList{"[]", "q=1", "[B]", "b=1"});
+    EXPECT_EQ(data.lines(), (Lines{"[A]", "x=1", "", "[B]", "b=1"}));
+}
+
+TEST(TInitDataTest, MergeTextDoesNotChangeItsArgument)
+{
+    const TextList list{"[A]", "x=2"};
+    TInitData data = textOf({"[A]", "x=1"});
+    data.MergeText(list);
+    EXPECT_EQ(list.lines(), (Lines{"[A]", "x=2"}));
+}
+
+struct ReadCase
+{
+    std::string entry;
+    std::string key;
+    std::string entryRead;
+    std::string valueRead;
+};
+
+class ReadEntryAndValue : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadEntryAndValue, GivesKeyAsWrittenAndValueTrimmed)
+{
+    const ReadCase &c = GetParam();
+    TInitData data = textOf({"[A]", c.entry});
+    EXPECT_EQ(data.ReadEntry("A", c.key), c.entryRead);
+    EXPECT_EQ(data.ReadValue("A", c.key), c.valueRead);
+    EXPECT_FALSE(data.Modified());
+}
+
+INSTANTIATE_TEST_SUITE_P(TInitDataTest, ReadEntryAndValue,
+                         testing::Values(ReadCase{"k=  v w  ", "k", "k=  v w  ", "v w"},
+                                         ReadCase{"k=a=b", "k", "k=a=b", "a=b"},
+                                         ReadCase{"K=1", "k", "k=1", "1"},
+                                         ReadCase{"k=", "k", "", ""},
+                                         ReadCase{"k =1", "k", "", ""},
+                                         ReadCase{"other=1", "k", "", ""}));
+
+TEST(TInitDataTest, WriteValueTrimsTheValue)
+{
+    TInitData data;
+    data.WriteValue("A", "k", " \t v w \r");
+    EXPECT_EQ(data.lines(), (Lines{"[A]", "k=v w"}));
+}
+
+TEST(TInitDataTest, EmptyKeyIsARangeErrorBeforeAnyChange)
+{
+    TInitData data = textOf(kTwoSections);
+    const std::vector<std::function<void()>> operations{
+        [&] { data.WriteString("A", "", "v"); }, [&] { data.ReadEntry("A", ""); },
+        [&] { data.WriteValue("A", "", "v"); },  [&] { data.ReadValue("A", ""); },
+        [&] { data.WriteBool("A", "", true); },  [&] { data.ReadBool("A", ""); },
+    };
+    for (const auto &operation : operations) {
+        try {
+            operation();
+            FAIL() << "expected ERangeError";
+        } catch (const ERangeError &error) {
+            EXPECT_STREQ(error.what(), "Range check error");
+        }
+    }
+    EXPECT_EQ(data.lines(), kTwoSections);
+    EXPECT_FALSE(data.Modified());
+}
+
+TEST(TInitDataTest, ChangedSetsModifiedAndCallsOnChangeWithSender)
+{
+    TInitData data;
+    int calls = 0;
+    data.SetOnChange([&](TInitData &sender) {
+        EXPECT_EQ(&sender, &data);
+        ++calls;
+    });
+    data.WriteSection("A", TextList{"x=1"});
+    EXPECT_EQ(calls, 1);
+    data.WriteString("A", "x", "2");
+    EXPECT_EQ(calls, 3);
+    EXPECT_TRUE(data.Modified());
+}
+
+struct BoolCase
+{
+    std::string stored;
+    bool expected;
+};
+
+class ReadBoolValue : public testing::TestWithParam<BoolCase> {};
+
+TEST_P(ReadBoolValue, AcceptsWordsAndNumbers)
+{
+    TInitData data = textOf({"[A]", "b=" + GetParam().stored});
+    EXPECT_EQ(data.ReadBool("A", "b"), GetParam().expected) << GetParam().stored;
+}
+
+INSTANTIATE_TEST_SUITE_P(TInitDataTest, ReadBoolValue,
+                         testing::Values(BoolCase{"True", true}, BoolCase{"oui", true},
+                                         BoolCase{"Y", true}, BoolCase{"VRAI", true},
+                                         BoolCase{"2", true}, BoolCase{"-1", true},
+                                         BoolCase{"1e-3", true}, BoolCase{"False", false},
+                                         BoolCase{"non", false}, BoolCase{"n", false},
+                                         BoolCase{"Faux", false}, BoolCase{"0", false},
+                                         BoolCase{"+0E5", false}, BoolCase{"", false}));
+
+TEST(TInitDataTest, ReadBoolReadsTheUsersDecimalSeparator)
+{
+    const std::string separator = QLocale::system().decimalPoint().toLocal8Bit().toStdString();
+    TInitData data = textOf({"[A]", "zero=0" + separator + "0", "half=0" + separator + "5"});
+    EXPECT_FALSE(data.ReadBool("A", "zero"));
+    EXPECT_TRUE(data.ReadBool("A", "half"));
+    EXPECT_FALSE(data.ReadBool("A", "missing"));
+}
+
+TEST(TInitDataTest, ReadBoolRefusesOtherTexts)
+{
+    for (const std::string value : {"maybe", "1e", "1x", "-"}) {
+        TInitData data = textOf({"[A]", "b=" + value});
+        try {
+            data.ReadBool("A", "b");
+            FAIL() << "expected EConvertError for " << value;
+        } catch (const EConvertError &error) {
+            EXPECT_EQ(error.message(), "'" + value + "' is not a valid boolean value");
+        }
+        EXPECT_FALSE(data.Modified());
+    }
+}
+
+TEST(TInitDataTest, WriteBoolWritesFirstWords)
+{
+    TInitData data;
+    data.WriteBool("A", "t", true);
+    data.WriteBool("A", "f", false);
+    EXPECT_EQ(data.lines(), (Lines{"[A]", "t=True", "f=False"}));
+}
+
+// Marks its form with "<CRH>" and refuses "<CRH>!" like a damaged value.
+class FakeScrambler : public ValueScrambler
+{
+public:
+    std::string scramble(const std::string &plain) const override { return "<CRH>" + plain; }
+    bool isScrambled(const std::string &stored) const override
+    {
+        return stored.rfind("<CRH>", 0) == 0;
+    }
+    std::string unscramble(const std::string &stored) const override
+    {
+        if (stored == "<CRH>!")
+            throw Exception("damaged");
+        return stored.substr(5);
+    }
+};
+
+class ScrambledKeys : public testing::Test
+{
+protected:
+    ScrambledKeys() : data(textOf({"[S]"}))
+    {
+        data.SetScrambler(std::make_shared<FakeScrambler>());
+    }
+    TInitData data;
+};
+
+TEST_F(ScrambledKeys, WriteStoresScrambledFormEvenOfEmptyValue)
+{
+    data.WriteString("S", "+k", "abc");
+    data.WriteString("S", "+e", "");
+    data.WriteString("S", "plain", "abc");
+    EXPECT_EQ(data.lines(), (Lines{"[S]", "+k=<CRH>abc", "+e=<CRH>", "plain=abc"}));
+    EXPECT_EQ(data.ReadValue("S", "+k"), "abc");
+}
+
+TEST_F(ScrambledKeys, PlainValueIsReadAsIsAndStoredScrambled)
+{
+    data.assign(TextList{"[S]", "+k=abc"});
+    EXPECT_EQ(data.ReadEntry("S", "+K"), "+K=abc");
+    EXPECT_EQ(data.lines(), (Lines{"[S]", "+K=<CRH>abc"}));
+    EXPECT_TRUE(data.Modified());
+    EXPECT_EQ(data.ReadEntry("S", "+k"), "+k=abc");
+}
+
+TEST_F(ScrambledKeys, MissingKeyGetsScrambledEmptyValue)
+{
+    EXPECT_EQ(data.ReadEntry("S", "+k"), "");
+    EXPECT_EQ(data.lines(), (Lines{"[S]", "+k=<CRH>"}));
+}
+
+TEST_F(ScrambledKeys, UnscrambleErrorPassesOnWithoutChange)
+{
+    data.assign(TextList{"[S]", "+k=<CRH>!"});
+    EXPECT_THROW(data.ReadEntry("S", "+k"), Exception);
+    EXPECT_EQ(data.lines(), (Lines{"[S]", "+k=<CRH>!"}));
+    EXPECT_FALSE(data.Modified());
+}
+
+TEST(TInitDataTest, PlusKeysAreOrdinaryWithoutScrambler)
+{
+    TInitData data = textOf({"[S]", "+k=abc"});
+    EXPECT_EQ(data.ReadEntry("S", "+k"), "+k=abc");
+    data.WriteString("S", "+n", "v");
+    EXPECT_EQ(data.lines(), (Lines{"[S]", "+k=abc", "+n=v"}));
+}
+
+} // namespace
+} // namespace kova

@@ -1,0 +1,384 @@
+#include "settings/initfile.h"
+
+#include "platform/filesystem.h"
+#include "platform/process.h"
+#include "text/exceptions.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kova {
+namespace {
+
+using namespace std::string_literals;
+using Lines = std::vector<std::string>;
+using Parameters = std::vector<std::string>;
+
+const Lines kDefaults{"[S]", "a=1", "b=2", ""};
+
+void writeFile(const std::string &path, const std::string &content)
+{
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+// A temporary root holding bin/ with the executable 'kovafilter', which the
+// installed process reports with the command line of each test.
+class InitFileTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_temp.isValid());
+        m_root = m_temp.path().toStdString();
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(binFolder())));
+        useProcess({});
+    }
+
+    void useProcess(Parameters parameters, const std::string &executable = "")
+    {
+        m_scoped.reset();
+        m_process = std::make_unique<platform::FixedProcess>(
+            std::move(parameters), executable.empty() ? inBin("kovafilter") : executable, m_root);
+        m_scoped = std::make_unique<platform::ScopedProcess>(*m_process);
+    }
+
+    std::string binFolder() const { return m_root + "/bin"; }
+    std::string inBin(const std::string &name) const { return binFolder() + "/" + name; }
+    std::string inRoot(const std::string &name) const { return m_root + "/" + name; }
+
+    // A settings file at path, named on the command line, with the usual defaults.
+    std::unique_ptr<TInitFile> fileAt(const std::string &path)
+    {
+        useProcess({"IniFile=" + path});
+        auto file = std::make_unique<TInitFile>();
+        file->Defaults().assign(TextList(kDefaults));
+        return file;
+    }
+
+    QTemporaryDir m_temp;
+    std::string m_root;
+    std::unique_ptr<platform::FixedProcess> m_process;
+    std::unique_ptr<platform::ScopedProcess> m_scoped;
+};
+
+struct PathCase
+{
+    const char *name;
+    Parameters parameters;
+    std::string openName;
+    std::string expected;  // "@/" stands for the executable's folder
+    std::string executable = "kovafilter";
+};
+
+class IniPathResolution : public InitFileTest, public testing::WithParamInterface<PathCase> {};
+
+TEST_P(IniPathResolution, FollowsCommandLineThenNameThenExecutable)
+{
+    const PathCase &c = GetParam();
+    useProcess(c.parameters, inBin(c.executable));
+    TInitFile file;
+    file.ResolveFileName(c.openName);
+    const std::string expected = c.expected.rfind("@/", 0) == 0
+        ? inBin(c.expected.substr(2)) : c.expected;
+    EXPECT_EQ(file.IniPath(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InitFileTest, IniPathResolution,
+    testing::Values(
+        PathCase{"Default", {}, "", "@/kovafilter.Ini"},
+        PathCase{"DefaultUpToFirstDot", {}, "", "@/my.Ini", "my.prog.exe"},
+        PathCase{"BareNameBesideExecutable", {}, "x.ini", "@/x.ini"},
+        PathCase{"CommandLineWinsOverName", {"IniFile=/etc/a.ini"}, "x.ini", "/etc/a.ini"},
+        PathCase{"BareCommandLineName", {"src.lst", "IniFile=a.ini"}, "", "@/a.ini"},
+        PathCase{"ValueInLaterParameter", {"IniFile", "=", "a.ini"}, "", "@/a.ini"},
+        PathCase{"RelativeFolderKept", {"IniFile:conf/a.ini"}, "", "conf/a.ini"},
+        PathCase{"SourcePathIsNoSettingsFile", {"/data/inifiles/src.lst"}, "", "@/kovafilter.Ini"}),
+    [](const testing::TestParamInfo<PathCase> &row) { return std::string(row.param.name); });
+
+TEST_F(InitFileTest, DefaultFileGoesToConfigFolderWhenExecutableFolderCannotBeWritten)
+{
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(inRoot("config")));
+    QCoreApplication::setApplicationName("kovafilter");
+    useProcess({}, inRoot("missing/kovafilter"));
+
+    TInitFile file;
+    file.Defaults().assign(TextList(kDefaults));
+    const std::string expected = inRoot("config/kovafilter/kovafilter.Ini");
+    EXPECT_EQ(file.IniPath(), expected);
+    EXPECT_TRUE(file.Open(""));
+    EXPECT_EQ(platform::readWholeFile(expected), "[S]\r\na=1\r\nb=2\r\n\r\n");
+
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+struct OpenCase
+{
+    const char *name;
+    std::optional<std::string> content;  // none: no file
+    Lines expected;
+    bool created;
+    bool modified;
+};
+
+const std::string kLoaded = "junk\r\n[S]\r\nb=9\r\nc=3\r\n\r\n[T]\r\n; note\r\nt=1\r\n";
+const Lines kLoadedLines{"[S]", "a=1", "b=9", "c=3", "", "[T]", "t=1"};
+
+class OpenOverDefaults : public InitFileTest, public testing::WithParamInterface<OpenCase> {};
+
+TEST_P(OpenOverDefaults, MergesFileIntoDefaults)
+{
+    const OpenCase &c = GetParam();
+    const std::string path = inRoot("a.ini");
+    if (c.content)
+        writeFile(path, *c.content);
+    auto file = fileAt(path);
+    EXPECT_EQ(file->Open(""), c.created);
+    EXPECT_EQ(file->lines(), c.expected);
+    EXPECT_EQ(file->Modified(), c.modified);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InitFileTest, OpenOverDefaults,
+    testing::Values(
+        OpenCase{"MissingFileCreated", std::nullopt, kDefaults, true, false},
+        OpenCase{"Loaded", kLoaded, kLoadedLines, false, true},
+        OpenCase{"HeaderInOtherCaseReplacesDefaults",
+                 "[s]\r\nb=9\r\nc=3\r\n\r\n[T]\r\nt=1\r\n",
+                 {"[s]", "b=9", "c=3", "", "[T]", "t=1"}, false, true},
+        OpenCase{"BlankBeforeEqualsIsAnotherName", "[S]\r\nb =9\r\n",
+                 {"[S]", "a=1", "b=2", "b=9"}, false, true},
+        OpenCase{"LineFeedsOnly", "junk\n[S]\nb=9\nc=3\n\n[T]\n; note\nt=1", kLoadedLines, false, true},
+        OpenCase{"CarriageReturnsOnly", "junk\r[S]\rb=9\rc=3\r\r[T]\r; note\rt=1\r", kLoadedLines,
+                 false, true},
+        OpenCase{"NulEndsText", "[S]\r\nb=9\r\n\0[T]\r\nt=1\r\n"s, {"[S]", "a=1", "b=9"}, false, true},
+        OpenCase{"EmptyFile", "", kDefaults, false, false},
+        OpenCase{"NoSectionLine", "a=5\r\njunk\r\n", kDefaults, false, false},
+        OpenCase{"NamelessSectionLeftOut", "[]\r\nq=1\r\n[T]\r\nt=1\r\n",
+                 {"[S]", "a=1", "b=2", "", "[T]", "t=1"}, false, true}),
+    [](const testing::TestParamInfo<OpenCase> &row) { return std::string(row.param.name); });
+
+TEST_F(InitFileTest, CreatedFileHoldsDefaultsWithCrLf)
+{
+    const std::string path = inRoot("a.ini");
+    auto file = fileAt(path);
+    file->Defaults().append("Path src. File =x");
+    EXPECT_TRUE(file->Open(""));
+    EXPECT_EQ(platform::readWholeFile(path), "[S]\r\na=1\r\nb=2\r\n\r\nPathsrc.File=x\r\n");
+}
+
+TEST_F(InitFileTest, LineFeedFileIsWrittenBackWithCrLf)
+{
+    const std::string path = inRoot("a.ini");
+    writeFile(path, "[S]\na=1\nb=2\n");
+    auto file = fileAt(path);
+    file->Open("");
+    file->UpdateFile();
+    EXPECT_EQ(platform::readWholeFile(path), "[S]\r\na=1\r\nb=2\r\n");
+}
+
+struct NormalizeCase
+{
+    std::string line;
+    std::string expected;
+};
+
+class NormalizeLines : public testing::TestWithParam<NormalizeCase> {};
+
+TEST_P(NormalizeLines, RemovesBlanksBeforeFirstBlankEquals)
+{
+    TInitFile file;
+    file.assign(TextList{GetParam().line});
+    file.Normalize();
+    EXPECT_EQ(file.at(0), GetParam().expected);
+    EXPECT_FALSE(file.Modified());
+}
+
+INSTANTIATE_TEST_SUITE_P(InitFileTest, NormalizeLines,
+                         testing::Values(NormalizeCase{"Path src. File =x", "Pathsrc.File=x"},
+                                         NormalizeCase{"  k  =v", "k=v"},
+                                         NormalizeCase{"a=b =c", "a=b=c"},
+                                         NormalizeCase{"k = v w", "k= v w"},
+                                         NormalizeCase{" =x", " =x"},
+                                         NormalizeCase{"a b=c", "a b=c"}));
+
+TEST_F(InitFileTest, UpdateFileAfterLoadingWritesAfterCreatingDoesNot)
+{
+    const std::string path = inRoot("a.ini");
+    auto created = fileAt(path);
+    ASSERT_TRUE(created->Open(""));
+    ::unlink(path.c_str());
+    created->UpdateFile();
+    EXPECT_FALSE(platform::fileExists(path));
+
+    writeFile(path, "[S]\r\nb=9\r\n");
+    auto loaded = fileAt(path);
+    ASSERT_FALSE(loaded->Open(""));
+    ::unlink(path.c_str());
+    loaded->UpdateFile();
+    EXPECT_EQ(platform::readWholeFile(path), "[S]\r\na=1\r\nb=9\r\n");
+    EXPECT_FALSE(loaded->Modified());
+}
+
+TEST_F(InitFileTest, UpdateFileWritesUnnormalisedAndFlushNormalisesAlways)
+{
+    const std::string path = inRoot("a.ini");
+    auto file = fileAt(path);
+    file->Open("");
+    file->WriteValue("S", "k x ", "1");
+    file->UpdateFile();
+    EXPECT_EQ(platform::readWholeFile(path), "[S]\r\na=1\r\nb=2\r\nk x =1\r\n");
+    file->Flush();
+    EXPECT_EQ(platform::readWholeFile(path), "[S]\r\na=1\r\nb=2\r\nkx=1\r\n");
+}
+
+TEST_F(InitFileTest, DestructorWritesOnlyWhenModified)
+{
+    const std::string path = inRoot("a.ini");
+    {
+        auto file = fileAt(path);
+        file->Open("");
+        file->WriteValue("S", "k x ", "1");
+    }
+    EXPECT_EQ(platform::readWholeFile(path), "[S]\r\na=1\r\nb=2\r\nk x =1\r\n");
+    {
+        auto file = fileAt(path);
+        file->Open("");
+        file->UpdateFile();
+        ::unlink(path.c_str());
+    }
+    EXPECT_FALSE(platform::fileExists(path));
+}
+
+TEST_F(InitFileTest, DestructorSwallowsWriteError)
+{
+    auto file = fileAt(inRoot("missing/a.ini"));
+    file->WriteValue("S", "k", "1");
+    EXPECT_NO_THROW(file.reset());
+}
+
+TEST_F(InitFileTest, FolderAsPathIsMissingFileThatCannotBeCreated)
+{
+    const std::string path = inRoot("folder.ini");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path)));
+    auto file = fileAt(path);
+    file->Defaults().append("k x =1");
+    try {
+        file->Open("");
+        FAIL() << "expected EFCreateError";
+    } catch (const EFCreateError &error) {
+        EXPECT_NE(error.message().find("« " + path + " »"), std::string::npos) << error.message();
+    }
+    EXPECT_EQ(file->lines(), (Lines{"[S]", "a=1", "b=2", "", "kx=1"}));
+    EXPECT_FALSE(file->Modified());
+}
+
+TEST_F(InitFileTest, FailedWriteRaisesCreationErrorAndKeepsModified)
+{
+    const std::string path = inRoot("missing/a.ini");
+    auto file = fileAt(path);
+    file->WriteValue("S", "k x ", "1");
+    for (const bool flush : {false, true}) {
+        try {
+            flush ? file->Flush() : file->UpdateFile();
+            FAIL() << "expected EFCreateError";
+        } catch (const EFCreateError &error) {
+            EXPECT_EQ(error.message().rfind("Impossible de créer le fichier « " + path + " » : ", 0), 0u)
+                << error.message();
+        }
+        EXPECT_TRUE(file->Modified());
+    }
+    EXPECT_EQ(file->lines(), (Lines{"[S]", "kx=1"}));
+}
+
+TEST_F(InitFileTest, UpdateFileWithoutPathIsFilerError)
+{
+    TInitFile file;
+    file.SetIniPath("");
+    file.WriteValue("S", "k", "1");
+    try {
+        file.UpdateFile();
+        FAIL() << "expected EFilerError";
+    } catch (const EFilerError &error) {
+        EXPECT_STREQ(error.what(), "Fichier non assigné, TInitFile");
+    }
+    EXPECT_TRUE(file.Modified());
+    EXPECT_NO_THROW(file.Flush());
+}
+
+// A socket exists as a file but cannot be opened for reading, even by root.
+TEST_F(InitFileTest, UnreadableFileIsOpenErrorBeforeTextChanges)
+{
+    const std::string path = inRoot("a.ini");
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof(address.sun_path));
+    std::strcpy(address.sun_path, path.c_str());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+
+    auto file = fileAt(path);
+    file->assign(TextList{"[K]", "keep=1"});
+    EXPECT_THROW(file->Open(""), EFOpenError);
+    EXPECT_EQ(file->lines(), (Lines{"[K]", "keep=1"}));
+    EXPECT_FALSE(file->Modified());
+    ::close(listener);
+}
+
+TEST_F(InitFileTest, WrittenFileReadsBackToSameText)
+{
+    const std::string path = inRoot("a.ini");
+    auto writer = fileAt(path);
+    writer->Open("");
+    writer->WriteValue("T", "Path src. File", "x y");
+    writer->WriteBool("S", "b", true);
+    writer->WriteSection("KEYWORD", TextList{"0=\\TITRE;", "1=\\PROG;"});
+    writer->WriteString("T", "empty", "");
+    writer->Flush();
+
+    auto reader = fileAt(path);
+    EXPECT_FALSE(reader->Open(""));
+    EXPECT_EQ(reader->lines(), writer->lines());
+    EXPECT_EQ(reader->text(), platform::readWholeFile(path));
+}
+
+TEST_F(InitFileTest, UnitEndFlushesAndReleasesTheSharedFile)
+{
+    StartInitFileUnit();
+    EXPECT_EQ(SharedInitFile().IniPath(), inBin("kovafilter.Ini"));
+    SharedInitFile().assign(TextList{"[S]", "k x =1"});
+    EndInitFileUnit();
+    EXPECT_EQ(platform::readWholeFile(inBin("kovafilter.Ini")), "[S]\r\nkx=1\r\n");
+    EXPECT_THROW(SharedInitFile(), Exception);
+}
+
+TEST_F(InitFileTest, UnitEndPassesOnFlushErrorAndStillReleases)
+{
+    StartInitFileUnit();
+    SharedInitFile().SetIniPath(inRoot("missing/a.ini"));
+    EXPECT_THROW(EndInitFileUnit(), EFCreateError);
+    EXPECT_THROW(SharedInitFile(), Exception);
+}
+
+} // namespace
+} // namespace kova
