@@ -1,6 +1,7 @@
 #include "ui/messagebox.h"
 
-#include <QApplication>
+#include "ui/application.h"
+
 #include <QMessageBox>
 
 #include <utility>
@@ -8,20 +9,20 @@
 namespace kova::ui {
 namespace {
 
-void showModalBox(QWidget* parent, const QString& text)
+void showModalBox(QWidget *parent, const QString &text)
 {
-    QMessageBox::information(parent, QApplication::applicationDisplayName(), text);
+    QMessageBox::information(parent, QString::fromLatin1(kApplicationTitle), text);
 }
 
-MessageShower& currentShower()
+MessageShower &currentShower()
 {
     static MessageShower shower = showModalBox;
     return shower;
 }
 
-}  // namespace
+} // namespace
 
-void showMessage(QWidget* parent, const QString& text)
+void showMessage(QWidget *parent, const QString &text)
 {
     currentShower()(parent, text);
 }
@@ -36,4 +37,4 @@ ScopedMessageShower::~ScopedMessageShower()
     currentShower() = std::move(m_previous);
 }
 
-}  // namespace kova::ui
+} // namespace kova::ui

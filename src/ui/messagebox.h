@@ -10,21 +10,21 @@ class QWidget;
 
 namespace kova::ui {
 
-using MessageShower = std::function<void(QWidget* parent, const QString& text)>;
+using MessageShower = std::function<void(QWidget *parent, const QString &text)>;
 
 // Shows text in a modal box titled with the application title.
-void showMessage(QWidget* parent, const QString& text);
+void showMessage(QWidget *parent, const QString &text);
 
 // Replaces the shower for the lifetime of the object, restoring the previous one.
 class ScopedMessageShower {
 public:
     explicit ScopedMessageShower(MessageShower shower);
     ~ScopedMessageShower();
-    ScopedMessageShower(const ScopedMessageShower&) = delete;
-    ScopedMessageShower& operator=(const ScopedMessageShower&) = delete;
+    ScopedMessageShower(const ScopedMessageShower &) = delete;
+    ScopedMessageShower &operator=(const ScopedMessageShower &) = delete;
 
 private:
     MessageShower m_previous;
 };
 
-}  // namespace kova::ui
+} // namespace kova::ui

@@ -1,0 +1,27 @@
+#pragma once
+// The application object of the windows, with a last net under the event
+// handlers (which are guarded one by one already). Its title names message
+// boxes and the About box; it is not the display name, which Qt would append
+// to every window caption.
+
+#include <QApplication>
+
+namespace kova::ui {
+
+inline constexpr const char *kApplicationTitle = "KOVA FILTER";
+
+// Before the application exists: without a display (no DISPLAY, no
+// WAYLAND_DISPLAY) and without a platform chosen by the user (QT_QPA_PLATFORM
+// or "-platform"), start on the offscreen platform so an automatic run works
+// on a server.
+void chooseHeadlessPlatform(int argc, char **argv);
+
+class KovaApplication : public QApplication
+{
+public:
+    KovaApplication(int &argc, char **argv);
+
+    bool notify(QObject *receiver, QEvent *event) override;
+};
+
+} // namespace kova::ui

@@ -1,0 +1,439 @@
+#include "ui/form1.h"
+
+#include "filter/keywordlist.h"
+#include "platform/clock.h"
+#include "platform/process.h"
+#include "platform/versioninfo.h"
+#include "settings/initfile.h"
+#include "text/paths.h"
+#include "ui/dirdialog.h"
+#include "ui/formlayout.h"
+#include "ui/guard.h"
+#include "ui/opendialog.h"
+#include "ui/startparameters.h"
+#include "ui/textconv.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <iterator>
+#include <utility>
+
+namespace kova::ui {
+namespace {
+
+constexpr const char *kSection = "KOVAFILTER";
+constexpr const char *kSourceFolderKey = "Path src. File";
+constexpr const char *kDestinationFolderKey = "Path dest. File";
+constexpr const char *kKeepNameKey = "Dest name modified";
+constexpr const char *kExtensionKey = "New file ext";
+constexpr const char *kFilterKey = "Filter";
+constexpr const char *kExitAfterJobKey = "Exit after job";
+constexpr const char *kSameFolderKey = "Dest. path eq Src. path";
+constexpr const char *kFindFolderKey = "Path Find File";
+
+// The default lines of the section, ending with an empty line.
+constexpr const char *kDefaultSettings =
+    "\"[KOVAFILTER]\";\"Path src. File=./\";\"Path dest. File=./\";\"New file ext=.lst\";"
+    "\"Dest name modified=false\";\"Filter=*.LST;*.TXT;*.ASM\";\"Exit after job=False\";";
+
+const QColor kWindowColour{162, 206, 179};
+
+std::string textOf(const QLineEdit *field)
+{
+    return toBytes(field->text());
+}
+
+void setText(QLineEdit *field, const std::string &text)
+{
+    field->setText(toQString(text));
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    createControls();
+    styleControls();
+    placeControls();
+    addHints();
+    setTabOrders();
+    connectHandlers();
+    runGuarded(this, [this] { FormCreate(); });
+}
+
+void TForm1::createControls()
+{
+    setWindowTitle(QStringLiteral("KOVA FILTER"));
+    setFont(legacyFont(13));
+
+    GroupBox1 = createNamed<QGroupBox>(this, "GroupBox1", QStringLiteral(" Fichier source "));
+    Label5 = createNamed<QLabel>(GroupBox1, "Label5", QStringLiteral("Chemin"));
+    Edit1 = createNamed<QLineEdit>(GroupBox1, "Edit1");
+    Label6 = createNamed<QLabel>(GroupBox1, "Label6", QStringLiteral("Nom fichier"));
+    Edit3 = createNamed<ExitEdit>(GroupBox1, "Edit3");
+    Button5 = createNamed<QPushButton>(GroupBox1, "Button5", QStringLiteral("Enregistrer par defaut"));
+    Button1 = createNamed<QPushButton>(GroupBox1, "Button1", QStringLiteral("Explorer"));
+
+    GroupBox2 = createNamed<QGroupBox>(this, "GroupBox2", QStringLiteral(" Fichier destination "));
+    Label1 = createNamed<QLabel>(GroupBox2, "Label1", QStringLiteral("Chemin"));
+    CheckBox4 = createNamed<QCheckBox>(GroupBox2, "CheckBox4", QStringLiteral("Repertoire du fichier source"));
+    Edit2 = createNamed<QLineEdit>(GroupBox2, "Edit2");
+    Label7 = createNamed<QLabel>(GroupBox2, "Label7", QStringLiteral("Nom fichier"));
+    Edit4 = createNamed<QLineEdit>(GroupBox2, "Edit4");
+    Button6 = createNamed<QPushButton>(GroupBox2, "Button6", QStringLiteral("Enregistrer par defaut"));
+    Button3 = createNamed<QPushButton>(GroupBox2, "Button3", QStringLiteral("Explorer"));
+
+    Label2 = createNamed<QLabel>(this, "Label2", QStringLiteral("Sélectionez en premier le fichier source"));
+    Button2 = createNamed<QPushButton>(this, "Button2", QStringLiteral("Lancer"));
+    Button4 = createNamed<QPushButton>(this, "Button4", QStringLiteral("FIN"));
+
+    GroupBox3 = createNamed<QGroupBox>(this, "GroupBox3", QStringLiteral("Options"));
+    CheckBox1 = createNamed<QCheckBox>(GroupBox3, "CheckBox1", QStringLiteral("Ne pas modifier le nom destination"));
+    Label3 = createNamed<QLabel>(GroupBox3, "Label3", QStringLiteral("Extension destination"));
+    JvEdit4 = createNamed<ExitEdit>(GroupBox3, "JvEdit4", QStringLiteral(".lst"));
+    Button7 = createNamed<QPushButton>(GroupBox3, "Button7", QStringLiteral("Mots clefs"));
+    Label8 = createNamed<QLabel>(GroupBox3, "Label8", QStringLiteral("Filtre de recherche"));
+    JvEdit5 = createNamed<ExitEdit>(GroupBox3, "JvEdit5", QStringLiteral("*.LST;*.TXT;*.ASM"));
+    CheckBox2 = createNamed<QCheckBox>(GroupBox3, "CheckBox2", QStringLiteral("Quitter après le traitement"));
+    CheckBox3 = createNamed<QCheckBox>(GroupBox3, "CheckBox3", QStringLiteral("Afficher les info bulle"));
+    Label4 = createNamed<QLabel>(GroupBox3, "Label4", QStringLiteral("Version 1.0.0.0"));
+
+    JvOpenDialog1 = new OpenDialog(this);
+    JvOpenDialog1->setObjectName(QStringLiteral("JvOpenDialog1"));
+    JvOpenDialog1->setFilter("Fichiers liste|*.LST;*.TXT;*.ASM");
+    DirDialog1 = new TDirDialog(this);
+    DirDialog1->setObjectName(QStringLiteral("DirDialog1"));
+    DirDialog1->setFileName(TDirDialog::kDummyName);
+    DirDialog1->setFilter("Repertoire|*.");
+}
+
+void TForm1::placeControls()
+{
+    placeWindow(this, 339, 133, 621, 485);
+
+    place(GroupBox1, 8, 8, 593, 105);
+    placeSized(Label5, 9, 18);
+    place(Edit1, 9, 34, 576, 24);
+    placeSized(Label6, 11, 60);
+    place(Edit3, 9, 75, 257, 24);
+    place(Button5, 320, 62, 152, 22);
+    place(Button1, 494, 62, 90, 22);
+
+    place(GroupBox2, 8, 122, 593, 106);
+    placeSized(Label1, 9, 18);
+    place(CheckBox4, 320, 13, 198, 17);
+    place(Edit2, 8, 33, 577, 24);
+    placeSized(Label7, 10, 60);
+    place(Edit4, 8, 76, 265, 24);
+    place(Button6, 320, 62, 152, 22);
+    place(Button3, 495, 62, 89, 22);
+
+    place(Label2, 16, 232, 292, 20);
+    place(Button2, 464, 234, 137, 28);
+    place(Button4, 464, 266, 137, 25);
+
+    place(GroupBox3, 8, 297, 593, 146);
+    place(CheckBox1, 8, 24, 257, 17);
+    placeSized(Label3, 8, 49);
+    place(JvEdit4, 8, 65, 105, 24);
+    place(Button7, 8, 95, 105, 25);
+    placeSized(Label8, 320, 17);
+    place(JvEdit5, 320, 32, 180, 24);
+    place(CheckBox2, 320, 79, 193, 17);
+    place(CheckBox3, 320, 100, 240, 17);
+    placeSized(Label4, 489, 128);
+}
+
+void TForm1::styleControls()
+{
+    setBackground(this, kWindowColour);
+    setBackground(GroupBox1, kMoneyGreen);
+    setBackground(GroupBox2, kMoneyGreen);
+    setBackground(GroupBox3, palette().color(QPalette::Base));
+
+    for (QLineEdit *field : {Edit1, Edit2, static_cast<QLineEdit *>(Edit3), Edit4}) {
+        field->setFrame(false);
+        setFieldColours(field, kScrollBarColour, kNavy);
+    }
+    for (QLineEdit *field : {JvEdit4, JvEdit5}) {
+        field->setAlignment(Qt::AlignCenter);
+        setFieldColours(field, kScrollBarColour, kNavy);
+    }
+
+    Label2->setFont(legacyFont(17));
+    Label2->hide();
+    Label4->setFont(legacyFont(10));
+    setTextColour(Label4, kGreen);
+}
+
+void TForm1::addHints()
+{
+    m_hints.add(Edit1, QStringLiteral("Chemin du fichier source"));
+    m_hints.add(Edit3, QStringLiteral("Nom du fichier source"));
+    m_hints.add(Button5, QStringLiteral("Enregistre le répertoire comme valeur par défaut"));
+    m_hints.add(Button1, QStringLiteral("Sélection du répertoire et fichier source"));
+    m_hints.add(Edit2, QStringLiteral("Chemin fichier destination"));
+    m_hints.add(Edit4, QStringLiteral("Nom fichier destination"));
+    m_hints.add(Button6, QStringLiteral("Enregistre le répertoire comme valeur par défaut"));
+    m_hints.add(Button3, QStringLiteral("Sélection du répertoire destination"));
+    m_hints.add(CheckBox1, QStringLiteral("Si coché le nom de fichier sera destination est le même que la source"));
+    m_hints.add(JvEdit4, QStringLiteral("Extension fichier destination"));
+    m_hints.add(Button7, QStringLiteral("Définition de la liste de mot clef"));
+    m_hints.add(JvEdit5, QStringLiteral("Filtre de recherche des fichiers sources"));
+}
+
+void TForm1::setTabOrders()
+{
+    QWidget *const order[] = {Edit3,   Edit1,     Button1,   Button5,   Edit4,   Edit2,
+                              Button3, Button6,   CheckBox4, CheckBox1, JvEdit4, JvEdit5,
+                              CheckBox2, CheckBox3, Button7, Button2,   Button4};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    Edit3->setFocus();
+}
+
+void TForm1::connectHandlers()
+{
+    connect(Edit3, &ExitEdit::exited, this, guarded(this, [this] { Edit3Exit(); }));
+    connect(JvEdit4, &ExitEdit::exited, this, guarded(this, [this] { JvEdit4Exit(); }));
+    connect(JvEdit5, &ExitEdit::exited, this, guarded(this, [this] { JvEdit4Exit(); }));
+    connect(Button1, &QPushButton::clicked, this, guarded(this, [this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, guarded(this, [this] { Button2Click(); }));
+    connect(Button3, &QPushButton::clicked, this, guarded(this, [this] { Button3Click(); }));
+    connect(Button4, &QPushButton::clicked, this, guarded(this, [this] { Button4Click(); }));
+    connect(Button5, &QPushButton::clicked, this, guarded(this, [this] { Button5Click(); }));
+    connect(Button6, &QPushButton::clicked, this, guarded(this, [this] { Button6Click(); }));
+    connect(Button7, &QPushButton::clicked, this, guarded(this, [this] { Button7Click(); }));
+    // toggled: runs when the state changes, by code or by the user, never when set to the same.
+    connect(CheckBox1, &QCheckBox::toggled, this, guarded(this, [this] { CheckBox1Click(); }));
+    connect(CheckBox3, &QCheckBox::toggled, this, guarded(this, [this] { CheckBox3Click(); }));
+    connect(CheckBox4, &QCheckBox::toggled, this, guarded(this, [this] { CheckBox4Click(); }));
+}
+
+bool TForm1::event(QEvent *event)
+{
+    const bool result = QWidget::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        runGuarded(this, [this] { FormActivate(); });
+    return result;
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        emit closed();
+}
+
+bool TForm1::LoadKeywords()
+{
+    return kova::LoadKeywords(SharedInitFile(), m_keywords);
+}
+
+void TForm1::SaveKeywords()
+{
+    kova::SaveKeywords(SharedInitFile(), m_keywords);
+}
+
+std::string TForm1::DestinationName(const std::string &sourceName) const
+{
+    return kova::DestinationName(sourceName, CheckBox1->isChecked(), textOf(JvEdit4));
+}
+
+void TForm1::ShowStatus(const std::string &message, int milliseconds)
+{
+    Label2->setText(toQString(message));
+    Label2->show();
+    Label2->repaint();
+    if (milliseconds > 0)
+        platform::currentClock().sleep(milliseconds);
+    // Hidden now, gone from the screen at the next paint: a message stays up
+    // while a long filter pass keeps the window from painting.
+    Label2->hide();
+}
+
+void TForm1::FormCreate()
+{
+    Label4->setText(QStringLiteral("Version ") + toQString(VersionText()));
+    Label4->adjustSize();
+    TInitFile &settings = SharedInitFile();
+    settings.Defaults().setDelimitedText(kDefaultSettings);
+    settings.Open("");
+    readSettings();
+    applyStartParameters();
+}
+
+// The folders pass through the dialogs' initial folders, which drop a
+// trailing "/": the default "./" shows as ".".
+void TForm1::readSettings()
+{
+    TInitFile &settings = SharedInitFile();
+    JvOpenDialog1->setInitialDir(settings.ReadValue(kSection, kSourceFolderKey));
+    setText(Edit1, JvOpenDialog1->initialDir());
+    DirDialog1->setInitialDir(settings.ReadValue(kSection, kDestinationFolderKey));
+    setText(Edit2, DirDialog1->initialDir());
+    CheckBox1->setChecked(settings.ReadBool(kSection, kKeepNameKey));
+    setText(JvEdit4, settings.ReadValue(kSection, kExtensionKey));
+    setText(JvEdit5, settings.ReadValue(kSection, kFilterKey));
+    CheckBox2->setChecked(settings.ReadBool(kSection, kExitAfterJobKey));
+    CheckBox4->setChecked(settings.ReadBool(kSection, kSameFolderKey));
+}
+
+void TForm1::applyStartParameters()
+{
+    const StartParameters start = startParameters(platform::currentProcess().parameters());
+    if (start.source) {
+        setText(Edit3, filePart(*start.source));
+        setText(Edit4, DestinationName(textOf(Edit3)));
+        const std::string folder = folderPart(*start.source);
+        if (!folder.empty()) {
+            JvOpenDialog1->setInitialDir(folder);
+            setText(Edit1, folder);
+            setText(Edit2, folder);
+        }
+    }
+    if (start.destination) {
+        setText(Edit4, filePart(*start.destination));
+        const std::string folder = folderPart(*start.destination);
+        if (!folder.empty()) {
+            DirDialog1->setInitialDir(folder);
+            setText(Edit2, folder);
+        }
+    }
+    m_autoRun = start.autoRun;
+}
+
+void TForm1::FormActivate()
+{
+    if (!m_autoRun)
+        return;
+    repaint();
+    Edit3Exit();
+    Button2Click();
+    if (m_autoRun)
+        close();
+}
+
+void TForm1::Edit3Exit()
+{
+    if (Edit3->text().isEmpty())
+        return;
+    setText(Edit4, DestinationName(textOf(Edit3)));
+    if (CheckBox4->isChecked())
+        Edit2->setText(Edit1->text());
+    const std::string folder = folderPart(textOf(Edit1));
+    JvOpenDialog1->setInitialDir(folder);
+    SharedInitFile().WriteValue(kSection, kFindFolderKey, folder);
+}
+
+void TForm1::Button2Click()
+{
+    // A pass that throws ends the launch as refused: the automatic run stays
+    // off and the window open, so a failure never passes for a finished job.
+    const bool autoRun = std::exchange(m_autoRun, false);
+    const JobRequest request{textOf(Edit1), textOf(Edit3), textOf(Edit2), textOf(Edit4)};
+    if (LaunchJob(request, m_keywords, *this) == JobOutcome::Refused)
+        return;
+    m_autoRun = autoRun;
+    if (CheckBox2->isChecked())
+        Button4Click();
+}
+
+void TForm1::Button4Click()
+{
+    ShowStatus("Fin du programme", 1000);
+    TInitFile &settings = SharedInitFile();
+    settings.WriteBool(kSection, kKeepNameKey, CheckBox1->isChecked());
+    settings.WriteValue(kSection, kExtensionKey, textOf(JvEdit4));
+    settings.WriteValue(kSection, kFilterKey, textOf(JvEdit5));
+    settings.WriteBool(kSection, kExitAfterJobKey, CheckBox2->isChecked());
+    settings.WriteBool(kSection, kSameFolderKey, CheckBox4->isChecked());
+    settings.UpdateFile();
+    close();
+}
+
+void TForm1::CheckBox1Click()
+{
+    JvEdit4->setVisible(!CheckBox1->isChecked());
+}
+
+void TForm1::CheckBox4Click()
+{
+    if (CheckBox4->isChecked())
+        Edit2->setText(Edit1->text());
+}
+
+void TForm1::Button1Click()
+{
+    JvOpenDialog1->setFilter("Filtre|" + textOf(JvEdit5));
+    if (JvOpenDialog1->execute()) {
+        const std::string chosen = JvOpenDialog1->fileName();
+        setText(Edit1, folderPart(chosen));
+        setText(Edit3, filePart(chosen));
+        setText(Edit4, DestinationName(textOf(Edit3)));
+        if (CheckBox4->isChecked())
+            Edit2->setText(Edit1->text());
+    }
+    JvOpenDialog1->setInitialDir(folderPart(textOf(Edit1)));
+}
+
+void TForm1::Button3Click()
+{
+    if (Edit3->text().isEmpty() || Edit4->text().isEmpty()) {
+        ShowStatus("Sélectionez en premier le fichier source", 1000);
+        return;
+    }
+    DirDialog1->setInitialDir(textOf(Edit1));
+    if (DirDialog1->execute())
+        setText(Edit2, DirDialog1->Directory());
+}
+
+void TForm1::Button5Click()
+{
+    saveDefaultFolder(Edit1, kSourceFolderKey);
+}
+
+void TForm1::Button6Click()
+{
+    saveDefaultFolder(Edit2, kDestinationFolderKey);
+}
+
+void TForm1::saveDefaultFolder(const QLineEdit *folderField, const char *key)
+{
+    if (folderField->text().isEmpty()) {
+        ShowStatus("Sélectionez un répertoire ou indiquez en un", 1000);
+        return;
+    }
+    TInitFile &settings = SharedInitFile();
+    settings.WriteValue(kSection, key, textOf(folderField));
+    settings.UpdateFile();
+}
+
+void TForm1::Button7Click()
+{
+    if (m_keywordEditor && !m_keywordEditor->isVisible())
+        m_keywordEditor->show();
+}
+
+void TForm1::JvEdit4Exit()
+{
+    if (JvEdit4->text().isEmpty())
+        JvEdit4->setText(QStringLiteral(".lst"));
+    if (!JvEdit4->text().startsWith(QLatin1Char('.')))
+        JvEdit4->setText(QLatin1Char('.') + JvEdit4->text());
+}
+
+void TForm1::CheckBox3Click()
+{
+    m_hints.setOn(CheckBox3->isChecked());
+    if (CheckBox3->isChecked())
+        ShowStatus("Glissez le curseur sur un composant pour l'aide", 1000);
+}
+
+} // namespace kova::ui

@@ -1,0 +1,36 @@
+#pragma once
+// Forms are drawn for 120 dots per inch: places, sizes and font heights given
+// in those pixels are scaled by the screen's logical DPI / 120 here.
+
+#include <QColor>
+#include <QFont>
+
+class QWidget;
+
+namespace kova::ui {
+
+inline const QColor kMoneyGreen{192, 220, 192};
+inline const QColor kScrollBarColour{200, 200, 200};
+inline const QColor kNavy{0, 0, 128};
+inline const QColor kGreen{0, 128, 0};
+
+int scaled(int designPixels);
+
+// left, top, width, height at 120 dpi within the parent.
+void place(QWidget *widget, int left, int top, int width, int height);
+// A control that takes the size of its content.
+void placeSized(QWidget *widget, int left, int top);
+// A top-level window of the given outer size (frame included) at left, top.
+void placeWindow(QWidget *window, int left, int top, int outerWidth, int outerHeight);
+
+// "MS Sans Serif" where it exists, else the system's sans-serif face, at a
+// character height given at 120 dpi.
+QFont legacyFont(int designPixelHeight);
+
+void setBackground(QWidget *widget, const QColor &colour);
+// Label text.
+void setTextColour(QWidget *widget, const QColor &colour);
+// Edit fields and text areas.
+void setFieldColours(QWidget *field, const QColor &background, const QColor &text);
+
+} // namespace kova::ui
