@@ -1,0 +1,62 @@
+#include "filter/keywordlist.h"
+
+#include "text/bytetext.h"
+
+#include <string>
+
+namespace kova {
+
+namespace {
+
+const std::string kKeywordSection = "KEYWORD";
+
+// Lines of one or two characters are kept as they are: without "=" the
+// section write drops them.
+bool isStoredWithIndex(const std::string &keyword)
+{
+    return keyword.size() > 2;
+}
+
+// The text after the line's name (before its first "=") and one more
+// character; a line without "=" thus loses its first character.
+std::string valuePart(const std::string &line)
+{
+    const size_t equals = line.find('=');
+    const size_t nameLength = equals == std::string::npos ? 0 : equals;
+    return line.size() > nameLength ? line.substr(nameLength + 1) : std::string();
+}
+
+} // namespace
+
+const TextList &DefaultKeywords()
+{
+    static const TextList keywords{
+        "\\TITRE;", "\\PROG;", "\\MODULE;", "\\ROUT;", "\\CONST;", "\\VAR;", "\\MACRO;",
+        "\\TABLE;", "\\B;",    "\\IN;",     "\\OUT;",  "\\MOD;",   "\\IMAGE;",
+        "\\TITRE:", "\\PROG:", "\\MODULE:", "\\ROUT:", "\\CONST:", "\\VAR:", "\\MACRO:",
+        "\\TABLE:", "\\B:",    "\\IN:",     "\\OUT:",  "\\MOD:",   "\\IMAGE:"};
+    return keywords;
+}
+
+bool LoadKeywords(const TInitData &settings, TextList &keywords)
+{
+    const TextList stored = settings.ReadSection(kKeywordSection);
+    keywords.clear();
+    for (const std::string &line : stored.lines())
+        keywords.append(valuePart(line));
+    return !stored.isEmpty();
+}
+
+void SaveKeywords(TInitFile &settings, const TextList &keywords)
+{
+    TextList section;
+    section.assign(keywords);
+    for (int i = 0; i < keywords.count(); ++i) {
+        if (isStoredWithIndex(keywords.at(i)))
+            section.set(i, std::to_string(i) + "=" + asciiUpper(keywords.at(i)));
+    }
+    settings.WriteSection(kKeywordSection, std::move(section));
+    settings.UpdateFile();
+}
+
+} // namespace kova
