@@ -89,8 +89,10 @@ std::string TInitFile::defaultPath()
 {
     const std::string executable = platform::currentProcess().executablePath();
     const std::string fileName = defaultFileName(executable);
+    if (platform::isWritableFolder(folderPart(executable)))
+        return besideExecutable(fileName);
     const std::string configFolder = userConfigFolder();
-    if (platform::isWritableFolder(folderPart(executable)) || configFolder.empty())
+    if (configFolder.empty())
         return besideExecutable(fileName);
     m_folderToCreate = configFolder;
     return joinPath(configFolder, fileName);
