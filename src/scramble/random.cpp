@@ -1,0 +1,233 @@
+#include "scramble/random.h"
+
+#include "platform/clock.h"
+#include "scramble/base64.h"
+#include "scramble/crc.h"
+#include "text/bytetext.h"
+
+#include <array>
+
+namespace kova {
+
+namespace {
+
+// The constants are part of the stored format: a scrambled value can only be
+// read back with the tables that wrote it. Never change them.
+//
+// Moduli: L'Ecuyer's two primes, the Park-Miller prime 2^31 - 1, then the next
+// primes below it. Multipliers: L'Ecuyer's 40014 and 40692, the good Park-Miller
+// multipliers 16807, 48271, 69621, 39373 and 41358, then Fishman and Moore's.
+// Divisors: Schrage's q = m div a for the multiplier of the same index and its
+// modulus; entry 8 serves the variants whose two halves are equal.
+// Variant 1 (the only one Create sets) runs a = 40014 on 2147483563 (L'Ecuyer's
+// first generator) and on 2147483399, where it is a primitive root too, with
+// q = 53668 exact for both; entries 8 and 9 of the multipliers and 9 and 10 of
+// the divisors are never chosen.
+constexpr std::array<std::int32_t, 11> kDivisors = {
+    53668, 52774, 127773, 44488, 30845, 54542, 51924, 34, 53668, 2, 2};
+constexpr std::array<std::int32_t, 10> kMultipliers = {
+    40014, 40692, 16807, 48271, 69621, 39373, 41358, 62089911, 742938285, 950706376};
+constexpr std::array<std::int32_t, 6> kModuli = {
+    2147483563, 2147483399, 2147483647, 2147483629, 2147483587, 2147483579};
+
+constexpr std::string_view kHexMarker = "<CRH>";
+constexpr std::string_view kBase64Marker = "<CR6>";
+constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+constexpr size_t kMaxHexDigits = 65535;
+constexpr size_t kMaxScrambledText = 32763;
+
+// 32-bit two's complement arithmetic that wraps on overflow, without ever
+// overflowing a signed type (conversion to a narrower signed type is modular).
+std::int32_t wrapped(std::uint32_t value)
+{
+    return static_cast<std::int32_t>(value);
+}
+
+std::int32_t wrappingAdd(std::int32_t x, std::int32_t y)
+{
+    return wrapped(static_cast<std::uint32_t>(x) + static_cast<std::uint32_t>(y));
+}
+
+std::int32_t wrappingSub(std::int32_t x, std::int32_t y)
+{
+    return wrapped(static_cast<std::uint32_t>(x) - static_cast<std::uint32_t>(y));
+}
+
+std::int32_t wrappingMul(std::int32_t x, std::int32_t y)
+{
+    return wrapped(static_cast<std::uint32_t>(x) * static_cast<std::uint32_t>(y));
+}
+
+// Truncating division; INT32_MIN quo -1 wraps to INT32_MIN and its remainder is 0.
+std::int32_t wrappingQuo(std::int32_t x, std::int32_t y)
+{
+    return y == -1 ? wrappingSub(0, x) : x / y;
+}
+
+std::int32_t wrappingRem(std::int32_t x, std::int32_t y)
+{
+    return y == -1 ? 0 : x % y;
+}
+
+unsigned char byteAt(std::string_view bytes, size_t index)
+{
+    return static_cast<unsigned char>(bytes[index]);
+}
+
+// The value of a digit by the lenient rule: (c and 0x4F), less 55 above 9.
+int hexDigitValue(char c)
+{
+    const int v = static_cast<unsigned char>(c) & 0x4F;
+    const int value = v <= 9 ? v : v - 55;
+    if (value < 0)
+        throw ERangeError();
+    return value;
+}
+
+// The bytes behind "<CRH>": an odd digit count decodes with a "0" in front and
+// loses its last byte.
+std::string hexForm(std::string_view digits)
+{
+    if (digits.empty() || digits.size() > kMaxHexDigits)
+        throw ERangeError();
+    std::string form(digits.size() - 1, '\0');
+    HexDecode(digits, form);
+    form.resize(digits.size() / 2);
+    return form;
+}
+
+} // namespace
+
+std::string HexEncode(std::string_view bytes)
+{
+    if (bytes.size() > 65535)
+        throw ERangeError();
+    std::string hex;
+    hex.reserve(2 * bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        hex.push_back(kHexDigits[byteAt(bytes, i) >> 4]);
+        hex.push_back(kHexDigits[byteAt(bytes, i) & 0x0F]);
+    }
+    return hex;
+}
+
+void HexDecode(std::string_view hex, std::span<char> destination)
+{
+    if (hex.size() > kMaxHexDigits)
+        throw ERangeError();
+    std::string padded;
+    padded.reserve(hex.size() + 1);
+    if (hex.size() % 2 == 1)
+        padded.push_back('0');
+    padded.append(hex);
+    const size_t count = padded.size() / 2;
+    if (count > destination.size())
+        throw Exception("Conversion Hexa buffer trop petit");
+    for (size_t i = 0; i < count; ++i) {
+        const int high = hexDigitValue(padded[2 * i]);
+        const int low = hexDigitValue(padded[2 * i + 1]);
+        const int value = (high * 16) | low;
+        if (value > 255)
+            throw ERangeError();
+        destination[i] = static_cast<char>(value);
+    }
+}
+
+Trandom::Trandom()
+{
+    SetVariant(1);
+}
+
+void Trandom::SetVariant(std::uint16_t variant)
+{
+    const unsigned high = variant >> 4;
+    if (high > 255)
+        throw ERangeError();
+    const unsigned low = variant & 15u;
+
+    m_generator1.m = kModuli[high & 3];
+    m_generator1.a = kMultipliers[(high >> 2) & 7];
+    m_generator1.q = kDivisors[high >> 5];
+    m_generator2.m = kModuli[low & 3];
+    m_generator2.a = kMultipliers[low >> 2];
+    m_generator2.q = kDivisors[low == high ? 8 : 0];
+    for (Generator *g : {&m_generator1, &m_generator2})
+        g->r = wrappingSub(g->m, wrappingMul(g->q, g->a));
+    m_variant = variant;
+}
+
+void Trandom::SetSeeds(std::int32_t firstSeed, std::int32_t secondSeed)
+{
+    m_firstState = firstSeed;
+    m_secondSeed = secondSeed;
+}
+
+void Trandom::AdvanceState(std::int32_t &state, std::int32_t q, std::int32_t a, std::int32_t r,
+                           std::int32_t m)
+{
+    if (q == 0)
+        throw Exception("Division by zero");
+    state = wrappingSub(wrappingMul(a, wrappingRem(state, q)), wrappingMul(r, wrappingQuo(state, q)));
+    if (state < 0)
+        state = wrappingAdd(state, m);
+}
+
+std::int32_t Trandom::NextKey(std::int32_t &firstState, std::int32_t &secondState) const
+{
+    const Generator &g1 = m_generator1;
+    const Generator &g2 = m_generator2;
+    AdvanceState(firstState, g1.q, g1.a, g1.r, g1.m);
+    AdvanceState(secondState, g2.q, g2.a, g2.r, g2.m);
+    return wrappingSub(firstState, secondState);
+}
+
+void Trandom::applyKeystream(std::span<char> bytes, std::int32_t secondState, int sign)
+{
+    for (char &b : bytes) {
+        const int key = NextKey(m_firstState, secondState) & 0xFF;
+        b = static_cast<char>((static_cast<unsigned char>(b) + sign * key) & 0xFF);
+    }
+}
+
+std::string Trandom::Scramble(std::string_view text)
+{
+    const std::uint32_t time = platform::currentClock().tickCount() & 0xFFFF;
+    const std::uint16_t crc = Crc16Text(text);
+    std::string work(text);
+    work.push_back(static_cast<char>(crc & 0xFF));
+    work.push_back(static_cast<char>(crc >> 8));
+    applyKeystream(work, wrappingAdd(static_cast<std::int32_t>(time), m_secondSeed), 1);
+    return static_cast<char>(time >> 8) + work + static_cast<char>(time & 0xFF);
+}
+
+std::string Trandom::ScrambleToText(std::string_view text)
+{
+    if (text.size() > kMaxScrambledText)
+        throw ERangeError();
+    return std::string(kHexMarker) + HexEncode(Scramble(text));
+}
+
+std::string Trandom::Unscramble(std::string_view text)
+{
+    if (text.empty())
+        return {};
+    std::string form(text);
+    if (startsWith(form, kHexMarker))
+        form = hexForm(std::string_view(form).substr(kHexMarker.size()));
+    if (startsWith(form, kBase64Marker))
+        form = Base64Decode(std::string_view(form).substr(kBase64Marker.size()));
+    if (form.size() < 4)
+        throw ERangeError();
+
+    const int time = byteAt(form, 0) * 256 + byteAt(form, form.size() - 1);
+    std::string plain = form.substr(1, form.size() - 2);
+    applyKeystream(plain, wrappingAdd(time, m_secondSeed), -1);
+    const size_t textSize = plain.size() - 2;
+    const unsigned storedCrc = byteAt(plain, textSize) | (byteAt(plain, textSize + 1) << 8);
+    plain.resize(textSize);
+    if (Crc16Text(plain) != storedCrc)
+        throw EErrCrypt();
+    return plain;
+}
+
+} // namespace kova

@@ -1,0 +1,52 @@
+#include "scramble/settingsscrambler.h"
+
+#include "scramble/random.h"
+#include "text/bytetext.h"
+
+#include <limits>
+
+namespace kova {
+
+namespace {
+
+constexpr bool fitsInt32(long long value)
+{
+    return value >= std::numeric_limits<std::int32_t>::min()
+        && value <= std::numeric_limits<std::int32_t>::max();
+}
+
+static_assert(fitsInt32((KOVA_SCRAMBLE_SEED1)) && fitsInt32((KOVA_SCRAMBLE_SEED2)),
+              "the scramble seeds must be 32-bit signed integers");
+
+} // namespace
+
+SeedPair builtInSeedPair()
+{
+    return {KOVA_SCRAMBLE_SEED1, KOVA_SCRAMBLE_SEED2};
+}
+
+std::string SettingsScrambler::scramble(const std::string &plain) const
+{
+    Trandom generator;
+    generator.SetSeeds(m_seeds.first, m_seeds.second);
+    return generator.ScrambleToText(plain);
+}
+
+bool SettingsScrambler::isScrambled(const std::string &stored) const
+{
+    return startsWith(stored, "<CRH>");
+}
+
+std::string SettingsScrambler::unscramble(const std::string &stored) const
+{
+    Trandom generator;
+    generator.SetSeeds(m_seeds.first, m_seeds.second);
+    return generator.Unscramble(stored);
+}
+
+std::shared_ptr<const ValueScrambler> MakeSettingsScrambler()
+{
+    return std::make_shared<const SettingsScrambler>(builtInSeedPair());
+}
+
+} // namespace kova

@@ -1,0 +1,106 @@
+#include "scramble/crc.h"
+
+#include "text/exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace std::string_literals;
+
+namespace kova {
+namespace {
+
+class CrcTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { InitializeCrcTables(); }
+};
+
+struct CheckValueCase
+{
+    std::string bytes;
+    CrcKind kind;
+    std::uint32_t crc;
+};
+
+class CrcCheckValue : public CrcTest, public testing::WithParamInterface<CheckValueCase>
+{
+};
+
+TEST_P(CrcCheckValue, MatchesTheCatalogue)
+{
+    const CheckValueCase &c = GetParam();
+    EXPECT_EQ(CrcOfBuffer(c.bytes, 0, static_cast<std::uint32_t>(c.bytes.size()), c.kind, 1), c.crc);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CrcCheckValue,
+    testing::Values(CheckValueCase{"123456789", CrcKind::Crc16, 0x2189},
+                    CheckValueCase{"abc", CrcKind::Crc16, 0x58E9},
+                    CheckValueCase{"", CrcKind::Crc16, 0},
+                    // The standard table, started from 0 and not inverted.
+                    CheckValueCase{"123456789", CrcKind::Crc32, 0x2DFD2D88},
+                    CheckValueCase{"", CrcKind::Crc32, 0},
+                    // Starting from 0, leading zero bytes leave the CRC at 0.
+                    CheckValueCase{"\0\0\0"s, CrcKind::Crc32, 0}));
+
+TEST_F(CrcTest, TextCrcIsTheSixteenBitCrcOfEveryByte)
+{
+    EXPECT_EQ(Crc16Text("123456789"), 0x2189);
+    EXPECT_EQ(Crc16Text(""), 0);
+    EXPECT_NE(Crc16Text("ab\0c"s), Crc16Text("abc"));
+}
+
+TEST_F(CrcTest, OffsetAndCountChooseTheRun)
+{
+    EXPECT_EQ(CrcOfBuffer("xx123456789yy", 2, 9, CrcKind::Crc16, 1), 0x2189u);
+    EXPECT_EQ(CrcOfBuffer("xx123456789yy", 2, 9, CrcKind::Crc32, 1), 0x2DFD2D88u);
+    EXPECT_EQ(CrcOfBuffer("abc", 1, 0, CrcKind::Crc16, 1), 0u);
+    EXPECT_EQ(CrcOfBuffer("abc", 1, 0, CrcKind::Crc32, 2), 0u);
+}
+
+struct WideCase
+{
+    std::string wide;  // 16-bit characters, low byte first
+    std::string narrow;
+};
+
+class CrcWideCharacters : public CrcTest, public testing::WithParamInterface<WideCase>
+{
+};
+
+// A zero high byte is left out, a zero low byte counts.
+TEST_P(CrcWideCharacters, MatchTheirEightBitForm)
+{
+    const WideCase &c = GetParam();
+    const auto characters = static_cast<std::uint32_t>(c.wide.size() / 2);
+    const auto bytes = static_cast<std::uint32_t>(c.narrow.size());
+    for (const CrcKind kind : {CrcKind::Crc16, CrcKind::Crc32})
+        EXPECT_EQ(CrcOfBuffer(c.wide, 0, characters, kind, 2), CrcOfBuffer(c.narrow, 0, bytes, kind, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CrcWideCharacters,
+                         testing::Values(WideCase{"A\0B\0"s, "AB"},
+                                         WideCase{"\0\0A\0"s, "\0A"s},
+                                         WideCase{"\xe9\0\xff\0"s, "\xe9\xff"},
+                                         WideCase{"A\x01"s, "A\x01"s}));
+
+TEST_F(CrcTest, RefusesRunsOutsideTheBufferAndOtherWidths)
+{
+    EXPECT_THROW(CrcOfBuffer("abc", 1, 3, CrcKind::Crc16, 1), ERangeError);
+    EXPECT_THROW(CrcOfBuffer("abc", 0, 2, CrcKind::Crc32, 2), ERangeError);
+    EXPECT_THROW(CrcOfBuffer("abc", 4, 0, CrcKind::Crc16, 1), ERangeError);
+    EXPECT_THROW(CrcOfBuffer("abc", 0, 0xFFFFFFFFu, CrcKind::Crc16, 2), ERangeError);
+    EXPECT_THROW(CrcOfBuffer("abcd", 0, 1, CrcKind::Crc16, 4), ERangeError);
+}
+
+TEST_F(CrcTest, TablesHoldTheReflectedPolynomials)
+{
+    EXPECT_EQ(Crc16Table()[128], 0x8408);
+    EXPECT_EQ(Crc32Table()[128], 0xEDB88320u);
+    EXPECT_EQ(Crc32Table()[255], 0x2D02EF8Du);
+}
+
+} // namespace
+} // namespace kova

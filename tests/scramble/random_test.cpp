@@ -1,0 +1,349 @@
+#include "scramble/random.h"
+
+#include "platform/clock.h"
+#include "scramble/crc.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace std::string_literals;
+
+namespace kova {
+namespace {
+
+constexpr std::int32_t kSeed1 = 1511506921;
+constexpr std::int32_t kSeed2 = 745443767;
+
+// The message of what f throws, or nothing when it returns.
+template <typename F>
+std::optional<std::string> messageOf(F &&f)
+{
+    try {
+        f();
+    } catch (const Exception &e) {
+        return e.message();
+    }
+    return std::nullopt;
+}
+
+// Bytes 0 to 255 in a shuffled order, repeated to size.
+std::string everyByte(size_t size)
+{
+    std::string text(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        text[i] = static_cast<char>((i * 167 + 13) & 0xFF);
+    return text;
+}
+
+TEST(HexEncode, WritesTwoUpperCaseDigitsPerByte)
+{
+    EXPECT_EQ(HexEncode("\x00\xab\xff"s), "00ABFF");
+    EXPECT_EQ(HexEncode(""), "");
+    EXPECT_EQ(HexEncode(std::string(65535, '\x5a')).size(), 131070u);
+    EXPECT_THROW(HexEncode(std::string(65536, '\0')), ERangeError);
+}
+
+struct HexDecodeCase
+{
+    std::string hex;
+    size_t capacity;
+    std::string written;  // the destination afterwards, filled with '*' beforehand
+    std::optional<std::string> error;
+};
+
+class HexDecoding : public testing::TestWithParam<HexDecodeCase>
+{
+};
+
+TEST_P(HexDecoding, WritesTheBytesOrFails)
+{
+    const HexDecodeCase &c = GetParam();
+    std::string destination(c.capacity, '*');
+    EXPECT_EQ(messageOf([&] { HexDecode(c.hex, destination); }), c.error);
+    EXPECT_EQ(destination, c.written);
+}
+
+const std::string kRange = "Range check error";
+const std::string kTooSmall = "Conversion Hexa buffer trop petit";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HexDecoding,
+    testing::Values(
+        HexDecodeCase{"abc", 2, "\x0a\xbc", std::nullopt},  // a "0" in front of an odd count
+        HexDecodeCase{"abc", 1, "*", kTooSmall},             // nothing written
+        HexDecodeCase{"00ABff", 4, "\x00\xab\xff*"s, std::nullopt},
+        HexDecodeCase{" 1", 1, "\x01", std::nullopt},  // a blank reads as 0
+        HexDecodeCase{"0G", 1, "\x10", std::nullopt},  // "G" reads 16, harmless as a low digit
+        HexDecodeCase{"G0", 1, "*", kRange},           // but a byte above 255 as a high one
+        HexDecodeCase{":0", 1, "*", kRange},           // negative digit value
+        HexDecodeCase{"41:0", 2, "A*", kRange},        // earlier bytes stay written
+        HexDecodeCase{"", 0, "", std::nullopt}));
+
+TEST(HexDecode, RefusesMoreThan65535Digits)
+{
+    std::string destination(40000, '\0');
+    EXPECT_NO_THROW(HexDecode(std::string(65535, '0'), destination));
+    EXPECT_THROW(HexDecode(std::string(65536, '0'), destination), ERangeError);
+}
+
+struct AdvanceCase
+{
+    std::int32_t state;
+    std::int32_t q, a, r, m;
+    std::int32_t next;
+};
+
+class AdvanceState : public testing::TestWithParam<AdvanceCase>
+{
+};
+
+TEST_P(AdvanceState, TakesOneWrappedSchrageStep)
+{
+    const AdvanceCase &c = GetParam();
+    std::int32_t state = c.state;
+    Trandom::AdvanceState(state, c.q, c.a, c.r, c.m);
+    EXPECT_EQ(state, c.next);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AdvanceState,
+    testing::Values(
+        // Within Schrage's bounds the step is a * s mod m.
+        AdvanceCase{1, 127773, 16807, 2836, 2147483647, 16807},
+        AdvanceCase{2147483646, 127773, 16807, 2836, 2147483647, 2147483647 - 16807},
+        AdvanceCase{1, 53668, 40014, 12211, 2147483563, 40014},
+        AdvanceCase{123456789, 53668, 40014, 12211, 2147483563,
+                    static_cast<std::int32_t>(123456789LL * 40014 % 2147483563)},
+        // Outside them the wrapped 32-bit results define the step.
+        AdvanceCase{2147483647, 53668, 40014, 12211, 2147483563, 3361176},
+        AdvanceCase{-12345, 53668, 40014, 12211, 2147483563, 1653510733},
+        AdvanceCase{INT32_MIN, 34, 62089911, 36426655, 2147483629, 947419252},
+        AdvanceCase{INT32_MAX, 34, 62089911, 36426655, 2147483629, 1137974466},
+        AdvanceCase{INT32_MIN, -1, 7, 3, 100, -2147483548},  // quotient wraps to INT32_MIN
+        AdvanceCase{INT32_MIN, -1, 7, 4, 100, 0}));
+
+TEST(AdvanceState, RefusesADivisorOfZero)
+{
+    std::int32_t state = 5;
+    EXPECT_THROW(Trandom::AdvanceState(state, 0, 1, 1, 1), Exception);
+}
+
+struct KeystreamCase
+{
+    std::uint16_t variant;
+    std::int32_t first;
+    std::int32_t second;
+    std::vector<std::int32_t> keys;
+};
+
+class Keystream : public testing::TestWithParam<KeystreamCase>
+{
+};
+
+// The variant's bit fields pick the constant table entries of both generators.
+TEST_P(Keystream, FollowsTheVariantsConstants)
+{
+    const KeystreamCase &c = GetParam();
+    Trandom generator;
+    generator.SetVariant(c.variant);
+    std::int32_t first = c.first;
+    std::int32_t second = c.second;
+    std::vector<std::int32_t> keys;
+    for (size_t i = 0; i < c.keys.size(); ++i)
+        keys.push_back(generator.NextKey(first, second));
+    EXPECT_EQ(keys, c.keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Keystream,
+    testing::Values(KeystreamCase{0, 1, 1, {0, 0, 0}},  // two equal generators
+                    KeystreamCase{1, kSeed1, kSeed2, {68388098, 581824382, -1898273390}},
+                    KeystreamCase{17, 123456789, -5, {-1359145983, 149715913, -746140428}},
+                    KeystreamCase{0x9A5, INT32_MIN, INT32_MAX, {2137491233, 1364198156, -422488031}},
+                    KeystreamCase{4095, -1, INT32_MAX, {2084681742, 1279537789, 1628664930}}));
+
+TEST(Trandom, CreatesVariantOneAndRefusesVariantsAbove4095)
+{
+    Trandom generator;
+    EXPECT_EQ(generator.Variant(), 1);
+    EXPECT_NO_THROW(generator.SetVariant(4095));
+    EXPECT_THROW(generator.SetVariant(4096), ERangeError);
+    EXPECT_EQ(generator.Variant(), 4095);
+}
+
+// A generator with the test seeds and a fixed tick count.
+class Scrambling : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { InitializeCrcTables(); }
+
+    static Trandom seeded(std::int32_t first = kSeed1, std::int32_t second = kSeed2)
+    {
+        Trandom generator;
+        generator.SetSeeds(first, second);
+        return generator;
+    }
+
+    static std::string roundTrip(const std::string &text)
+    {
+        const std::string form = seeded().ScrambleToText(text);
+        return seeded().Unscramble(form);
+    }
+
+    platform::FixedClock m_clock{0x0005'1234};
+    platform::ScopedClock m_useClock{m_clock};
+};
+
+TEST_F(Scrambling, FramesTheKeyedTextAndCrcWithTheTime)
+{
+    const std::string form = seeded().Scramble("abc");
+    ASSERT_EQ(form.size(), 3u + 4u);
+    EXPECT_EQ(form.front(), '\x12');  // ticks modulo 65536
+    EXPECT_EQ(form.back(), '\x34');
+    EXPECT_EQ(seeded().Scramble("abc"), form);
+    EXPECT_NE(seeded(kSeed1, kSeed2 + 1).Scramble("abc"), form);
+    EXPECT_NE(seeded(kSeed1 + 1, kSeed2).Scramble("abc"), form);
+
+    platform::FixedClock later(0x1235);
+    platform::ScopedClock useLater(later);
+    EXPECT_NE(seeded().Scramble("abc").substr(1, 5), form.substr(1, 5));
+}
+
+TEST_F(Scrambling, TextFormIsUpperCaseHexOfTheForm)
+{
+    const std::string text = everyByte(40);
+    const std::string form = seeded().ScrambleToText(text);
+    EXPECT_EQ(form.size(), 2 * text.size() + 13);
+    EXPECT_EQ(form, "<CRH>" + HexEncode(seeded().Scramble(text)));
+    EXPECT_EQ(form.substr(5, 2), "12");
+    EXPECT_EQ(form.substr(form.size() - 2), "34");
+    EXPECT_EQ(seeded().ScrambleToText("").size(), 13u);
+}
+
+class RoundTrip : public Scrambling, public testing::WithParamInterface<std::string>
+{
+};
+
+TEST_P(RoundTrip, GivesTheTextBack)
+{
+    EXPECT_EQ(roundTrip(GetParam()), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RoundTrip,
+                         testing::Values(""s, "\0"s, "\xff"s, everyByte(300), everyByte(32763),
+                                         "<CRH>41424344"s, "<CR6>QUJD"s, "<CRH>"s,
+                                         // A marker further in is scrambled like any text.
+                                         "x<CRH>41"s, "mot de passe <CR6>QUJD"s));
+
+TEST_F(Scrambling, MarkersInsideATextAreNoPassThrough)
+{
+    const std::string text = "x<CRH>41";
+    EXPECT_EQ(seeded().Scramble(text).size(), text.size() + 4);
+    EXPECT_NE(seeded().ScrambleToText(text), "<CRH>" + HexEncode(text));
+}
+
+TEST_F(Scrambling, RefusesTextsTooLongToReadBack)
+{
+    EXPECT_NO_THROW(seeded().ScrambleToText(std::string(32763, 'x')));
+    EXPECT_THROW(seeded().ScrambleToText(std::string(32764, 'x')), ERangeError);
+}
+
+// Positions 1 to n + 2 of the form carry keyed text and CRC; the keystream does
+// not depend on them, so any change reaches the CRC comparison.
+TEST_F(Scrambling, AnyChangedScrambledByteFailsTheCrc)
+{
+    for (const std::string &text : {"abc"s, ""s, everyByte(300)}) {
+        const std::string form = seeded().Scramble(text);
+        for (size_t position = 1; position + 1 < form.size(); ++position) {
+            for (const int delta : {1, 0x80, 0xFF}) {
+                std::string damaged = form;
+                damaged[position] = static_cast<char>(damaged[position] + delta);
+                EXPECT_THROW(seeded().Unscramble(damaged), EErrCrypt)
+                    << "position " << position << " delta " << delta;
+            }
+        }
+    }
+}
+
+TEST_F(Scrambling, OtherSeedsOrVariantOrAUsedGeneratorFailTheCrc)
+{
+    const std::string form = seeded().ScrambleToText("secret");
+    EXPECT_THROW(seeded(kSeed1 + 1, kSeed2).Unscramble(form), EErrCrypt);
+    EXPECT_THROW(seeded(kSeed1, kSeed2 - 1).Unscramble(form), EErrCrypt);
+
+    Trandom otherVariant = seeded();
+    otherVariant.SetVariant(2);
+    EXPECT_THROW(otherVariant.Unscramble(form), EErrCrypt);
+
+    Trandom used = seeded();
+    EXPECT_EQ(used.Unscramble(form), "secret");
+    EXPECT_THROW(used.Unscramble(form), EErrCrypt);
+    used.SetSeeds(kSeed1, kSeed2);
+    EXPECT_EQ(used.Unscramble(form), "secret");
+}
+
+TEST_F(Scrambling, CrcErrorCarriesItsMessage)
+{
+    EXPECT_EQ(messageOf([] { seeded().Unscramble("\x12\x00\x00\x00\x34"s); }),
+              "Erreur sur des données cryptées");
+}
+
+struct RefusalCase
+{
+    std::string form;
+    std::string message;
+};
+
+class UnscrambleRefusal : public Scrambling, public testing::WithParamInterface<RefusalCase>
+{
+};
+
+TEST_P(UnscrambleRefusal, NamesTheFault)
+{
+    EXPECT_EQ(messageOf([&] { seeded().Unscramble(GetParam().form); }), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnscrambleRefusal,
+    testing::Values(RefusalCase{"<CRH>", kRange},
+                    RefusalCase{"<CRH>1", kTooSmall},
+                    RefusalCase{"<CRH>12", kRange},
+                    RefusalCase{"<CRH>123", kRange},
+                    RefusalCase{"<CRH>123456", kRange},
+                    RefusalCase{"<CRH>1234567", kRange},  // 7 digits keep 3 bytes
+                    RefusalCase{"<CRH>" + std::string(65536, '0'), kRange},
+                    RefusalCase{"<CR6>", kRange},
+                    RefusalCase{"<CR6>QUJD", kRange},
+                    RefusalCase{"abc", kRange}));
+
+TEST_F(Scrambling, EmptyFormGivesTheEmptyText)
+{
+    EXPECT_EQ(seeded().Unscramble(""), "");
+}
+
+TEST_F(Scrambling, ReadsEveryTextFormOfARealForm)
+{
+    const std::string form = seeded().Scramble("abc");
+    ASSERT_EQ(HexEncode(form), "128B0E943FFC34");  // Base64 "EosOlD/8NA=="
+    for (const std::string &stored :
+         {form, "<CRH>128B0E943FFC34"s, "<CRH>128b0e943ffc34"s, "<CR6>EosOlD/8NA=="s,
+          "<CR6>EosOlD_8NA=="s, "<CR6>EosOlD/8NA"s, "<CRH>" + HexEncode("<CR6>EosOlD_8NA==")})
+        EXPECT_EQ(seeded().Unscramble(stored), "abc") << stored;
+}
+
+// An odd count of digits decodes with a "0" in front and drops the last byte.
+TEST_F(Scrambling, ReadsOddDigitCountsShiftedByAZero)
+{
+    platform::FixedClock early(0x0534);
+    platform::ScopedClock useEarly(early);
+    const std::string earlyHex = HexEncode(seeded().Scramble("abc"));
+    ASSERT_EQ(earlyHex.front(), '0');
+    EXPECT_EQ(seeded().Unscramble("<CRH>" + earlyHex.substr(1) + "99"), "abc");
+}
+
+} // namespace
+} // namespace kova
