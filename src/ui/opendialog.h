@@ -8,9 +8,16 @@
 //   fileName     initial file name; after a confirmed run the full path chosen,
 //                unchanged otherwise
 // execute() runs the dialog modally and reports whether the user confirmed.
+// Any name is accepted in any folder, existing or not, without confirmation.
 // While it runs, every folder shown (the first one included) calls FolderChanged().
+//
+// The folder shown first: the folder part of fileName when it names an
+// existing folder (so a path confirmed in one run opens the next run there),
+// else initialDir when it exists, else the current folder. The name field
+// starts with the file part of fileName.
 
 #include <QObject>
+#include <QStringList>
 
 #include <string>
 
@@ -18,6 +25,10 @@ class QFileDialog;
 class QWidget;
 
 namespace kova::ui {
+
+// Qt's name filters for a filter text: "Listes|*.lst;*.txt" gives
+// "Listes (*.lst *.txt)". A description without patterns after it is dropped.
+QStringList nameFiltersOf(const std::string &filter);
 
 class OpenDialog : public QObject
 {
@@ -53,6 +64,10 @@ protected:
     virtual void FolderChanged();
 
 private:
+    std::string startFolder() const;
+    void configure(QFileDialog &dialog) const;
+    void watchFolders(QFileDialog &dialog);
+
     QWidget *m_owner;
     std::string m_filter;
     int m_filterIndex = 1;

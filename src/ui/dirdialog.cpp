@@ -1,0 +1,101 @@
+#include "ui/dirdialog.h"
+
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+
+#include <algorithm>
+
+namespace kova::ui {
+
+namespace {
+
+void hideControl(QFileDialog &dialog, const char *name)
+{
+    if (auto *control = dialog.findChild<QWidget *>(QLatin1String(name)))
+        control->hide();
+}
+
+// Through the dialog's own labels, so Qt's later updates keep the new text.
+void relabel(QFileDialog &dialog, const char *name, QFileDialog::DialogLabel label,
+             const QString &text)
+{
+    if (dialog.findChild<QWidget *>(QLatin1String(name)))
+        dialog.setLabelText(label, text);
+}
+
+bool hasAcceptButton(QFileDialog &dialog)
+{
+    const auto *buttons = dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+    return buttons
+        && std::any_of(buttons->buttons().cbegin(), buttons->buttons().cend(),
+                       [buttons](QAbstractButton *button) {
+                           return buttons->buttonRole(button) == QDialogButtonBox::AcceptRole;
+                       });
+}
+
+} // namespace
+
+std::string directoryOfFileName(std::string_view name, const PathFlavour &flavour)
+{
+    if (filePart(name, flavour) == TDirDialog::kDummyName)
+        return folderPart(name, flavour);
+    return std::string(name);
+}
+
+std::string fileNameOfDirectory(std::string_view folder, const PathFlavour &flavour)
+{
+    std::string name(folder);
+    if (name.empty() || name.back() != flavour.joiner)
+        name += flavour.joiner;
+    return name + TDirDialog::kDummyName;
+}
+
+TDirDialog::TDirDialog(QWidget *owner) : OpenDialog(owner)
+{
+    setFileName(kDummyName);
+    setFilter("*.|*.");
+}
+
+std::string TDirDialog::Directory() const
+{
+    return directoryOfFileName(fileName());
+}
+
+void TDirDialog::SetDirectory(const std::string &folder)
+{
+    setFileName(fileNameOfDirectory(folder));
+}
+
+bool TDirDialog::RunDialog()
+{
+    m_customizePending = true;
+    if (title().empty())
+        setTitle(kDefaultTitle);
+    return OpenDialog::RunDialog();
+}
+
+void TDirDialog::FolderChanged()
+{
+    OpenDialog::FolderChanged();
+    if (!m_customizePending)
+        return;
+    m_customizePending = false;
+    Customize();
+}
+
+void TDirDialog::Customize()
+{
+    QFileDialog *dialog = activeDialog();
+    if (!dialog)
+        return;
+    hideControl(*dialog, "fileTypeCombo");
+    hideControl(*dialog, "fileNameEdit");
+    relabel(*dialog, "fileTypeLabel", QFileDialog::FileType, QString());
+    relabel(*dialog, "fileNameLabel", QFileDialog::FileName, QString());
+    relabel(*dialog, "lookInLabel", QFileDialog::LookIn, QStringLiteral("Répertoire :"));
+    if (hasAcceptButton(*dialog))
+        dialog->setLabelText(QFileDialog::Accept, QStringLiteral("OK"));
+}
+
+} // namespace kova::ui
