@@ -14,15 +14,15 @@ namespace {
 // The constants are part of the stored format: a scrambled value can only be
 // read back with the tables that wrote it. Never change them.
 //
-// Moduli: L'Ecuyer's two primes, the Park-Miller prime 2^31 - 1, then the next
-// primes below it. Multipliers: L'Ecuyer's 40014 and 40692, the good Park-Miller
-// multipliers 16807, 48271, 69621, 39373 and 41358, then Fishman and Moore's.
-// Divisors: Schrage's q = m div a for the multiplier of the same index and its
-// modulus; entry 8 serves the variants whose two halves are equal.
-// Variant 1 (the only one Create sets) runs a = 40014 on 2147483563 (L'Ecuyer's
-// first generator) and on 2147483399, where it is a primitive root too, with
-// q = 53668 exact for both; entries 8 and 9 of the multipliers and 9 and 10 of
-// the divisors are never chosen.
+// Moduli: L'Ecuyer's two primes, 2^31 - 1, then the next primes below it.
+// Multipliers: L'Ecuyer's 40014 and 40692; 16807, 48271, 69621 and 39373, known
+// good for 2^31 - 1, and 41358, a primitive root of it; then Fishman and Moore's
+// large ones. Divisors: Schrage's q = m div a for the multiplier of the same
+// index and the modulus it is known for; entry 8 serves the variants whose two
+// halves are equal. Variant 1, the one Create sets, runs a = 40014 on 2147483563
+// (L'Ecuyer's first generator) and on 2147483399, where it is a primitive root
+// too, with q = 53668 exact for both. Never chosen: moduli 4 and 5, multipliers
+// 8 and 9, divisors 9 and 10.
 constexpr std::array<std::int32_t, 11> kDivisors = {
     53668, 52774, 127773, 44488, 30845, 54542, 51924, 34, 53668, 2, 2};
 constexpr std::array<std::int32_t, 10> kMultipliers = {
@@ -33,7 +33,7 @@ constexpr std::array<std::int32_t, 6> kModuli = {
 constexpr std::string_view kHexMarker = "<CRH>";
 constexpr std::string_view kBase64Marker = "<CR6>";
 constexpr std::string_view kHexDigits = "0123456789ABCDEF";
-constexpr size_t kMaxHexDigits = 65535;
+constexpr size_t kLargest16Bit = 0xFFFF;  // counts of hex digits and bytes are 16-bit
 constexpr size_t kMaxScrambledText = 32763;
 
 // 32-bit two's complement arithmetic that wraps on overflow, without ever
@@ -88,7 +88,7 @@ int hexDigitValue(char c)
 // loses its last byte.
 std::string hexForm(std::string_view digits)
 {
-    if (digits.empty() || digits.size() > kMaxHexDigits)
+    if (digits.empty() || digits.size() > kLargest16Bit)
         throw ERangeError();
     std::string form(digits.size() - 1, '\0');
     HexDecode(digits, form);
@@ -100,7 +100,7 @@ std::string hexForm(std::string_view digits)
 
 std::string HexEncode(std::string_view bytes)
 {
-    if (bytes.size() > 65535)
+    if (bytes.size() > kLargest16Bit)
         throw ERangeError();
     std::string hex;
     hex.reserve(2 * bytes.size());
@@ -113,7 +113,7 @@ std::string HexEncode(std::string_view bytes)
 
 void HexDecode(std::string_view hex, std::span<char> destination)
 {
-    if (hex.size() > kMaxHexDigits)
+    if (hex.size() > kLargest16Bit)
         throw ERangeError();
     std::string padded;
     padded.reserve(hex.size() + 1);
