@@ -1,0 +1,395 @@
+#include "programwindows.h"
+
+#include "platform/versioninfo.h"
+#include "ui/dirdialog.h"
+#include "ui/guard.h"
+#include "ui/opendialog.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace kova::ui::testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+std::string text(const QLineEdit *field)
+{
+    return field->text().toStdString();
+}
+
+struct StartCase
+{
+    const char *name;
+    std::vector<std::string> parameters;  // "%INI%" stands for the settings file
+    std::string sourceFolder;
+    std::string sourceName;
+    std::string destinationFolder;
+    std::string destinationName;
+    bool autoRun;
+};
+
+class StartTest : public ProgramWindows, public ::testing::WithParamInterface<StartCase>
+{
+};
+
+TEST_P(StartTest, FillsTheFieldsFromTheCommandLine)
+{
+    std::vector<std::string> parameters = GetParam().parameters;
+    for (std::string &parameter : parameters) {
+        if (const size_t at = parameter.find("%INI%"); at != std::string::npos)
+            parameter.replace(at, 5, iniPath());
+    }
+    startWithExactly(parameters);
+
+    EXPECT_EQ(text(window->Edit1), GetParam().sourceFolder);
+    EXPECT_EQ(text(window->Edit3), GetParam().sourceName);
+    EXPECT_EQ(text(window->Edit2), GetParam().destinationFolder);
+    EXPECT_EQ(text(window->Edit4), GetParam().destinationName);
+    EXPECT_EQ(window->AutoRun(), GetParam().autoRun);
+    EXPECT_TRUE(messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, StartTest,
+    ::testing::Values(
+        StartCase{"SourceOnly", {"IniFile=%INI%", "/data/prog.lst"}, "/data", "prog.lst", "/data", "prog_lst.lst", true},
+        StartCase{"SourceAndDestination", {"IniFile=%INI%", "/data/prog.lst", "/out/x.txt"}, "/data", "prog.lst", "/out", "x.txt", true},
+        StartCase{"NoStartKeepsTheWindowOpen", {"IniFile=%INI%", "/data/prog.lst", "/out/x.txt", "NOSTART"}, "/data", "prog.lst", "/out", "x.txt", false},
+        StartCase{"LowerCaseNoStartIsNoFileButRuns", {"nostart", "/data/prog.lst", "IniFile=%INI%"}, "/data", "prog.lst", "/data", "prog_lst.lst", true},
+        StartCase{"SettingsFileOnly", {"IniFile=%INI%"}, ".", "", ".", "", true},
+        StartCase{"SettingsFileInTwoParameters", {"IniFile", "%INI%", "/data/prog.lst"}, "/data", "prog.lst", "/data", "prog_lst.lst", true},
+        StartCase{"WordsInsideAPathAreAPath", {"IniFile=%INI%", "/data/nostart/inifile.lst"}, "/data/nostart", "inifile.lst", "/data/nostart", "inifile_lst.lst", true},
+        StartCase{"SourceWithoutFolderKeepsTheDefaultFolders", {"IniFile=%INI%", "prog.lst"}, ".", "prog.lst", ".", "prog_lst.lst", true}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+class MainWindowTest : public ProgramWindows
+{
+};
+
+TEST_F(MainWindowTest, CreatesTheSettingsFileFromTheDefaults)
+{
+    start();
+
+    const std::string settings = settingsText();
+    EXPECT_THAT(settings, HasSubstr("[KOVAFILTER]\r\nPath src. File=./\r\nPath dest. File=./\r\n"
+                                    "New file ext=.lst\r\nDest name modified=false\r\n"
+                                    "Filter=*.LST;*.TXT;*.ASM\r\nExit after job=False\r\n"));
+    EXPECT_EQ(text(window->JvEdit4), ".lst");
+    EXPECT_EQ(text(window->JvEdit5), "*.LST;*.TXT;*.ASM");
+    EXPECT_EQ(window->Label4->text().toStdString(), "Version " + VersionText());
+}
+
+TEST_F(MainWindowTest, ReadsItsControlsFromTheSettingsFile)
+{
+    writeFile(iniPath(), "[KOVAFILTER]\r\nPath src. File=/srv/in/\r\nPath dest. File=/srv/out\r\n"
+                         "Dest name modified=true\r\nNew file ext=.txt\r\nFilter=*.S\r\n"
+                         "Exit after job=Oui\r\nDest. path eq Src. path=1\r\n");
+    start();
+
+    EXPECT_EQ(window->JvOpenDialog1->initialDir(), "/srv/in");
+    EXPECT_EQ(text(window->Edit1), "/srv/in");
+    EXPECT_EQ(text(window->Edit2), "/srv/in") << "the same-folder box copies the source folder";
+    EXPECT_EQ(window->DirDialog1->initialDir(), "/srv/out");
+    EXPECT_TRUE(window->CheckBox1->isChecked());
+    EXPECT_TRUE(window->JvEdit4->isHidden()) << "the destination keeps the source's name";
+    EXPECT_EQ(text(window->JvEdit4), ".txt");
+    EXPECT_EQ(text(window->JvEdit5), "*.S");
+    EXPECT_TRUE(window->CheckBox2->isChecked());
+    EXPECT_TRUE(window->CheckBox4->isChecked());
+}
+
+TEST_F(MainWindowTest, BadBooleanSkipsTheRestOfTheCreation)
+{
+    writeFile(iniPath(), "[KOVAFILTER]\r\nDest name modified=peut-etre\r\nNew file ext=.txt\r\n");
+    start({"/data/prog.lst"});
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_THAT(messages[0].toStdString(), HasSubstr("peut-etre"));
+    EXPECT_EQ(text(window->JvEdit4), ".lst") << "later controls keep their designed values";
+    EXPECT_EQ(text(window->Edit3), "");
+    EXPECT_FALSE(window->AutoRun());
+}
+
+TEST_F(MainWindowTest, FinWritesTheOptionsAndCloses)
+{
+    writeFile(iniPath(), "[KOVAFILTER]\r\nFilter=*.OLD\r\n");
+    start();
+    window->show();
+    window->CheckBox1->setChecked(true);
+    window->JvEdit4->setText(QStringLiteral(".txt"));
+    window->JvEdit5->clear();
+    window->CheckBox2->setChecked(true);
+    window->CheckBox4->setChecked(true);
+
+    window->Button4->click();
+
+    const std::string settings = settingsText();
+    EXPECT_THAT(settings, HasSubstr("Dest name modified=True\r\n"));
+    EXPECT_THAT(settings, HasSubstr("New file ext=.txt\r\n"));
+    EXPECT_THAT(settings, HasSubstr("Filter=*.OLD\r\n")) << "an empty filter leaves the old value";
+    EXPECT_THAT(settings, HasSubstr("Exit after job=True\r\n"));
+    EXPECT_THAT(settings, HasSubstr("Dest. path eq Src. path=True\r\n"));
+    EXPECT_EQ(window->Label2->text(), QStringLiteral("Fin du programme"));
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, LeavingTheSourceNameDerivesTheDestination)
+{
+    start();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->Edit1->setText(QStringLiteral("/data/sub"));
+    window->CheckBox4->setChecked(true);
+    window->Edit3->setFocus();
+    window->Edit3->setText(QStringLiteral("a.b.c"));
+
+    window->Edit4->setFocus(Qt::TabFocusReason);
+
+    EXPECT_EQ(text(window->Edit4), "a_b_c.lst");
+    EXPECT_EQ(text(window->Edit2), "/data/sub");
+    EXPECT_EQ(window->JvOpenDialog1->initialDir(), "/data");
+    window->Button4->click();
+    EXPECT_THAT(settingsText(), HasSubstr("Path Find File=/data\r\n"));
+}
+
+TEST_F(MainWindowTest, LeavingTheSourceNameUnderTheDefaultFolderStoresNoFolder)
+{
+    start();
+    window->Edit3->setText(QStringLiteral("prog.lst"));
+
+    window->Edit3Exit();
+    window->Button4Click();
+
+    EXPECT_THAT(settingsText(), Not(HasSubstr("Path Find File")));
+}
+
+TEST_F(MainWindowTest, AutomaticRunFiltersTheSourceAndCloses)
+{
+    const std::string source = path(QStringLiteral("in/prog.lst"));
+    writeFile(source, "0010  \\TITRE; Essai\r\nplain line\r\n");
+    start({source});
+    window->show();
+
+    window->FormActivate();
+
+    EXPECT_EQ(readFile(path(QStringLiteral("in/prog_lst.lst"))), "\\TITRE; Essai\r\nplain line\r\n");
+    EXPECT_EQ(window->Label2->text(), QStringLiteral("Fin du traitement"));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainWindowTest, AutomaticRunStartsOnActivation)
+{
+    const std::string source = path(QStringLiteral("prog.lst"));
+    writeFile(source, "x \\ROUT: go\r\n");
+    start({source});
+
+    window->show();
+    window->activateWindow();
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
+    EXPECT_EQ(readFile(path(QStringLiteral("prog_lst.lst"))), "\\ROUT: go\r\n");
+}
+
+TEST_F(MainWindowTest, MissingSourceKeepsTheWindowOpen)
+{
+    start({path(QStringLiteral("absent.lst"))});
+    window->show();
+
+    window->FormActivate();
+
+    EXPECT_EQ(window->Label2->text(), QStringLiteral("Fichier source inexistant"));
+    EXPECT_FALSE(window->AutoRun());
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, FailingPassIsShownAndEndsTheLaunchAsRefused)
+{
+    const std::string source = path(QStringLiteral("prog.lst"));
+    writeFile(source, "line\r\n");
+    start({source, path(QStringLiteral("no/such/folder/out.lst"))});
+    window->show();
+
+    runGuarded(window.get(), [&] { window->FormActivate(); });
+
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_FALSE(window->AutoRun());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_NE(window->Label2->text(), QStringLiteral("Fin du traitement"));
+}
+
+TEST_F(MainWindowTest, HandlerErrorIsShownAndTheLoopGoesOn)
+{
+    start();
+    window->show();
+    const QString settingsFile = QString::fromStdString(iniPath());
+    QFile::remove(settingsFile);
+    QDir().mkpath(settingsFile);  // a folder where the file was: every write fails
+    window->Edit1->setText(QStringLiteral("/srv"));
+
+    QTimer::singleShot(0, [&] { window->Button5->click(); });
+    QTimer::singleShot(0, [&] { window->Button4->click(); });
+    QTimer::singleShot(0, [&] { window->CheckBox3->click(); });
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->CheckBox3->isChecked(); }));
+    EXPECT_EQ(messages.size(), 2u) << "both writes failed and were shown";
+    EXPECT_THAT(messages.at(0).toStdString(), HasSubstr(iniPath()));
+    EXPECT_TRUE(window->isVisible()) << "FIN stays open when the settings cannot be written";
+    QDir(settingsFile).removeRecursively();
+}
+
+TEST_F(MainWindowTest, ExplorerFillsTheSourceFromTheChosenFile)
+{
+    const std::string chosen = path(QStringLiteral("a/b/prog.lst"));
+    writeFile(chosen, "x\r\n");
+    start();
+    window->JvOpenDialog1->setInitialDir(path(QStringLiteral("a/b")));
+
+    onNextModalDialog([&](QWidget *dialog) {
+        auto *fileDialog = qobject_cast<QFileDialog *>(dialog);
+        fileDialog->selectFile(QString::fromStdString(chosen));
+        confirm(fileDialog);
+    });
+    window->Button1->click();
+
+    EXPECT_EQ(text(window->Edit1), path(QStringLiteral("a/b")));
+    EXPECT_EQ(text(window->Edit3), "prog.lst");
+    EXPECT_EQ(text(window->Edit4), "prog_lst.lst");
+    EXPECT_EQ(window->JvOpenDialog1->initialDir(), path(QStringLiteral("a")));
+}
+
+TEST_F(MainWindowTest, CancellingExplorerChangesNoField)
+{
+    start({"/data/prog.lst"});
+
+    onNextModalDialog([](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->reject(); });
+    window->Button1->click();
+
+    EXPECT_EQ(text(window->Edit1), "/data");
+    EXPECT_EQ(text(window->Edit3), "prog.lst");
+    EXPECT_EQ(text(window->Edit4), "prog_lst.lst");
+    EXPECT_EQ(window->JvOpenDialog1->initialDir(), "/");
+}
+
+TEST_F(MainWindowTest, DestinationExplorerGivesTheFolderShown)
+{
+    const std::string folder = path(QStringLiteral("out"));
+    QDir().mkpath(QString::fromStdString(folder));
+    start({path(QStringLiteral("out/prog.lst"))});
+    window->Edit2->clear();
+
+    onNextModalDialog(confirm);
+    window->Button3->click();
+
+    EXPECT_EQ(text(window->Edit2), folder);
+}
+
+TEST_F(MainWindowTest, DestinationExplorerNeedsBothNames)
+{
+    start({"/data/prog.lst"});
+    window->Edit4->clear();
+    bool dialogShown = false;
+    onNextModalDialog([&](QWidget *dialog) {
+        dialogShown = true;
+        qobject_cast<QDialog *>(dialog)->reject();
+    });
+
+    window->Button3->click();
+    QTest::qWait(50);
+
+    EXPECT_FALSE(dialogShown);
+    EXPECT_EQ(window->Label2->text(), QStringLiteral("Sélectionez en premier le fichier source"));
+}
+
+TEST_F(MainWindowTest, SaveAsDefaultWritesTheFolderAtOnce)
+{
+    start();
+    window->Edit1->setText(QStringLiteral("/srv/in"));
+    window->Button5->click();
+    EXPECT_THAT(settingsText(), HasSubstr("Path src. File=/srv/in\r\n"));
+
+    window->Edit2->setText(QStringLiteral("   "));
+    window->Button6->click();
+    EXPECT_THAT(settingsText(), HasSubstr("Path dest. File=./\r\n")) << "a blank folder keeps the stored one";
+
+    window->Edit1->clear();
+    window->Button5->click();
+    EXPECT_EQ(window->Label2->text(), QStringLiteral("Sélectionez un répertoire ou indiquez en un"));
+    EXPECT_THAT(settingsText(), HasSubstr("Path src. File=/srv/in\r\n"));
+}
+
+struct ExtensionCase
+{
+    const char *typed;
+    const char *normalised;
+};
+
+class ExtensionTest : public ProgramWindows, public ::testing::WithParamInterface<ExtensionCase>
+{
+};
+
+TEST_P(ExtensionTest, LeavingEitherCentredFieldNormalisesTheExtension)
+{
+    start();
+    for (ExitEdit *left : {window->JvEdit4, window->JvEdit5}) {
+        window->JvEdit4->setText(QString::fromUtf8(GetParam().typed));
+        window->JvEdit5->setText(QStringLiteral("abc"));
+        emit left->exited();
+        EXPECT_EQ(text(window->JvEdit4), GetParam().normalised);
+        EXPECT_EQ(text(window->JvEdit5), "abc") << "the search filter is never normalised";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Extensions, ExtensionTest,
+                         ::testing::Values(ExtensionCase{"txt", ".txt"}, ExtensionCase{"", ".lst"},
+                                           ExtensionCase{".asm", ".asm"}, ExtensionCase{" x", ". x"}));
+
+TEST_F(MainWindowTest, HintSwitchTurnsTooltipsOnAndOff)
+{
+    start();
+    EXPECT_TRUE(window->Edit1->toolTip().isEmpty());
+
+    window->CheckBox3->click();
+    EXPECT_EQ(window->Edit1->toolTip(), QStringLiteral("Chemin du fichier source"));
+    EXPECT_EQ(window->Label2->text(), QStringLiteral("Glissez le curseur sur un composant pour l'aide"));
+
+    window->Label2->clear();
+    window->CheckBox3->click();
+    EXPECT_TRUE(window->Edit1->toolTip().isEmpty());
+    EXPECT_TRUE(window->Label2->text().isEmpty()) << "no message when hints go off";
+}
+
+TEST_F(MainWindowTest, KeepNameOptionHidesTheExtensionAndKeepsTheName)
+{
+    start();
+    window->CheckBox1->setChecked(true);
+    EXPECT_TRUE(window->JvEdit4->isHidden());
+    EXPECT_EQ(window->DestinationName("PROG.LST"), "PROG.LST");
+
+    window->CheckBox1->setChecked(false);
+    EXPECT_FALSE(window->JvEdit4->isHidden());
+    EXPECT_EQ(window->DestinationName("PROG.LST"), "PROG_LST.lst");
+}
+
+TEST_F(MainWindowTest, KeywordsButtonShowsTheEditorWithoutReloadingIt)
+{
+    start();
+    window->Button7->click();
+    ASSERT_TRUE(editor->isVisible());
+    editor->Memo1->setPlainText(QStringLiteral("\\EDITED;"));
+
+    window->Button7->click();
+
+    EXPECT_EQ(editor->Memo1->toPlainText(), QStringLiteral("\\EDITED;"));
+}
+
+} // namespace
+} // namespace kova::ui::testing

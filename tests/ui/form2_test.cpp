@@ -1,0 +1,82 @@
+#include "programwindows.h"
+
+#include "filter/keywordlist.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace kova::ui::testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+class KeywordEditorTest : public ProgramWindows
+{
+protected:
+    void saveTyped(const QString &typed)
+    {
+        editor->show();
+        editor->Memo1->setPlainText(typed);
+        editor->Button1->click();
+    }
+};
+
+TEST_F(KeywordEditorTest, FirstStartStoresTheDefaultList)
+{
+    start();
+
+    EXPECT_EQ(window->Keywords().lines(), DefaultKeywords().lines());
+    EXPECT_THAT(settingsText(), HasSubstr("[KEYWORD]\r\n0=\\TITRE;\r\n1=\\PROG;\r\n"));
+    EXPECT_THAT(settingsText(), HasSubstr("25=\\IMAGE:\r\n"));
+}
+
+TEST_F(KeywordEditorTest, StartKeepsAStoredList)
+{
+    writeFile(iniPath(), "[KEYWORD]\r\n0=\\ONE;\r\n2=\\TWO;\r\n");
+    start();
+
+    EXPECT_EQ(window->Keywords().lines(), (std::vector<std::string>{"\\ONE;", "\\TWO;"}));
+    EXPECT_THAT(settingsText(), HasSubstr("[KEYWORD]\r\n0=\\ONE;\r\n1=\\TWO;\r\n"));
+}
+
+TEST_F(KeywordEditorTest, SavedLinesComeBackUpperCasedWithoutShortOnes)
+{
+    start();
+    const QString longKeyword = QStringLiteral("\\") + QString(80, QLatin1Char('w')) + QStringLiteral(";");
+    saveTyped(QStringLiteral("\\titre;\n\nab\n") + longKeyword + QStringLiteral("\na=\n"));
+
+    EXPECT_FALSE(editor->isVisible()) << "Sauver hides the editor";
+    EXPECT_EQ(window->Keywords().count(), 5) << "the lines as typed are in use at once";
+
+    editor->show();
+    EXPECT_EQ(editor->Memo1->toPlainText(),
+              QStringLiteral("\\TITRE;\n") + longKeyword.toUpper() + QStringLiteral("\n"))
+        << "a long keyword that wraps on screen stays one keyword; 'a=' reads back empty";
+}
+
+TEST_F(KeywordEditorTest, EmptySaveKeepsTheSectionHeaderOnly)
+{
+    start();
+    saveTyped(QString());
+
+    EXPECT_TRUE(window->Keywords().isEmpty());
+    const std::string settings = settingsText();
+    EXPECT_THAT(settings, HasSubstr("[KEYWORD]"));
+    EXPECT_THAT(settings, Not(HasSubstr("0=")));
+}
+
+TEST_F(KeywordEditorTest, ClosingWithoutSavingDiscardsTheEdits)
+{
+    start();
+    editor->show();
+    editor->Memo1->setPlainText(QStringLiteral("\\LOST;"));
+    editor->close();
+
+    editor->show();
+
+    EXPECT_EQ(editor->Memo1->toPlainText().split(QLatin1Char('\n')).size(), 26);
+}
+
+} // namespace
+} // namespace kova::ui::testing

@@ -1,0 +1,125 @@
+#pragma once
+// A fixture that starts the windows as the program does, over a settings file
+// in a temporary folder and a command line of the test's choosing; message
+// boxes are recorded and status messages do not wait.
+
+#include "platform/clock.h"
+#include "platform/process.h"
+#include "settings/initfile.h"
+#include "ui/form1.h"
+#include "ui/form2.h"
+#include "ui/messagebox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kova::ui::testing {
+
+class ProgramWindows : public ::testing::Test
+{
+protected:
+    ~ProgramWindows() override
+    {
+        editor.reset();
+        window.reset();
+        try {
+            EndInitFileUnit();
+        } catch (const std::exception &error) {
+            ADD_FAILURE() << "final write: " << error.what();
+        }
+    }
+
+    std::string path(const QString &name) const { return m_folder.filePath(name).toStdString(); }
+    std::string iniPath() const { return path(QStringLiteral("test.ini")); }
+
+    void writeFile(const std::string &filePath, const std::string &content) const
+    {
+        QDir().mkpath(QString::fromStdString(filePath).section(QLatin1Char('/'), 0, -2));
+        QFile file(QString::fromStdString(filePath));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content.data(), static_cast<qint64>(content.size()));
+    }
+
+    std::string readFile(const std::string &filePath) const
+    {
+        QFile file(QString::fromStdString(filePath));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return file.readAll().toStdString();
+    }
+
+    std::string settingsText() const { return readFile(iniPath()); }
+
+    // Starts the program's windows with "IniFile=<test.ini>" followed by parameters.
+    void start(std::vector<std::string> parameters = {})
+    {
+        parameters.insert(parameters.begin(), "IniFile=" + iniPath());
+        startWithExactly(std::move(parameters));
+    }
+
+    void startWithExactly(std::vector<std::string> parameters)
+    {
+        m_process.emplace(std::move(parameters), path(QStringLiteral("kovafilter")),
+                          m_folder.path().toStdString());
+        m_scopedProcess = std::make_unique<platform::ScopedProcess>(*m_process);
+        StartInitFileUnit();
+        window = std::make_unique<TForm1>();
+        editor = std::make_unique<TForm2>(*window);
+        window->SetKeywordEditor(editor.get());
+    }
+
+    // Runs action on the modal dialog as soon as one is up.
+    static void onNextModalDialog(std::function<void(QWidget *)> action)
+    {
+        auto *timer = new QTimer;
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [timer, action] {
+            if (QWidget *dialog = QApplication::activeModalWidget()) {
+                timer->stop();
+                timer->deleteLater();
+                action(dialog);
+            }
+        });
+        timer->start();
+    }
+
+    // Confirms a file dialog as its accepting button does.
+    static void confirm(QWidget *dialog)
+    {
+        auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        for (QAbstractButton *button : buttons->buttons()) {
+            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                button->click();
+        }
+    }
+
+    std::vector<QString> messages;
+    std::unique_ptr<TForm1> window;
+    std::unique_ptr<TForm2> editor;
+
+private:
+    QTemporaryDir m_folder;
+    platform::FixedClock m_clock;
+    platform::ScopedClock m_scopedClock{m_clock};
+    ScopedMessageShower m_shower{[this](QWidget *, const QString &text) { messages.push_back(text); }};
+    std::optional<platform::FixedProcess> m_process;
+    std::unique_ptr<platform::ScopedProcess> m_scopedProcess;
+};
+
+} // namespace kova::ui::testing
