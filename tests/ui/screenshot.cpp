@@ -1,0 +1,50 @@
+// Draws the real main window off screen into a PNG, for the documentation.
+// Usage: kova_screenshot OUTPUT.png
+// The window is created as the program creates it, over a scratch settings
+// file, with a source named on the command line and no automatic run.
+
+#include "platform/clock.h"
+#include "platform/process.h"
+#include "settings/initfile.h"
+#include "ui/form1.h"
+#include "ui/form2.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
+        return 2;
+    }
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+
+    QTemporaryDir folder;
+    const std::string settings = folder.filePath(QStringLiteral("kovafilter.Ini")).toStdString();
+    const kova::platform::FixedProcess process(
+        {"IniFile=" + settings, "/home/user/listings/sample.lst", "NOSTART"},
+        folder.filePath(QStringLiteral("kovafilter")).toStdString());
+    const kova::platform::ScopedProcess scopedProcess(process);
+    const kova::platform::FixedClock clock;
+    const kova::platform::ScopedClock scopedClock(clock);
+    kova::StartInitFileUnit();
+
+    bool saved = false;
+    {
+        kova::ui::TForm1 window;
+        kova::ui::TForm2 editor(window);
+        window.show();
+        QApplication::processEvents();
+        saved = window.grab().save(QString::fromLocal8Bit(argv[1]), "PNG");
+    }
+    kova::EndInitFileUnit();
+    if (!saved)
+        std::fprintf(stderr, "cannot write %s\n", argv[1]);
+    return saved ? 0 : 1;
+}
