@@ -10,11 +10,18 @@
 // stay untouched, no temporary file is left, and an EStreamError naming the
 // file and the system's reason is thrown.
 
+#include "filter/keywordmatcher.h"
+#include "filter/linesink.h"
+#include "filter/linesource.h"
 #include "text/textlist.h"
 
 #include <string>
 
 namespace kova {
+
+// Filters every line of source into sink (at least one line, so an empty
+// input gives one empty line) and flushes the sink.
+void filterLines(LineSource &source, const KeywordMatcher &matcher, LineSink &sink);
 
 void FilterFile(const std::string &sourceFolder, const std::string &sourceName,
                 const std::string &destinationFolder, const std::string &destinationName,

@@ -1,0 +1,78 @@
+#pragma once
+// Splits a byte stream into the lines the filter works on. Reads blocks of a
+// fixed size, so memory stays bounded by the longest line plus one block.
+// A line ends at LF (a CR LF's CR goes with it); every CR inside a line is
+// dropped. A Ctrl-Z first on a line ends the input; later on, it ends its
+// line's text and the rest of that line is skipped, where a second Ctrl-Z
+// ends the input. After a line the input counts as ended when no byte is
+// left or the next byte is a Ctrl-Z.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kova {
+
+inline constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+
+// Fills buffer with up to capacity bytes; 0 at the end of the input. Throws
+// an EStreamError on failure.
+using BlockReader = std::function<std::size_t(char *buffer, std::size_t capacity)>;
+
+// A file opened for reading; closed when destroyed.
+class InputFile
+{
+public:
+    // EFOpenError naming path when it cannot be opened.
+    explicit InputFile(std::string path);
+    ~InputFile();
+    InputFile(const InputFile &) = delete;
+    InputFile &operator=(const InputFile &) = delete;
+
+    // EReadError naming the path.
+    std::size_t read(char *buffer, std::size_t capacity);
+    BlockReader reader() { return [this](char *buffer, std::size_t capacity) { return read(buffer, capacity); }; }
+
+private:
+    std::string m_path;
+    int m_descriptor;
+};
+
+// Reads an open descriptor that this reader does not own; errors name name.
+BlockReader descriptorReader(int descriptor, std::string name);
+
+class LineSource
+{
+public:
+    explicit LineSource(BlockReader reader, std::size_t blockSize = kBlockSize);
+
+    // The next line's text, without its line end; valid until the next call
+    // of readLine or atEnd.
+    // At the end of the input it gives an empty line.
+    std::string_view readLine();
+    bool atEnd();
+
+private:
+    bool readBlock();
+    const char *findLineStop(std::size_t from) const;
+    std::string_view withoutCarriageReturns(const char *begin, const char *end);
+    void skipRestOfLine();
+
+    BlockReader m_reader;
+    std::size_t m_blockSize;
+    std::vector<char> m_buffer;
+    // Unread bytes are m_buffer[m_begin, m_end).
+    std::size_t m_begin = 0;
+    std::size_t m_end = 0;
+    // Whether the unread bytes may hold a Ctrl-Z; most inputs have none, and
+    // then one search for LF finds the line end.
+    bool m_mayHoldCtrlZ = false;
+    bool m_inputExhausted = false;
+    bool m_restOfLineToSkip = false;
+    bool m_stoppedByCtrlZ = false;
+    std::string m_scratchLine;
+};
+
+} // namespace kova
