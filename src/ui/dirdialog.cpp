@@ -26,12 +26,13 @@ void relabel(QFileDialog &dialog, const char *name, QFileDialog::DialogLabel lab
 
 bool hasAcceptButton(QFileDialog &dialog)
 {
-    const auto *buttons = dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
-    return buttons
-        && std::any_of(buttons->buttons().cbegin(), buttons->buttons().cend(),
-                       [buttons](QAbstractButton *button) {
-                           return buttons->buttonRole(button) == QDialogButtonBox::AcceptRole;
-                       });
+    const auto *box = dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+    if (!box)
+        return false;
+    const QList<QAbstractButton *> buttons = box->buttons();
+    return std::any_of(buttons.cbegin(), buttons.cend(), [box](QAbstractButton *button) {
+        return box->buttonRole(button) == QDialogButtonBox::AcceptRole;
+    });
 }
 
 } // namespace

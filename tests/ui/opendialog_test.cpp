@@ -1,0 +1,201 @@
+#include "ui/opendialog.h"
+
+#include "dialogdriver.h"
+#include "text/paths.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace kova::ui {
+namespace {
+
+using testing::confirm;
+using testing::runWith;
+using testing::shownFolder;
+
+struct FilterCase
+{
+    std::string filter;
+    QStringList expected;
+};
+
+class NameFilters : public ::testing::TestWithParam<FilterCase>
+{
+};
+
+TEST_P(NameFilters, MapPairsToQtFilters)
+{
+    EXPECT_EQ(nameFiltersOf(GetParam().filter), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NameFilters,
+    ::testing::Values(
+        FilterCase{"Fichiers liste|*.LST;*.TXT;*.ASM", {"Fichiers liste (*.LST *.TXT *.ASM)"}},
+        FilterCase{"Listes|*.lst|Tout|*", {"Listes (*.lst)", "Tout (*)"}},
+        FilterCase{"*.|*.", {"*. (*.)"}},
+        FilterCase{"Filtre|", {"Filtre ()"}},
+        FilterCase{"A|*.a;;*.b;", {"A (*.a *.b)"}},
+        FilterCase{"A|*.a|Orphelin", {"A (*.a)"}},
+        FilterCase{"", {}}));
+
+struct FolderCase
+{
+    std::string stored;
+    std::string expected;
+};
+
+class InitialDirStorage : public ::testing::TestWithParam<FolderCase>
+{
+};
+
+TEST_P(InitialDirStorage, DropsOneTrailingSlash)
+{
+    OpenDialog dialog(nullptr);
+    dialog.setInitialDir(GetParam().stored);
+    EXPECT_EQ(dialog.initialDir(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InitialDirStorage,
+                         ::testing::Values(FolderCase{"/data/", "/data"},
+                                           FolderCase{"/data", "/data"},
+                                           FolderCase{"/", "/"},
+                                           FolderCase{"./", "."},
+                                           FolderCase{"a//", "a/"},
+                                           FolderCase{"", ""}));
+
+// A folder tree a/b holding prog.lst, and a sibling folder other.
+class OpenDialogRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.isValid());
+        ASSERT_TRUE(QDir(m_root.path()).mkpath("a/b"));
+        ASSERT_TRUE(QDir(m_root.path()).mkpath("other"));
+        QFile file(path("a/b/prog.lst"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    QString path(const QString &relative) const { return QDir(m_root.path()).filePath(relative); }
+    std::string bytes(const QString &relative) const { return path(relative).toStdString(); }
+
+    QTemporaryDir m_root;
+    OpenDialog m_dialog{nullptr};
+};
+
+TEST_F(OpenDialogRun, ChoosingAFileGivesItsFullPath)
+{
+    m_dialog.setInitialDir(bytes("a/b") + "/");
+    m_dialog.setTitle("Choisir");
+    QString title;
+    const bool confirmed = runWith(m_dialog, [&](QFileDialog &dialog) {
+        title = dialog.windowTitle();
+        dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText("prog.lst");
+        confirm(dialog);
+    });
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(m_dialog.fileName(), bytes("a/b/prog.lst"));
+    EXPECT_EQ(title, "Choisir");
+}
+
+TEST_F(OpenDialogRun, AcceptsANameThatDoesNotExist)
+{
+    m_dialog.setInitialDir(bytes("other"));
+    m_dialog.setFileName("nouveau.txt");
+    EXPECT_TRUE(runWith(m_dialog, [](QFileDialog &dialog) { confirm(dialog); }));
+    EXPECT_EQ(m_dialog.fileName(), bytes("other/nouveau.txt"));
+}
+
+TEST_F(OpenDialogRun, CancelLeavesTheNameUnchanged)
+{
+    m_dialog.setInitialDir(bytes("a/b"));
+    m_dialog.setFileName("avant.lst");
+    const bool confirmed = runWith(m_dialog, [](QFileDialog &dialog) {
+        dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText("prog.lst");
+        dialog.reject();
+    });
+    EXPECT_FALSE(confirmed);
+    EXPECT_EQ(m_dialog.fileName(), "avant.lst");
+}
+
+TEST_F(OpenDialogRun, FileNameWhileUpIsTheDialogsCurrentPath)
+{
+    m_dialog.setInitialDir(bytes("a/b"));
+    m_dialog.setFileName("prog.lst");
+    std::string whileUp;
+    runWith(m_dialog, [&](QFileDialog &dialog) {
+        whileUp = m_dialog.fileName();
+        dialog.reject();
+    });
+    EXPECT_EQ(whileUp, bytes("a/b/prog.lst"));
+    EXPECT_EQ(m_dialog.fileName(), "prog.lst");
+}
+
+TEST_F(OpenDialogRun, AppliesTheFilterAndItsIndex)
+{
+    m_dialog.setFilter("Listes|*.lst|Textes|*.txt;*.asm");
+    m_dialog.setFilterIndex(2);
+    QStringList filters;
+    QString shown;
+    runWith(m_dialog, [&](QFileDialog &dialog) {
+        filters = dialog.nameFilters();
+        shown = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))->currentText();
+        dialog.reject();
+    });
+    EXPECT_EQ(filters, QStringList({"Listes (*.lst)", "Textes (*.txt *.asm)"}));
+    // The list shows descriptions only, as the patterns are the filter's own business.
+    EXPECT_EQ(shown, "Textes");
+}
+
+// Which folder a run shows first, from the stored file name and initial
+// folder. "@" stands for the fixture's root; an empty shown folder means the
+// process's current folder.
+struct StartCase
+{
+    const char *fileName;
+    const char *initialDir;
+    const char *shown;
+};
+
+class StartFolder : public OpenDialogRun, public ::testing::WithParamInterface<StartCase>
+{
+protected:
+    std::string rooted(const std::string &text) const
+    {
+        return text.starts_with('@') ? m_root.path().toStdString() + text.substr(1) : text;
+    }
+};
+
+TEST_P(StartFolder, NameFolderWinsWhenItExists)
+{
+    const StartCase &c = GetParam();
+    m_dialog.setFileName(rooted(c.fileName));
+    m_dialog.setInitialDir(rooted(c.initialDir));
+    QString shown;
+    QString nameField;
+    runWith(m_dialog, [&](QFileDialog &dialog) {
+        shown = shownFolder(dialog);
+        nameField = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text();
+        dialog.reject();
+    });
+    const QString expected = *c.shown ? QString::fromStdString(rooted(c.shown)) : QDir::currentPath();
+    EXPECT_EQ(shown, QDir(expected).absolutePath());
+    EXPECT_EQ(nameField, QString::fromStdString(filePart(rooted(c.fileName))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartFolder,
+    ::testing::Values(StartCase{"@/a/b/prog.lst", "@/other", "@/a/b"},
+                      StartCase{"@/a/x.lst", "@/other/", "@/a"},
+                      StartCase{"@/missing/x.lst", "@/other", "@/other"},
+                      StartCase{"x.lst", "@/a/b", "@/a/b"},
+                      StartCase{"x.lst", "@/missing", ""},
+                      StartCase{"", "", ""}));
+
+} // namespace
+} // namespace kova::ui
