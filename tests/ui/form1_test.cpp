@@ -1,6 +1,5 @@
 #include "programwindows.h"
 
-#include "platform/versioninfo.h"
 #include "ui/dirdialog.h"
 #include "ui/guard.h"
 #include "ui/opendialog.h"
@@ -83,7 +82,8 @@ TEST_F(MainWindowTest, CreatesTheSettingsFileFromTheDefaults)
                                     "Filter=*.LST;*.TXT;*.ASM\r\nExit after job=False\r\n"));
     EXPECT_EQ(text(window->JvEdit4), ".lst");
     EXPECT_EQ(text(window->JvEdit5), "*.LST;*.TXT;*.ASM");
-    EXPECT_EQ(window->Label4->text().toStdString(), "Version " + VersionText());
+    EXPECT_EQ(window->Label4->text(), QStringLiteral("Version 1.0.2.1"))
+        << "the version block this test binary carries, as the program's";
 }
 
 TEST_F(MainWindowTest, ReadsItsControlsFromTheSettingsFile)
@@ -303,7 +303,6 @@ TEST_F(MainWindowTest, DestinationExplorerNeedsBothNames)
     });
 
     window->Button3->click();
-    QTest::qWait(50);
 
     EXPECT_FALSE(dialogShown);
     EXPECT_EQ(window->Label2->text(), QStringLiteral("Sélectionez en premier le fichier source"));

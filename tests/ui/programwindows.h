@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/process.h"
+#include "platform/versioninfo.h"
 #include "settings/initfile.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
@@ -75,6 +76,7 @@ protected:
 
     void startWithExactly(std::vector<std::string> parameters)
     {
+        InitializeVersionText();  // from this executable, before a made-up one is installed
         m_process.emplace(std::move(parameters), path(QStringLiteral("kovafilter")),
                           m_folder.path().toStdString());
         m_scopedProcess = std::make_unique<platform::ScopedProcess>(*m_process);
@@ -84,10 +86,10 @@ protected:
         window->SetKeywordEditor(editor.get());
     }
 
-    // Runs action on the modal dialog as soon as one is up.
-    static void onNextModalDialog(std::function<void(QWidget *)> action)
+    // Runs action on the modal dialog as soon as one is up (during this test only).
+    void onNextModalDialog(std::function<void(QWidget *)> action)
     {
-        auto *timer = new QTimer;
+        auto *timer = new QTimer(&m_dialogWatchers);
         timer->setInterval(10);
         QObject::connect(timer, &QTimer::timeout, [timer, action] {
             if (QWidget *dialog = QApplication::activeModalWidget()) {
@@ -114,6 +116,7 @@ protected:
     std::unique_ptr<TForm2> editor;
 
 private:
+    QObject m_dialogWatchers;
     QTemporaryDir m_folder;
     platform::FixedClock m_clock;
     platform::ScopedClock m_scopedClock{m_clock};

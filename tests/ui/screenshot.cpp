@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/process.h"
+#include "platform/versioninfo.h"
 #include "settings/initfile.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
@@ -25,6 +26,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
 
+    kova::InitializeVersionText();
     QTemporaryDir folder;
     const std::string settings = folder.filePath(QStringLiteral("kovafilter.Ini")).toStdString();
     const kova::platform::FixedProcess process(
