@@ -7,7 +7,7 @@ packages=(
   cmake g++ make
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  desktop-file-utils
+  desktop-file-utils fonts-dejavu-core
 )
 
 missing=()
