@@ -1,6 +1,5 @@
 #include "filter/filterpass.h"
 
-#include "platform/filesystem.h"
 #include "text/paths.h"
 
 namespace kova {
@@ -19,10 +18,9 @@ void FilterFile(const std::string &sourceFolder, const std::string &sourceName,
                 const TextList &keywords)
 {
     InputFile input(joinPath(sourceFolder, sourceName));
-    // The writer works on a temporary file; the destination changes only at commit.
-    platform::AtomicFileWriter output(joinPath(destinationFolder, destinationName));
+    OutputFile output(joinPath(destinationFolder, destinationName));
     LineSource source(input.reader());
-    LineSink sink([&output](const char *data, std::size_t size) { output.write(data, size); });
+    LineSink sink(output.writer());
     filterLines(source, KeywordMatcher(keywords), sink);
     output.commit();
 }

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kova {
@@ -28,6 +32,58 @@ BlockWriter descriptorWriter(int descriptor, std::string name)
             size -= static_cast<std::size_t>(count);
         }
     };
+}
+
+namespace {
+
+bool isStreamDevice(const std::string &path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
+// The file a link ends at, so that replacing it keeps the link; other paths
+// as given, so that errors name them as the user wrote them.
+std::string linkTarget(const std::string &path)
+{
+    struct stat info {};
+    char resolved[PATH_MAX];
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && ::realpath(path.c_str(), resolved))
+        return resolved;
+    return path;
+}
+
+} // namespace
+
+OutputFile::OutputFile(const std::string &path)
+{
+    if (!isStreamDevice(path)) {
+        m_replacement.emplace(linkTarget(path));
+        return;
+    }
+    m_descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (m_descriptor < 0)
+        throw EFOpenError(path, systemReason(errno));
+    m_path = path;
+}
+
+OutputFile::~OutputFile()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
+BlockWriter OutputFile::writer()
+{
+    if (m_replacement)
+        return [this](const char *data, std::size_t size) { m_replacement->write(data, size); };
+    return descriptorWriter(m_descriptor, m_path);
+}
+
+void OutputFile::commit()
+{
+    if (m_replacement)
+        m_replacement->commit();
 }
 
 LineSink::LineSink(BlockWriter writer, std::size_t blockSize)

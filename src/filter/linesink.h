@@ -4,9 +4,11 @@
 // or flush() is called; the caller must flush before it is done.
 
 #include "filter/linesource.h"
+#include "platform/filesystem.h"
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,28 @@ using BlockWriter = std::function<void(const char *data, std::size_t size)>;
 
 // Writes to an open descriptor that this writer does not own; errors name name.
 BlockWriter descriptorWriter(int descriptor, std::string name);
+
+// Where a filtered text goes. A file (new, or existing behind any links) is
+// replaced at commit, through a temporary file beside it; an existing device
+// or pipe (/dev/null, a FIFO) is written straight, never replaced.
+class OutputFile
+{
+public:
+    // EFCreateError or EFOpenError naming path.
+    explicit OutputFile(const std::string &path);
+    ~OutputFile();
+    OutputFile(const OutputFile &) = delete;
+    OutputFile &operator=(const OutputFile &) = delete;
+
+    BlockWriter writer();
+    // Puts the written text in place; without commit a file stays as it was.
+    void commit();
+
+private:
+    std::optional<platform::AtomicFileWriter> m_replacement;
+    int m_descriptor = -1;
+    std::string m_path;
+};
 
 class LineSink
 {

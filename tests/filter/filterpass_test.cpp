@@ -10,8 +10,10 @@
 
 #include <csignal>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kova {
@@ -102,6 +104,26 @@ TEST_F(FilterFileTest, UsersTmpTxtIsLeftAlone)
     EXPECT_EQ(read("out/tmp.txt"), "mine");
     EXPECT_EQ(read("out/tmp_txt.lst"), "\\ROUT: a\r\n");
     EXPECT_EQ(read("out/copy.lst"), "mine\r\n");
+}
+
+TEST_F(FilterFileTest, LinkedDestinationKeepsItsLinkAndGetsTheText)
+{
+    write("in/prog.lst", "x \\ROUT: a\n");
+    write("out/real.lst", "old");
+    std::filesystem::create_symlink(path("out/real.lst"), path("in/link.lst"));
+    FilterFile(path("in"), "prog.lst", path("in"), "link.lst", kKeywords);
+    EXPECT_TRUE(std::filesystem::is_symlink(path("in/link.lst")));
+    EXPECT_EQ(read("out/real.lst"), "\\ROUT: a\r\n");
+}
+
+TEST_F(FilterFileTest, PipeAsDestinationIsWrittenNotReplaced)
+{
+    write("in/prog.lst", "x \\ROUT: a\n");
+    ASSERT_EQ(::mkfifo(path("out/pipe").c_str(), 0600), 0);
+    auto received = std::async(std::launch::async, [this] { return read("out/pipe"); });
+    FilterFile(path("in"), "prog.lst", path("out"), "pipe", kKeywords);
+    EXPECT_EQ(received.get(), "\\ROUT: a\r\n");
+    EXPECT_EQ(std::filesystem::status(path("out/pipe")).type(), std::filesystem::file_type::fifo);
 }
 
 // Lines of every length cross the 1 MiB blocks at every kind of byte.

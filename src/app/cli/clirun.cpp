@@ -1,0 +1,110 @@
+#include "app/cli/clirun.h"
+
+#include "app/cli/clioptions.h"
+#include "filter/filterpass.h"
+#include "filter/joblaunch.h"
+#include "filter/keywordlist.h"
+#include "platform/filesystem.h"
+#include "settings/initdata.h"
+#include "text/paths.h"
+
+#include <optional>
+#include <unistd.h>
+
+namespace kova::cli {
+
+namespace {
+
+constexpr const char *kProgramName = "kovafilter-cli";
+
+class MissingSource : public Exception
+{
+public:
+    explicit MissingSource(const std::string &path) : Exception("Fichier source inexistant : « " + path + " »") {}
+};
+
+bool isStandardStream(const std::string &path)
+{
+    return path == kStandardStream;
+}
+
+TextList keywordsFromFile(const std::string &path)
+{
+    TextList keywords;
+    keywords.setText(platform::readWholeFile(path));
+    return keywords;
+}
+
+// Reads the settings text as the window would, and never writes it back.
+TextList keywordsFromSettings(const std::string &path)
+{
+    TInitData settings;
+    settings.setText(platform::readWholeFile(path));
+    TextList keywords;
+    if (!LoadKeywords(settings, keywords))
+        return DefaultKeywords();
+    return keywords;
+}
+
+TextList chosenKeywords(const CliOptions &options)
+{
+    if (!options.keywordsFile.empty())
+        return keywordsFromFile(options.keywordsFile);
+    if (!options.iniFile.empty())
+        return keywordsFromSettings(options.iniFile);
+    return DefaultKeywords();
+}
+
+// Beside the source, named as the window names it with its default extension.
+std::string derivedDestination(const std::string &source)
+{
+    if (isStandardStream(source))
+        return kStandardStream;
+    const std::string name = DestinationName(filePart(source), false, ".lst");
+    const std::string folder = folderPart(source);
+    return folder.empty() ? name : joinPath(folder, name);
+}
+
+void filter(const std::string &source, const std::string &destination, const TextList &keywords)
+{
+    std::optional<InputFile> inputFile;
+    if (!isStandardStream(source)) {
+        if (!platform::fileExists(source))
+            throw MissingSource(source);
+        inputFile.emplace(source);
+    }
+    std::optional<OutputFile> outputFile;
+    if (!isStandardStream(destination))
+        outputFile.emplace(destination);
+
+    LineSource lines(inputFile ? inputFile->reader() : descriptorReader(STDIN_FILENO, "entrée standard"));
+    LineSink sink(outputFile ? outputFile->writer() : descriptorWriter(STDOUT_FILENO, "sortie standard"));
+    filterLines(lines, KeywordMatcher(keywords), sink);
+    if (outputFile)
+        outputFile->commit();
+}
+
+} // namespace
+
+int runCli(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &error)
+{
+    try {
+        const CliOptions options = parseArguments(arguments);
+        if (options.help) {
+            out << usageText();
+            return kSuccess;
+        }
+        const std::string destination =
+            options.destination.empty() ? derivedDestination(options.source) : options.destination;
+        filter(options.source, destination, chosenKeywords(options));
+        return kSuccess;
+    } catch (const UsageError &usage) {
+        error << kProgramName << " : " << usage.message() << " (voir --help)\n";
+        return kUsageFailure;
+    } catch (const Exception &failure) {
+        error << kProgramName << " : " << failure.message() << '\n';
+        return kFileFailure;
+    }
+}
+
+} // namespace kova::cli

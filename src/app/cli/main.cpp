@@ -1,0 +1,11 @@
+#include "app/cli/clirun.h"
+
+#include <clocale>
+#include <iostream>
+
+int main(int argc, char **argv)
+{
+    // The system's reasons for file errors in the user's language.
+    std::setlocale(LC_ALL, "");
+    return kova::cli::runCli({argv + 1, argv + argc}, std::cout, std::cerr);
+}
