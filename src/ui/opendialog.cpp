@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QMetaObject>
 
+#include <vector>
+
 namespace kova::ui {
 
 namespace {

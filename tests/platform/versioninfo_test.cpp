@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"NoTranslation", programWith(withTranslations({}, {kFrench})), ""},
         FixtureCase{"NoBlock", elfFile({{".text", "code"}}), ""},
         FixtureCase{"NotElf", "#!/bin/sh\necho 1.0.2.1\n", ""}),
-    [](const ::testing::TestParamInfo<FixtureCase> &info) { return info.param.label; });
+    [](const ::testing::TestParamInfo<FixtureCase> &param) { return param.param.label; });
 
 TEST(VersionInfoText, EmptyWhenTheExecutableCannotBeRead)
 {
