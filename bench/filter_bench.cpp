@@ -1,5 +1,5 @@
 // Filters a generated listing and copies the same file with a plain block
-// loop, side by side, so their ratio holds on any machine. The listing's size
+// loop and with cat, side by side, so their ratios hold on any machine. The listing's size
 // in MiB comes from KOVA_BENCH_MIB (256 by default); its folder from
 // KOVA_BENCH_DIR (the system's temporary folder by default).
 
@@ -81,7 +81,6 @@ void writeListing(const fs::path &path, std::size_t bytes)
 // What cat does: read a block, write it, until the end.
 void plainCopy(const fs::path &from, const fs::path &to)
 {
-    fs::remove(to);
     kova::InputFile input(from.string());
     std::FILE *output = std::fopen(to.c_str(), "wb");
     std::setvbuf(output, nullptr, _IONBF, 0);
@@ -91,10 +90,28 @@ void plainCopy(const fs::path &from, const fs::path &to)
     std::fclose(output);
 }
 
-double secondsOf(const auto &work)
+// cat itself, which may copy inside the kernel without passing the bytes
+// through the program.
+void catCopy(const fs::path &from, const fs::path &to)
 {
+    const std::string command = "cat '" + from.string() + "' > '" + to.string() + "'";
+    if (std::system(command.c_str()) != 0)
+        throw kova::Exception("cat a échoué");
+}
+
+void filterCopy(const fs::path &from, const fs::path &to)
+{
+    kova::FilterFile(from.parent_path().string(), from.filename().string(), to.parent_path().string(),
+                     to.filename().string(), kova::DefaultKeywords());
+}
+
+// Every run writes a new file: removing the old one, which frees its pages,
+// is left out of the time.
+double secondsToWrite(void (*copy)(const fs::path &, const fs::path &), const fs::path &from, const fs::path &to)
+{
+    fs::remove(to);
     const auto start = std::chrono::steady_clock::now();
-    work();
+    copy(from, to);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -112,31 +129,42 @@ void FilterVersusCopy(benchmark::State &state)
     const std::size_t bytes = listingMebibytes() << 20;
     if (!fs::exists(listing) || fs::file_size(listing) < bytes)
         writeListing(listing, bytes);
-    plainCopy(listing, folder / "warm.copy");
+    const fs::path copied = folder / "plain.copy";
+    const fs::path catted = folder / "cat.copy";
+    const fs::path filtered = folder / "listing_lst.lst";
 
+    // One round out of the time warms the page cache, and the filter's first
+    // run shows its peak memory.
     const long baseline = peakResidentKibibytes();
+    secondsToWrite(filterCopy, listing, filtered);
+    const long filterPeak = peakResidentKibibytes() - baseline;
+    secondsToWrite(plainCopy, listing, copied);
+    secondsToWrite(catCopy, listing, catted);
+
     double copySeconds = 0;
+    double catSeconds = 0;
     double filterSeconds = 0;
     for (auto _ : state) {
-        copySeconds += secondsOf([&] { plainCopy(listing, folder / "plain.copy"); });
-        const double seconds = secondsOf([&] {
-            kova::FilterFile(folder.string(), "listing.lst", folder.string(), "listing_lst.lst", kova::DefaultKeywords());
-        });
+        copySeconds += secondsToWrite(plainCopy, listing, copied);
+        catSeconds += secondsToWrite(catCopy, listing, catted);
+        const double seconds = secondsToWrite(filterCopy, listing, filtered);
         filterSeconds += seconds;
         state.SetIterationTime(seconds);
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["MiB"] = static_cast<double>(fs::file_size(listing) >> 20);
     state.counters["copy_s"] = copySeconds / runs;
+    state.counters["cat_s"] = catSeconds / runs;
     state.counters["filter_s"] = filterSeconds / runs;
     state.counters["ratio"] = filterSeconds / copySeconds;
-    state.counters["peak_MiB"] = static_cast<double>(peakResidentKibibytes() - baseline) / 1024.0;
+    state.counters["ratio_cat"] = filterSeconds / catSeconds;
+    state.counters["peak_MiB"] = static_cast<double>(filterPeak) / 1024.0;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(fs::file_size(listing)));
-    for (const char *name : {"warm.copy", "plain.copy", "listing_lst.lst"})
-        fs::remove(folder / name);
+    for (const fs::path &output : {copied, catted, filtered})
+        fs::remove(output);
 }
 
-BENCHMARK(FilterVersusCopy)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(FilterVersusCopy)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -22,6 +22,12 @@ char asciiLower(char c)
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// Inline here: the shared one is a call per byte in the innermost loop.
+char upper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 } // namespace
 
 KeywordMatcher::KeywordMatcher(const TextList &keywords)
@@ -29,9 +35,9 @@ KeywordMatcher::KeywordMatcher(const TextList &keywords)
     for (const std::string &keyword : keywords.lines()) {
         if (keyword.empty())
             continue;
-        std::string upper = asciiUpper(keyword);
-        const char first = upper.front();
-        m_keywordsByFirstByte[byteIndex(first)].push_back(std::move(upper));
+        std::string upperKeyword = asciiUpper(keyword);
+        const char first = upperKeyword.front();
+        m_keywordsByFirstByte[byteIndex(first)].push_back(std::move(upperKeyword));
         for (const char lineByte : {first, asciiLower(first)}) {
             if (!m_beginsKeyword[byteIndex(lineByte)]) {
                 m_beginsKeyword[byteIndex(lineByte)] = true;
@@ -45,9 +51,22 @@ std::size_t KeywordMatcher::lineStart(std::string_view line) const
 {
     if (m_firstBytes.empty())
         return 0;
+    if (m_firstBytes.size() == 1)
+        return lineStartBySearchingOneFirstByte(line);
     if (m_firstBytes.size() <= kMostSearchedFirstBytes)
         return lineStartBySearchingFirstBytes(line);
     return lineStartByTable(line);
+}
+
+// The usual list, whose keywords all begin with one mark such as a backslash.
+std::size_t KeywordMatcher::lineStartBySearchingOneFirstByte(std::string_view line) const
+{
+    for (std::size_t candidate = line.find(m_firstBytes.front()); candidate != std::string_view::npos;
+         candidate = line.find(m_firstBytes.front(), candidate + 1)) {
+        if (keywordAt(line, candidate))
+            return candidate;
+    }
+    return 0;
 }
 
 // Keeps the next occurrence of each first byte, so each is searched for
@@ -83,10 +102,10 @@ std::size_t KeywordMatcher::lineStartByTable(std::string_view line) const
 bool KeywordMatcher::keywordAt(std::string_view line, std::size_t position) const
 {
     const std::string_view rest = line.substr(position);
-    for (const std::string &keyword : m_keywordsByFirstByte[byteIndex(asciiUpper(rest.front()))]) {
+    for (const std::string &keyword : m_keywordsByFirstByte[byteIndex(upper(rest.front()))]) {
         if (keyword.size() <= rest.size()
             && std::equal(keyword.begin() + 1, keyword.end(), rest.begin() + 1,
-                          [](char k, char l) { return k == asciiUpper(l); }))
+                          [](char k, char l) { return k == upper(l); }))
             return true;
     }
     return false;

@@ -23,6 +23,7 @@ public:
     std::size_t lineStart(std::string_view line) const;
 
 private:
+    std::size_t lineStartBySearchingOneFirstByte(std::string_view line) const;
     std::size_t lineStartBySearchingFirstBytes(std::string_view line) const;
     std::size_t lineStartByTable(std::string_view line) const;
     bool keywordAt(std::string_view line, std::size_t position) const;

@@ -88,29 +88,28 @@ void OutputFile::commit()
 
 LineSink::LineSink(BlockWriter writer, std::size_t blockSize)
     : m_writer(std::move(writer))
-    , m_blockSize(std::max<std::size_t>(blockSize, 1))
+    , m_blockSize(std::max<std::size_t>(blockSize, kLineEnd.size()))
+    , m_block(new char[m_blockSize])
 {
-    m_pending.reserve(m_blockSize);
 }
 
-void LineSink::writeLine(std::string_view line)
+void LineSink::writeLineThroughFullBlock(std::string_view line)
 {
-    if (m_pending.size() + line.size() + kLineEnd.size() > m_blockSize)
-        flush();
-    // A line longer than a block goes straight through instead of growing the buffer.
-    if (line.size() + kLineEnd.size() > m_blockSize)
+    flush();
+    // A line longer than a block goes straight through instead of growing the block.
+    if (line.size() + kLineEnd.size() > m_blockSize) {
         m_writer(line.data(), line.size());
-    else
-        m_pending.append(line);
-    m_pending.append(kLineEnd);
+        line = {};
+    }
+    writeLine(line);
 }
 
 void LineSink::flush()
 {
-    if (m_pending.empty())
+    if (m_used == 0)
         return;
-    m_writer(m_pending.data(), m_pending.size());
-    m_pending.clear();
+    m_writer(m_block.get(), m_used);
+    m_used = 0;
 }
 
 } // namespace kova

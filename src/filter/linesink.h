@@ -7,7 +7,9 @@
 #include "platform/filesystem.h"
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,13 +49,25 @@ class LineSink
 public:
     explicit LineSink(BlockWriter writer, std::size_t blockSize = kBlockSize);
 
-    void writeLine(std::string_view line);
+    void writeLine(std::string_view line)
+    {
+        // Inline for the usual line, which fits in the block.
+        if (line.size() + 2 > m_blockSize - m_used)
+            return writeLineThroughFullBlock(line);
+        std::memcpy(m_block.get() + m_used, line.data(), line.size());
+        m_used += line.size();
+        m_block[m_used++] = '\r';
+        m_block[m_used++] = '\n';
+    }
     void flush();
 
 private:
+    void writeLineThroughFullBlock(std::string_view line);
+
     BlockWriter m_writer;
     std::size_t m_blockSize;
-    std::string m_pending;
+    std::unique_ptr<char[]> m_block;
+    std::size_t m_used = 0;
 };
 
 } // namespace kova

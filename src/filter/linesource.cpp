@@ -30,6 +30,19 @@ const char *findByte(const char *begin, const char *end, char byte)
     return static_cast<const char *>(std::memchr(begin, byte, static_cast<std::size_t>(end - begin)));
 }
 
+// No Ctrl-Z and every CR followed by LF. Written without early exit so that
+// the compiler vectorises it: one fast pass per block instead of two
+// searches per line.
+bool isPlain(const char *begin, const char *end)
+{
+    if (begin == end)
+        return true;
+    unsigned char special = 0;
+    for (const char *c = begin; c + 1 < end; ++c)
+        special |= static_cast<unsigned char>((c[0] == kCtrlZ) | ((c[0] == '\r') & (c[1] != '\n')));
+    return !special && end[-1] != kCtrlZ && end[-1] != '\r';
+}
+
 } // namespace
 
 InputFile::InputFile(std::string path)
@@ -65,7 +78,7 @@ LineSource::LineSource(BlockReader reader, std::size_t blockSize)
 {
 }
 
-std::string_view LineSource::readLine()
+std::string_view LineSource::readAnyLine()
 {
     skipRestOfLine();
     std::size_t searched = m_begin;
@@ -88,7 +101,7 @@ std::string_view LineSource::readLine()
     return withoutCarriageReturns(begin, end);
 }
 
-bool LineSource::atEnd()
+bool LineSource::atEndOfAnyInput()
 {
     skipRestOfLine();
     if (m_stoppedByCtrlZ)
@@ -115,7 +128,7 @@ bool LineSource::readBlock()
         return false;
     }
     m_end += count;
-    m_mayHoldCtrlZ = findByte(m_buffer.data(), m_buffer.data() + m_end, kCtrlZ) != nullptr;
+    m_plain = isPlain(m_buffer.data(), m_buffer.data() + m_end);
     return true;
 }
 
@@ -125,7 +138,7 @@ const char *LineSource::findLineStop(std::size_t from) const
     const char *begin = m_buffer.data() + from;
     const char *end = m_buffer.data() + m_end;
     const char *lineFeed = findByte(begin, end, '\n');
-    if (!m_mayHoldCtrlZ)
+    if (m_plain)
         return lineFeed;
     const char *ctrlZ = findByte(begin, lineFeed ? lineFeed : end, kCtrlZ);
     return ctrlZ ? ctrlZ : lineFeed;
@@ -135,7 +148,7 @@ std::string_view LineSource::withoutCarriageReturns(const char *begin, const cha
 {
     if (end > begin && end[-1] == '\r')
         --end;
-    const char *carriageReturn = findByte(begin, end, '\r');
+    const char *carriageReturn = m_plain ? nullptr : findByte(begin, end, '\r');
     if (!carriageReturn)
         return {begin, static_cast<std::size_t>(end - begin)};
     m_scratchLine.assign(begin, carriageReturn);

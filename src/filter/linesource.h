@@ -8,6 +8,7 @@
 // left or the next byte is a Ctrl-Z.
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -49,12 +50,32 @@ public:
     explicit LineSource(BlockReader reader, std::size_t blockSize = kBlockSize);
 
     // The next line's text, without its line end; valid until the next call
-    // of readLine or atEnd.
-    // At the end of the input it gives an empty line.
-    std::string_view readLine();
-    bool atEnd();
+    // of readLine or atEnd. At the end of the input it gives an empty line.
+    std::string_view readLine()
+    {
+        // Inline for the usual line: whole in the buffer, in plain bytes.
+        if (m_plain) {
+            const char *begin = m_buffer.data() + m_begin;
+            if (const void *lineFeed = std::memchr(begin, '\n', m_end - m_begin)) {
+                const char *end = static_cast<const char *>(lineFeed);
+                m_begin = static_cast<std::size_t>(end - m_buffer.data()) + 1;
+                if (end > begin && end[-1] == '\r')
+                    --end;
+                return {begin, static_cast<std::size_t>(end - begin)};
+            }
+        }
+        return readAnyLine();
+    }
+
+    bool atEnd()
+    {
+        // Plain bytes hold no Ctrl-Z: any byte left is a next line.
+        return !(m_plain && m_begin < m_end) && atEndOfAnyInput();
+    }
 
 private:
+    std::string_view readAnyLine();
+    bool atEndOfAnyInput();
     bool readBlock();
     const char *findLineStop(std::size_t from) const;
     std::string_view withoutCarriageReturns(const char *begin, const char *end);
@@ -66,9 +87,9 @@ private:
     // Unread bytes are m_buffer[m_begin, m_end).
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
-    // Whether the unread bytes may hold a Ctrl-Z; most inputs have none, and
-    // then one search for LF finds the line end.
-    bool m_mayHoldCtrlZ = false;
+    // The unread bytes hold no Ctrl-Z and no CR but before LF, as in most
+    // inputs: one search for LF then finds a line and its text.
+    bool m_plain = true;
     bool m_inputExhausted = false;
     bool m_restOfLineToSkip = false;
     bool m_stoppedByCtrlZ = false;
