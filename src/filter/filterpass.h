@@ -6,7 +6,8 @@
 // input); every written line ends with CR LF; other bytes pass unchanged.
 //
 // The destination is replaced atomically through a uniquely named temporary
-// file in its folder. On any failure the source and an existing destination
+// file in its folder (a device or pipe is written straight, see OutputFile);
+// the source is never removed. On any failure the source and an existing destination
 // stay untouched, no temporary file is left, and an EStreamError naming the
 // file and the system's reason is thrown.
 
