@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -106,10 +107,11 @@ void filterCopy(const fs::path &from, const fs::path &to)
 }
 
 // Every run writes a new file: removing the old one, which frees its pages,
-// is left out of the time.
+// and writing back what earlier runs left dirty are left out of the time.
 double secondsToWrite(void (*copy)(const fs::path &, const fs::path &), const fs::path &from, const fs::path &to)
 {
     fs::remove(to);
+    ::sync();
     const auto start = std::chrono::steady_clock::now();
     copy(from, to);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -126,9 +128,9 @@ void FilterVersusCopy(benchmark::State &state)
 {
     const fs::path folder = benchFolder();
     const fs::path listing = folder / "listing.lst";
-    const std::size_t bytes = listingMebibytes() << 20;
-    if (!fs::exists(listing) || fs::file_size(listing) < bytes)
-        writeListing(listing, bytes);
+    // A listing left by an earlier run of the same size is used again.
+    if (!fs::exists(listing) || fs::file_size(listing) >> 20 != listingMebibytes())
+        writeListing(listing, listingMebibytes() << 20);
     const fs::path copied = folder / "plain.copy";
     const fs::path catted = folder / "cat.copy";
     const fs::path filtered = folder / "listing_lst.lst";
