@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,16 +19,7 @@ constexpr std::string_view kLineEnd = "\r\n";
 BlockWriter descriptorWriter(int descriptor, std::string name)
 {
     return [descriptor, name = std::move(name)](const char *data, std::size_t size) {
-        while (size > 0) {
-            const ssize_t count = ::write(descriptor, data, size);
-            if (count < 0) {
-                if (errno == EINTR)
-                    continue;
-                throw EWriteError(name, systemReason(errno));
-            }
-            data += count;
-            size -= static_cast<std::size_t>(count);
-        }
+        platform::writeAll(descriptor, data, size, name);
     };
 }
 
@@ -42,23 +31,12 @@ bool isStreamDevice(const std::string &path)
     return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
 }
 
-// The file a link ends at, so that replacing it keeps the link; other paths
-// as given, so that errors name them as the user wrote them.
-std::string linkTarget(const std::string &path)
-{
-    struct stat info {};
-    char resolved[PATH_MAX];
-    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && ::realpath(path.c_str(), resolved))
-        return resolved;
-    return path;
-}
-
 } // namespace
 
 OutputFile::OutputFile(const std::string &path)
 {
     if (!isStreamDevice(path)) {
-        m_replacement.emplace(linkTarget(path));
+        m_replacement.emplace(path);
         return;
     }
     m_descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);

@@ -4,6 +4,8 @@
 #include "text/paths.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +37,18 @@ mode_t permissionsFor(const std::string &targetPath)
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
+}
+
+// The file a link ends at, so that replacing it keeps the link; other paths
+// as given, so that errors name them as the user wrote them.
+std::string linkTarget(const std::string &path)
+{
+    struct stat info {};
+    char resolved[PATH_MAX];
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)
+        && ::realpath(path.c_str(), resolved))
+        return resolved;
+    return path;
 }
 
 } // namespace
@@ -87,8 +101,22 @@ void writeWholeFileAtomically(const std::string &path, std::string_view content)
     writer.commit();
 }
 
-AtomicFileWriter::AtomicFileWriter(std::string targetPath)
-    : m_targetPath(std::move(targetPath))
+void writeAll(int descriptor, const char *data, std::size_t size, const std::string &name)
+{
+    while (size > 0) {
+        const ssize_t count = ::write(descriptor, data, size);
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            throw EWriteError(name, systemReason(errno));
+        }
+        data += count;
+        size -= static_cast<size_t>(count);
+    }
+}
+
+AtomicFileWriter::AtomicFileWriter(const std::string &targetPath)
+    : m_targetPath(linkTarget(targetPath))
 {
     if (folderExists(m_targetPath))
         throw EFCreateError(m_targetPath, systemReason(EISDIR));
@@ -106,16 +134,7 @@ AtomicFileWriter::~AtomicFileWriter()
 
 void AtomicFileWriter::write(const char *data, std::size_t size)
 {
-    while (size > 0) {
-        const ssize_t count = ::write(m_descriptor, data, size);
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            throw EWriteError(m_targetPath, systemReason(errno));
-        }
-        data += count;
-        size -= static_cast<size_t>(count);
-    }
+    writeAll(m_descriptor, data, size, m_targetPath);
 }
 
 void AtomicFileWriter::commit()

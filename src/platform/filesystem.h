@@ -17,18 +17,22 @@ bool folderExists(const std::string &path);
 // A new file could be created in folder.
 bool isWritableFolder(const std::string &folder);
 
+// Writes all size bytes to an open descriptor; EWriteError naming name on failure.
+void writeAll(int descriptor, const char *data, std::size_t size, const std::string &name);
+
 // The whole content of a file; EFOpenError or EReadError on failure.
 std::string readWholeFile(const std::string &path);
 // Replaces (or creates) path with content; EFCreateError or EWriteError on failure.
 void writeWholeFileAtomically(const std::string &path, std::string_view content);
 
 // Writes a new content for a file and puts it in place with one rename.
-// Destroying an uncommitted writer removes its temporary file.
+// A target reached through symbolic links is the file they end at, so the
+// links stay. Destroying an uncommitted writer removes its temporary file.
 class AtomicFileWriter
 {
 public:
     // Creates the temporary file in the target's folder (EFCreateError).
-    explicit AtomicFileWriter(std::string targetPath);
+    explicit AtomicFileWriter(const std::string &targetPath);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter &) = delete;
     AtomicFileWriter &operator=(const AtomicFileWriter &) = delete;

@@ -89,5 +89,15 @@ TEST_F(FileSystemTest, ReplacementKeepsThePermissionsOfTheOldFile)
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
+TEST_F(FileSystemTest, ReplacementThroughALinkKeepsTheLink)
+{
+    writeWholeFileAtomically(path("real"), "old");
+    std::filesystem::create_symlink(path("real"), path("link"));
+    writeWholeFileAtomically(path("link"), "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(path("link")));
+    EXPECT_EQ(readWholeFile(path("real")), "new");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"link", "real"}));
+}
+
 } // namespace
 } // namespace kova::platform
