@@ -1,11 +1,11 @@
 // Runs the built kovafilter-cli as a script would.
 #include "platform/filesystem.h"
+#include "support/tempfolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <filesystem>
 
@@ -33,12 +33,13 @@ class CliTest : public testing::Test
 protected:
     CliTest() { writeWholeFileAtomically(path("prog.lst"), kListing); }
 
-    std::string path(const std::string &name) const { return m_dir.path().toStdString() + "/" + name; }
+    std::string path(const std::string &name) const { return m_folder.path(name); }
+    std::vector<std::string> entries() const { return m_folder.entries(); }
 
     Outcome run(const QStringList &arguments, const std::string &input = {}) const
     {
         QProcess process;
-        process.setWorkingDirectory(m_dir.path());
+        process.setWorkingDirectory(QString::fromStdString(m_folder.root()));
         process.start(KOVAFILTER_CLI_PATH, arguments);
         process.write(input.data(), static_cast<qint64>(input.size()));
         process.closeWriteChannel();
@@ -47,16 +48,7 @@ protected:
                 process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
     }
 
-    std::vector<std::string> entries() const
-    {
-        std::vector<std::string> names;
-        for (const auto &entry : std::filesystem::directory_iterator(m_dir.path().toStdString()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    QTemporaryDir m_dir;
+    test::TempFolder m_folder;
 };
 
 TEST_F(CliTest, FiltersIntoTheGivenDestination)

@@ -1,12 +1,11 @@
 #include "filter/filterpass.h"
 
 #include "platform/filesystem.h"
+#include "support/tempfolder.h"
 #include "text/exceptions.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <QTemporaryDir>
 
 #include <csignal>
 #include <filesystem>
@@ -34,7 +33,7 @@ protected:
         std::filesystem::create_directory(path("out"));
     }
 
-    std::string path(const std::string &relative) const { return m_dir.path().toStdString() + "/" + relative; }
+    std::string path(const std::string &relative) const { return m_folder.path(relative); }
     void write(const std::string &relative, const std::string &content) const
     {
         writeWholeFileAtomically(path(relative), content);
@@ -45,15 +44,15 @@ protected:
     std::map<std::string, std::string> files() const
     {
         std::map<std::string, std::string> found;
-        for (const auto &entry : std::filesystem::recursive_directory_iterator(m_dir.path().toStdString())) {
+        for (const auto &entry : std::filesystem::recursive_directory_iterator(m_folder.root())) {
             if (entry.is_regular_file())
-                found[entry.path().lexically_relative(m_dir.path().toStdString()).string()] =
+                found[entry.path().lexically_relative(m_folder.root()).string()] =
                     readWholeFile(entry.path().string());
         }
         return found;
     }
 
-    QTemporaryDir m_dir;
+    test::TempFolder m_folder;
 };
 
 TEST_F(FilterFileTest, WritesTheFilteredTextAndLeavesTheSource)

@@ -1,10 +1,9 @@
 #include "platform/filesystem.h"
+#include "support/tempfolder.h"
 #include "text/exceptions.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <QTemporaryDir>
 
 #include <filesystem>
 
@@ -16,25 +15,17 @@ using testing::HasSubstr;
 class FileSystemTest : public testing::Test
 {
 protected:
-    std::string path(const std::string &name) const { return (m_dir.path() + "/").toStdString() + name; }
+    std::string path(const std::string &name) const { return m_folder.path(name); }
+    std::vector<std::string> entries() const { return m_folder.entries(); }
 
-    std::vector<std::string> entries() const
-    {
-        std::vector<std::string> names;
-        for (const auto &entry : std::filesystem::directory_iterator(m_dir.path().toStdString()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    QTemporaryDir m_dir;
+    test::TempFolder m_folder;
 };
 
 TEST_F(FileSystemTest, AFolderIsNoFile)
 {
     writeWholeFileAtomically(path("f"), "x");
     EXPECT_TRUE(fileExists(path("f")));
-    EXPECT_FALSE(fileExists(m_dir.path().toStdString()));
+    EXPECT_FALSE(fileExists(m_folder.root()));
     EXPECT_FALSE(fileExists(path("missing")));
 }
 

@@ -7,47 +7,39 @@ namespace {
 
 struct PathCase
 {
+    const PathFlavour *flavour;
     std::string path;
     std::string folder;
     std::string file;
 };
 
-class WindowsPaths : public testing::TestWithParam<PathCase>
+class FolderAndFilePart : public testing::TestWithParam<PathCase>
 {
 };
 
-TEST_P(WindowsPaths, SplitsIntoFolderAndFile)
+TEST_P(FolderAndFilePart, SplitsThePath)
 {
-    EXPECT_EQ(folderPart(GetParam().path, kWindowsPaths), GetParam().folder);
-    EXPECT_EQ(filePart(GetParam().path, kWindowsPaths), GetParam().file);
+    const PathCase &c = GetParam();
+    EXPECT_EQ(folderPart(c.path, *c.flavour), c.folder);
+    EXPECT_EQ(filePart(c.path, *c.flavour), c.file);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WindowsPaths,
-                         testing::Values(PathCase{"C:\\x.lst", "C:\\", "x.lst"},
-                                         PathCase{"C:\\Data\\x.lst", "C:\\Data", "x.lst"},
-                                         PathCase{"\\x", "\\", "x"},
-                                         PathCase{"x.lst", "", "x.lst"},
-                                         PathCase{"C:x.lst", "C:", "x.lst"},
-                                         PathCase{"\\\\server\\share\\x", "\\\\server\\share", "x"},
-                                         PathCase{"C:\\Data\\", "C:\\Data", ""}));
+INSTANTIATE_TEST_SUITE_P(Windows, FolderAndFilePart,
+                         testing::Values(PathCase{&kWindowsPaths, "C:\\x.lst", "C:\\", "x.lst"},
+                                         PathCase{&kWindowsPaths, "C:\\Data\\x.lst", "C:\\Data", "x.lst"},
+                                         PathCase{&kWindowsPaths, "\\x", "\\", "x"},
+                                         PathCase{&kWindowsPaths, "x.lst", "", "x.lst"},
+                                         PathCase{&kWindowsPaths, "C:x.lst", "C:", "x.lst"},
+                                         PathCase{&kWindowsPaths, "\\\\server\\share\\x", "\\\\server\\share", "x"},
+                                         PathCase{&kWindowsPaths, "C:\\Data\\", "C:\\Data", ""}));
 
-class PosixPaths : public testing::TestWithParam<PathCase>
-{
-};
-
-TEST_P(PosixPaths, SplitsIntoFolderAndFile)
-{
-    EXPECT_EQ(folderPart(GetParam().path, kPosixPaths), GetParam().folder);
-    EXPECT_EQ(filePart(GetParam().path, kPosixPaths), GetParam().file);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, PosixPaths,
-                         testing::Values(PathCase{"/x.lst", "/", "x.lst"},
-                                         PathCase{"/data/x.lst", "/data", "x.lst"},
-                                         PathCase{"x.lst", "", "x.lst"},
-                                         PathCase{"C:x.lst", "", "C:x.lst"},
-                                         PathCase{"./a/b", "./a", "b"},
-                                         PathCase{"//x", "//", "x"}));
+INSTANTIATE_TEST_SUITE_P(Posix, FolderAndFilePart,
+                         testing::Values(PathCase{&kPosixPaths, "/x.lst", "/", "x.lst"},
+                                         PathCase{&kPosixPaths, "/data/x.lst", "/data", "x.lst"},
+                                         PathCase{&kPosixPaths, "x.lst", "", "x.lst"},
+                                         PathCase{&kPosixPaths, "C:x.lst", "", "C:x.lst"},
+                                         PathCase{&kPosixPaths, "./a/b", "./a", "b"},
+                                         PathCase{&kPosixPaths, "//x", "//", "x"}));
 
 TEST(JoinPath, PutsOneJoinerWhateverTheFolderEndsWith)
 {
