@@ -6,6 +6,11 @@
 // The last write's error goes to stderr with exit status 1: a message box
 // after the windows are gone would leave an automatic run on a server waiting
 // for a click nobody can give.
+//
+// Without a display nobody can see or answer a window either: status lines
+// and messages go to stderr, and a window still open once its activation is
+// handled (a refused or failed automatic run, or NOSTART) closes, with exit
+// status 1.
 
 #include "platform/process.h"
 #include "platform/versioninfo.h"
@@ -15,12 +20,15 @@
 #include "ui/application.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
+#include "ui/messagebox.h"
 #include "ui/veraboutbox.h"
 
+#include <QLabel>
 #include <QPointer>
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -43,9 +51,34 @@ bool endUnits()
     }
 }
 
-int runWindows(kova::ui::KovaApplication &application)
+void printError(const QString &text)
 {
+    std::fprintf(stderr, "kovafilter: %s\n", text.toLocal8Bit().constData());
+}
+
+// Headless: what the window shows goes to stderr, and a window left open
+// after its activation, which would wait forever, closes.
+void runWithoutDisplay(kova::ui::TForm1 &mainWindow, bool &leftOpen)
+{
+    QObject::connect(&mainWindow, &kova::ui::TForm1::statusShown, &mainWindow, &printError);
+    QObject::connect(&mainWindow, &kova::ui::TForm1::activationHandled, &mainWindow, [&] {
+        if (!mainWindow.isVisible())
+            return;
+        leftOpen = true;
+        printError(QStringLiteral("pas d'affichage pour laisser la fenêtre ouverte, fin du programme"));
+        mainWindow.close();
+    });
+}
+
+int runWindows(kova::ui::KovaApplication &application, bool headless)
+{
+    std::optional<kova::ui::ScopedMessageShower> messagesToStderr;
+    if (headless)
+        messagesToStderr.emplace([](QWidget *, const QString &text) { printError(text); });
+    bool leftOpen = false;
     kova::ui::TForm1 mainWindow;
+    if (headless)
+        runWithoutDisplay(mainWindow, leftOpen);
     kova::ui::TForm2 keywordEditor(mainWindow);
     mainWindow.SetKeywordEditor(&keywordEditor);
     // Disposes of itself when closed by "OK"; otherwise it goes with the program.
@@ -58,7 +91,7 @@ int runWindows(kova::ui::KovaApplication &application)
     mainWindow.activateWindow();
     const int result = application.exec();
     delete aboutBox;
-    return result;
+    return leftOpen ? 1 : result;
 }
 
 } // namespace
@@ -66,7 +99,7 @@ int runWindows(kova::ui::KovaApplication &application)
 int main(int argc, char **argv)
 {
     QCoreApplication::setApplicationName(QStringLiteral("kovafilter"));
-    kova::ui::chooseHeadlessPlatform(argc, argv);
+    const bool headless = kova::ui::chooseHeadlessPlatform(argc, argv);
 
     const kova::platform::SystemProcess startProcess(argc, argv);
     kova::platform::setCurrentProcess(&startProcess);
@@ -78,7 +111,7 @@ int main(int argc, char **argv)
     const kova::platform::SystemProcess process(argc, argv);
     kova::platform::setCurrentProcess(&process);
 
-    const int result = runWindows(application);
+    const int result = runWindows(application, headless);
     const bool written = endUnits();
     kova::platform::setCurrentProcess(nullptr);
     return written ? result : 1;

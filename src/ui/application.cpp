@@ -25,10 +25,12 @@ bool displayAvailable()
 
 } // namespace
 
-void chooseHeadlessPlatform(int argc, char **argv)
+bool chooseHeadlessPlatform(int argc, char **argv)
 {
-    if (!displayAvailable() && !platformChosen(argc, argv))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (displayAvailable() || platformChosen(argc, argv))
+        return false;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return true;
 }
 
 KovaApplication::KovaApplication(int &argc, char **argv)

@@ -219,8 +219,12 @@ void TForm1::connectHandlers()
 bool TForm1::event(QEvent *event)
 {
     const bool result = QWidget::event(event);
-    if (event->type() == QEvent::WindowActivate)
+    // An activation queued behind the automatic run's close must not run the
+    // job a second time in a window that is gone.
+    if (event->type() == QEvent::WindowActivate && isVisible()) {
         runGuarded(this, [this] { FormActivate(); });
+        emit activationHandled();
+    }
     return result;
 }
 
@@ -249,6 +253,7 @@ std::string TForm1::DestinationName(const std::string &sourceName) const
 void TForm1::ShowStatus(const std::string &message, int milliseconds)
 {
     Label2->setText(toQString(message));
+    emit statusShown(Label2->text());
     Label2->show();
     Label2->repaint();
     if (milliseconds > 0)

@@ -94,6 +94,10 @@ public:
 signals:
     // The window was closed, which ends the program.
     void closed();
+    // An activation of the window was handled (the automatic run included).
+    void activationHandled();
+    // ShowStatus put message on the status line.
+    void statusShown(const QString &message);
 
 protected:
     bool event(QEvent *event) override;

@@ -31,6 +31,14 @@ void writeFile(const QString &path, const QByteArray &content)
     file.write(content);
 }
 
+size_t occurrences(const std::string &text, const std::string &part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 class ProgramRunTest : public ::testing::Test
 {
 protected:
@@ -80,6 +88,8 @@ TEST_F(ProgramRunTest, AutomaticRunFiltersTheSourceAndEnds)
         << m_errors;
 
     EXPECT_EQ(m_exitCode, 0) << m_errors;
+    // Without a display the status lines go to stderr: the job ran once.
+    EXPECT_EQ(occurrences(m_errors, "Début du traitement"), 1u) << m_errors;
     EXPECT_EQ(readFile(path(QStringLiteral("in/prog_lst.lst"))),
               "0001  start\r\n\\TITRE; Essai\r\n\\ROUT: copie\r\n");
     const std::string written = readFile(settings);
@@ -92,5 +102,44 @@ TEST_F(ProgramRunTest, AutomaticRunFiltersTheSourceAndEnds)
     EXPECT_THAT(written, HasSubstr("\r\n25=\\IMAGE:\r\n"));
     EXPECT_THAT(written, ::testing::Not(HasSubstr("26=")));
 }
+
+struct LeftOpenCase
+{
+    const char *name;
+    QStringList arguments;  // after IniFile=...
+    const char *message;
+};
+
+class ProgramLeftOpenTest : public ProgramRunTest, public ::testing::WithParamInterface<LeftOpenCase>
+{
+};
+
+// Without a display nobody could close a window that stays open: the program
+// says why on stderr and ends with status 1 instead of waiting forever.
+TEST_P(ProgramLeftOpenTest, EndsWithTheReasonOnStderr)
+{
+    writeFile(path(QStringLiteral("prog.lst")), "a ; \\ROUT: b\r\n");
+    QStringList arguments{QStringLiteral("IniFile=") + path(QStringLiteral("kova.ini"))};
+    for (const QString &argument : GetParam().arguments)
+        arguments << QString(argument).replace(QStringLiteral("@"), m_folder.path());
+
+    ASSERT_TRUE(run(arguments)) << m_errors;
+
+    EXPECT_EQ(m_exitCode, 1);
+    EXPECT_THAT(m_errors, HasSubstr(GetParam().message));
+    EXPECT_THAT(m_errors, ::testing::Not(HasSubstr("Fin du traitement")));
+    EXPECT_EQ(readFile(path(QStringLiteral("prog.lst"))), "a ; \\ROUT: b\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgramLeftOpenTest,
+    ::testing::Values(
+        LeftOpenCase{"MissingSource", {QStringLiteral("@/absent.lst")}, "Fichier source inexistant"},
+        LeftOpenCase{"FailingPass",
+                     {QStringLiteral("@/prog.lst"), QStringLiteral("@/no/such/folder/out.lst")},
+                     "Impossible de créer le fichier"},
+        LeftOpenCase{"NoStart", {QStringLiteral("@/prog.lst"), QStringLiteral("NOSTART")},
+                     "fin du programme"}),
+    [](const ::testing::TestParamInfo<LeftOpenCase> &testCase) { return std::string(testCase.param.name); });
 
 } // namespace
