@@ -1,6 +1,7 @@
 #include "ui/guard.h"
 
 #include "ui/messagebox.h"
+#include "ui/textconv.h"
 
 #include <QString>
 
@@ -15,7 +16,7 @@ bool runGuarded(QWidget *owner, const std::function<void()> &handler)
         return true;
     } catch (const std::exception &error) {
         // kova::Exception derives from std::exception: one catch shows both.
-        showMessage(owner, QString::fromStdString(error.what()));
+        showMessage(owner, toQString(error.what()));
     } catch (...) {
         showMessage(owner, QStringLiteral("Erreur inconnue"));
     }

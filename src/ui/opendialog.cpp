@@ -2,6 +2,7 @@
 
 #include "platform/filesystem.h"
 #include "text/paths.h"
+#include "ui/textconv.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -12,11 +13,6 @@
 namespace kova::ui {
 
 namespace {
-
-QString toQString(const std::string &bytes)
-{
-    return QString::fromStdString(bytes);
-}
 
 std::vector<std::string> splitAt(const std::string &text, char delimiter)
 {
@@ -78,7 +74,7 @@ std::string OpenDialog::fileName() const
 {
     if (!m_activeDialog)
         return m_fileName;
-    return m_activeDialog->selectedFiles().value(0).toStdString();
+    return toBytes(m_activeDialog->selectedFiles().value(0));
 }
 
 std::string OpenDialog::startFolder() const
@@ -88,7 +84,7 @@ std::string OpenDialog::startFolder() const
         return nameFolder;
     if (!m_initialDir.empty() && platform::folderExists(m_initialDir))
         return m_initialDir;
-    return QDir::currentPath().toStdString();
+    return toBytes(QDir::currentPath());
 }
 
 void OpenDialog::configure(QFileDialog &dialog) const
@@ -136,7 +132,7 @@ bool OpenDialog::RunDialog()
     const QString chosen = dialog.selectedFiles().value(0);
     if (chosen.isEmpty())
         return false;
-    m_fileName = chosen.toStdString();
+    m_fileName = toBytes(chosen);
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The program's 8-bit texts carry UTF-8 on this platform (the sources and the
-// file system use it); these are the only crossings to and from QString.
+// The only crossings between the program's 8-bit texts and QString: the
+// locale's 8-bit encoding (UTF-8 on this platform, as the file system's).
 
 #include <QString>
 
@@ -10,12 +10,12 @@ namespace kova::ui {
 
 inline QString toQString(const std::string &bytes)
 {
-    return QString::fromStdString(bytes);
+    return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 inline std::string toBytes(const QString &text)
 {
-    return text.toStdString();
+    return text.toLocal8Bit().toStdString();
 }
 
 } // namespace kova::ui
