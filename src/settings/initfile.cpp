@@ -70,6 +70,7 @@ void TInitFile::SetIniPath(std::string path)
 {
     m_iniPath = std::move(path);
     m_folderToCreate.clear();
+    m_unreadFile = false;
 }
 
 void TInitFile::ResolveFileName(const std::string &name)
@@ -108,7 +109,9 @@ bool TInitFile::Open(const std::string &name)
         Flush();
     } else {
         TextList loaded;
+        m_unreadFile = true;
         loaded.setText(platform::readWholeFile(m_iniPath));
+        m_unreadFile = false;
         assign(m_defaults);
         MergeText(loaded);
     }
@@ -150,6 +153,8 @@ void TInitFile::Flush()
 
 void TInitFile::WriteFile()
 {
+    if (m_unreadFile)
+        throw EFCreateError(m_iniPath, "le fichier existant n'a pas pu être lu, il n'est pas remplacé");
     if (!m_folderToCreate.empty())
         QDir().mkpath(QFile::decodeName(m_folderToCreate.c_str()));
     platform::writeWholeFileAtomically(m_iniPath, text());

@@ -43,6 +43,9 @@ private:
     std::string m_iniPath;
     TextList m_defaults;
     std::string m_folderToCreate;  // the configuration folder the path falls back to
+    // Open found a file it could not read: writing would put our text in place
+    // of content nobody has seen, so writes are refused until a new Open.
+    bool m_unreadFile = false;
 };
 
 TInitFile &SharedInitFile();

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -342,6 +343,14 @@ TEST_F(InitFileTest, UnreadableFileIsOpenErrorBeforeTextChanges)
     EXPECT_THROW(file->Open(""), EFOpenError);
     EXPECT_EQ(file->lines(), (Lines{"[K]", "keep=1"}));
     EXPECT_FALSE(file->Modified());
+
+    // What could not be read is never replaced by a text that lacks it.
+    file->WriteValue("K", "keep", "2");
+    EXPECT_THROW(file->UpdateFile(), EFCreateError);
+    EXPECT_THROW(file->Flush(), EFCreateError);
+    EXPECT_TRUE(file->Modified());
+    file.reset();
+    EXPECT_TRUE(std::filesystem::is_socket(path));
     ::close(listener);
 }
 
