@@ -40,20 +40,20 @@ void startUnits()
     kova::SharedInitFile().SetScrambler(kova::MakeSettingsScrambler());
 }
 
+void printError(const QString &text)
+{
+    std::fprintf(stderr, "kovafilter: %s\n", text.toLocal8Bit().constData());
+}
+
 bool endUnits()
 {
     try {
         kova::EndInitFileUnit();
         return true;
     } catch (const std::exception &error) {
-        std::fprintf(stderr, "kovafilter: %s\n", error.what());
+        printError(QString::fromLocal8Bit(error.what()));
         return false;
     }
-}
-
-void printError(const QString &text)
-{
-    std::fprintf(stderr, "kovafilter: %s\n", text.toLocal8Bit().constData());
 }
 
 // Headless: what the window shows goes to stderr, and a window left open

@@ -22,12 +22,6 @@ char asciiLower(char c)
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// Inline here: the shared one is a call per byte in the innermost loop.
-char upper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 } // namespace
 
 KeywordMatcher::KeywordMatcher(const TextList &keywords)
@@ -102,10 +96,10 @@ std::size_t KeywordMatcher::lineStartByTable(std::string_view line) const
 bool KeywordMatcher::keywordAt(std::string_view line, std::size_t position) const
 {
     const std::string_view rest = line.substr(position);
-    for (const std::string &keyword : m_keywordsByFirstByte[byteIndex(upper(rest.front()))]) {
+    for (const std::string &keyword : m_keywordsByFirstByte[byteIndex(asciiUpper(rest.front()))]) {
         if (keyword.size() <= rest.size()
             && std::equal(keyword.begin() + 1, keyword.end(), rest.begin() + 1,
-                          [](char k, char l) { return k == upper(l); }))
+                          [](char k, char l) { return k == asciiUpper(l); }))
             return true;
     }
     return false;

@@ -42,11 +42,6 @@ bool sameAsciiIgnoringCase(std::string_view a, std::string_view b)
 
 } // namespace
 
-char asciiUpper(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 std::string asciiUpper(std::string_view text)
 {
     std::string result(text);

@@ -8,9 +8,13 @@
 
 namespace kova {
 
-// a to z become A to Z; every other byte is unchanged.
+// a to z become A to Z; every other byte is unchanged. Inline: the keyword
+// matcher calls it for every byte it compares.
+inline char asciiUpper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 std::string asciiUpper(std::string_view text);
-char asciiUpper(char c);
 
 // Removes the leading and trailing bytes of codes 0 to 32.
 std::string trimControls(std::string_view text);

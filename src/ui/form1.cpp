@@ -6,6 +6,7 @@
 #include "platform/versioninfo.h"
 #include "settings/initfile.h"
 #include "text/paths.h"
+#include "ui/application.h"
 #include "ui/dirdialog.h"
 #include "ui/formlayout.h"
 #include "ui/guard.h"
@@ -40,8 +41,6 @@ constexpr const char *kDefaultSettings =
     "\"[KOVAFILTER]\";\"Path src. File=./\";\"Path dest. File=./\";\"New file ext=.lst\";"
     "\"Dest name modified=false\";\"Filter=*.LST;*.TXT;*.ASM\";\"Exit after job=False\";";
 
-const QColor kWindowColour{162, 206, 179};
-
 std::string textOf(const QLineEdit *field)
 {
     return toBytes(field->text());
@@ -69,7 +68,7 @@ TForm1::TForm1(QWidget *parent)
 
 void TForm1::createControls()
 {
-    setWindowTitle(QStringLiteral("KOVA FILTER"));
+    setWindowTitle(QString::fromLatin1(kApplicationTitle));
     setFont(legacyFont(13));
 
     GroupBox1 = createNamed<QGroupBox>(this, "GroupBox1", QStringLiteral(" Fichier source "));

@@ -10,6 +10,8 @@ class QWidget;
 namespace kova::ui {
 
 inline const QColor kMoneyGreen{192, 220, 192};
+// The main window's own green, also the logo's.
+inline const QColor kWindowColour{162, 206, 179};
 inline const QColor kScrollBarColour{200, 200, 200};
 inline const QColor kNavy{0, 0, 128};
 inline const QColor kGreen{0, 128, 0};

@@ -41,7 +41,7 @@ QPixmap paintLogo(int width, int height)
     funnel.lineTo(50 * unit, 32 * unit);
     funnel.closeSubpath();
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(162, 206, 179));
+    painter.setBrush(kWindowColour);
     painter.drawPath(funnel);
 
     QFont font = legacyFont(22);
