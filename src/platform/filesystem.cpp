@@ -1,15 +1,18 @@
 #include "platform/filesystem.h"
 
+#include "platform/temporaryfiles.h"
 #include "text/exceptions.h"
 #include "text/paths.h"
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+#include <random>
+#include <utility>
 #include <vector>
 
 namespace kova::platform {
@@ -26,29 +29,6 @@ std::string containingFolder(const std::string &path)
 {
     const std::string folder = folderPart(path, kPosixPaths);
     return folder.empty() ? std::string(".") : folder;
-}
-
-// Permissions for a new file: those of the file it replaces, else 0666 less umask.
-mode_t permissionsFor(const std::string &targetPath)
-{
-    struct stat info {};
-    if (statOf(targetPath, info) && S_ISREG(info.st_mode))
-        return info.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// The file a link ends at, so that replacing it keeps the link; other paths
-// as given, so that errors name them as the user wrote them.
-std::string linkTarget(const std::string &path)
-{
-    struct stat info {};
-    char resolved[PATH_MAX];
-    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)
-        && ::realpath(path.c_str(), resolved))
-        return resolved;
-    return path;
 }
 
 } // namespace
@@ -115,21 +95,151 @@ void writeAll(int descriptor, const char *data, std::size_t size, const std::str
     }
 }
 
-AtomicFileWriter::AtomicFileWriter(const std::string &targetPath)
-    : m_targetPath(linkTarget(targetPath))
+namespace {
+
+// As many links as the kernel itself follows.
+constexpr int kMaxLinkHops = 40;
+constexpr int kMaxNameAttempts = 100;
+// The kernel takes the umask away, as for any new file.
+constexpr mode_t kNewFileMode = 0666;
+
+// What the symbolic link at path points to; a relative link counts from the
+// link's own folder.
+std::string linkDestination(const std::string &path)
 {
-    if (folderExists(m_targetPath))
-        throw EFCreateError(m_targetPath, systemReason(EISDIR));
-    m_temporaryPath = joinPath(containingFolder(m_targetPath), ".kova-XXXXXX", kPosixPaths);
-    m_descriptor = ::mkostemp(m_temporaryPath.data(), O_CLOEXEC);
-    if (m_descriptor < 0)
-        throw EFCreateError(m_targetPath, systemReason(errno));
-    ::fchmod(m_descriptor, permissionsFor(m_targetPath));
+    std::string destination(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(path.c_str(), destination.data(), destination.size());
+    if (length < 0)
+        throw EFCreateError(path, systemReason(errno));
+    if (static_cast<std::size_t>(length) == destination.size())
+        throw EFCreateError(path, systemReason(ENAMETOOLONG));
+    destination.resize(static_cast<std::size_t>(length));
+    if (destination.starts_with('/'))
+        return destination;
+    return joinPath(containingFolder(path), destination, kPosixPaths);
+}
+
+// The file a write to path lands on: the end of its chain of links, existing
+// or not, so that replacing it keeps the links; other paths as given, so that
+// errors name them as the user wrote them.
+std::string writeTarget(const std::string &path)
+{
+    std::string target = path;
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        struct stat info {};
+        if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return target;
+        target = linkDestination(target);
+    }
+    throw EFCreateError(path, systemReason(ELOOP));
+}
+
+// A folder is no file to replace, and a file the user may not write is kept,
+// as cp keeps it, before anything is written.
+void checkReplaceable(const std::string &path, const struct stat &existing)
+{
+    if (S_ISDIR(existing.st_mode))
+        throw EFCreateError(path, systemReason(EISDIR));
+    if (::access(path.c_str(), W_OK) != 0)
+        throw EFCreateError(path, systemReason(errno));
+}
+
+// Gives the new file the owner and group of the replaced one where the
+// process may set them: both, else the group alone. Returns the mode it is to
+// have: the replaced file's, less the set-user and set-group bits when the
+// owner or the group changed, as they would hand its rights to someone else.
+mode_t keepOwner(int descriptor, const struct stat &replaced)
+{
+    if (::fchown(descriptor, replaced.st_uid, replaced.st_gid) != 0)
+        ::fchown(descriptor, static_cast<uid_t>(-1), replaced.st_gid);
+    struct stat made {};
+    ::fstat(descriptor, &made);
+    const mode_t mode = replaced.st_mode & 07777;
+    if (made.st_uid != replaced.st_uid || made.st_gid != replaced.st_gid)
+        return mode & static_cast<mode_t>(~(S_ISUID | S_ISGID));
+    return mode;
+}
+
+// Unnamed files need the file system's support, and /proc to link them in.
+bool mayCreateUnnamedFiles()
+{
+    return ::access("/proc/self/fd", X_OK) == 0;
+}
+
+// The errors of a file system (or kernel) without unnamed files.
+bool lacksUnnamedFiles(int error)
+{
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+std::string hiddenName()
+{
+    static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::minstd_rand generator(std::random_device{}());
+    std::uniform_int_distribution<std::size_t> letter(0, kLetters.size() - 1);
+    std::string name = ".kova-";
+    for (int i = 0; i < 6; ++i)
+        name += kLetters[letter(generator)];
+    return name;
+}
+
+// Makes a file under a fresh hidden name in folder through create (false with
+// errno set; EEXIST when the name is taken) and lists it for removal on a
+// signal, as one step for the signal handler. Error names errorPath.
+template <typename Error>
+std::string createUnderFreshName(const std::string &folder, const std::string &errorPath,
+                                 const std::function<bool(const char *path)> &create)
+{
+    for (int attempt = 1;; ++attempt) {
+        const std::string path = joinPath(folder, hiddenName(), kPosixPaths);
+        RemovalListUpdate update;
+        if (create(path.c_str())) {
+            update.add(path);
+            return path;
+        }
+        if (errno != EEXIST || attempt == kMaxNameAttempts)
+            throw Error(errorPath, systemReason(errno));
+    }
+}
+
+// Makes the rename itself survive a power cut. Best effort: the new file is
+// in place already, and some file systems refuse to sync a folder.
+void syncFolder(const std::string &folder)
+{
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    ::fsync(descriptor);
+    ::close(descriptor);
+}
+
+} // namespace
+
+AtomicFileWriter::AtomicFileWriter(const std::string &targetPath, TemporaryFile temporary)
+    : m_targetPath(writeTarget(targetPath))
+    , m_folder(containingFolder(m_targetPath))
+{
+    struct stat replaced {};
+    const bool replacing = statOf(m_targetPath, replaced);
+    if (replacing)
+        checkReplaceable(m_targetPath, replaced);
+    createTemporaryFile(temporary);
+    if (replacing) {
+        m_keptMode = keepOwner(m_descriptor, replaced);
+        // From the start, so that a named temporary file is as private as the old one.
+        ::fchmod(m_descriptor, *m_keptMode);
+    }
 }
 
 AtomicFileWriter::~AtomicFileWriter()
 {
-    discard();
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+    if (!m_temporaryPath.empty()) {
+        RemovalListUpdate update;
+        ::unlink(m_temporaryPath.c_str());
+        update.remove(m_temporaryPath);
+    }
 }
 
 void AtomicFileWriter::write(const char *data, std::size_t size)
@@ -139,31 +249,52 @@ void AtomicFileWriter::write(const char *data, std::size_t size)
 
 void AtomicFileWriter::commit()
 {
-    const int descriptor = m_descriptor;
-    m_descriptor = -1;
-    if (::close(descriptor) != 0) {
-        const int error = errno;
-        discard();
-        throw EWriteError(m_targetPath, systemReason(error));
-    }
-    if (::rename(m_temporaryPath.c_str(), m_targetPath.c_str()) != 0) {
-        const int error = errno;
-        discard();
-        throw EWriteError(m_targetPath, systemReason(error));
-    }
-    m_temporaryPath.clear();
+    // Writing has cleared any set-user and set-group bits, as the kernel does
+    // for a process that may not set them.
+    if (m_keptMode)
+        ::fchmod(m_descriptor, *m_keptMode);
+    if (::fsync(m_descriptor) != 0)
+        throw EWriteError(m_targetPath, systemReason(errno));
+    if (m_temporaryPath.empty())
+        nameTemporaryFile();
+    if (::close(std::exchange(m_descriptor, -1)) != 0)
+        throw EWriteError(m_targetPath, systemReason(errno));
+    renameOverTarget();
+    syncFolder(m_folder);
 }
 
-void AtomicFileWriter::discard() noexcept
+void AtomicFileWriter::createTemporaryFile(TemporaryFile temporary)
 {
-    if (m_descriptor >= 0) {
-        ::close(m_descriptor);
-        m_descriptor = -1;
+    if (temporary == TemporaryFile::Unnamed && mayCreateUnnamedFiles()) {
+        m_descriptor = ::open(m_folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode);
+        if (m_descriptor >= 0)
+            return;
+        if (!lacksUnnamedFiles(errno))
+            throw EFCreateError(m_targetPath, systemReason(errno));
     }
-    if (!m_temporaryPath.empty()) {
-        ::unlink(m_temporaryPath.c_str());
-        m_temporaryPath.clear();
-    }
+    m_temporaryPath = createUnderFreshName<EFCreateError>(m_folder, m_targetPath, [this](const char *path) {
+        m_descriptor = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+        return m_descriptor >= 0;
+    });
+}
+
+// The unnamed file gets a fresh name first, which the rename then moves over
+// the target: linking cannot replace an existing file.
+void AtomicFileWriter::nameTemporaryFile()
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(m_descriptor);
+    m_temporaryPath = createUnderFreshName<EWriteError>(m_folder, m_targetPath, [&self](const char *path) {
+        return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path, AT_SYMLINK_FOLLOW) == 0;
+    });
+}
+
+void AtomicFileWriter::renameOverTarget()
+{
+    RemovalListUpdate update;
+    if (::rename(m_temporaryPath.c_str(), m_targetPath.c_str()) != 0)
+        throw EWriteError(m_targetPath, systemReason(errno));
+    update.remove(m_temporaryPath);
+    m_temporaryPath.clear();
 }
 
 } // namespace kova::platform

@@ -1,13 +1,16 @@
 #pragma once
 // File services. Every failure raises an EStreamError whose French message
-// names the full path and the system's reason. Files are replaced atomically:
-// the new content goes to a uniquely named file beside the target, which is
-// renamed over the target only when complete, so a failure never leaves a
-// truncated or half-written file and never touches the old one.
+// names the full path and the system's reason. Files are replaced atomically
+// and durably: the new content goes to a temporary file beside the target,
+// reaches the disk, and only then is renamed over the target, so a failure or
+// a power cut leaves the old file or the new one, never a truncated one.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include <sys/types.h>
 
 namespace kova::platform {
 
@@ -25,14 +28,24 @@ std::string readWholeFile(const std::string &path);
 // Replaces (or creates) path with content; EFCreateError or EWriteError on failure.
 void writeWholeFileAtomically(const std::string &path, std::string_view content);
 
-// Writes a new content for a file and puts it in place with one rename.
-// A target reached through symbolic links is the file they end at, so the
-// links stay. Destroying an uncommitted writer removes its temporary file.
+// Where the new content waits until commit. An unnamed file vanishes with
+// the process however it ends; it falls back to a named one where the file
+// system has no unnamed files. A named file is removed by the writer, or by
+// SIGINT, SIGTERM and SIGHUP (see temporaryfiles.h).
+enum class TemporaryFile { Unnamed, Named };
+
+// Writes a new content for a file and puts it in place with one rename, as a
+// careful editor saves. The target is the end of its chain of symbolic links,
+// even a missing one, so the links stay. A replaced file keeps its mode and,
+// where the process may set them, its owner and group (else the group alone);
+// set-user and set-group bits stay only on a file that kept both. A file the
+// user may not write is not replaced, as cp refuses it.
 class AtomicFileWriter
 {
 public:
     // Creates the temporary file in the target's folder (EFCreateError).
-    explicit AtomicFileWriter(const std::string &targetPath);
+    // Destroying an uncommitted writer leaves the target as it was.
+    explicit AtomicFileWriter(const std::string &targetPath, TemporaryFile temporary = TemporaryFile::Unnamed);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter &) = delete;
     AtomicFileWriter &operator=(const AtomicFileWriter &) = delete;
@@ -40,18 +53,22 @@ public:
     // Writes all bytes (EWriteError, naming the target).
     void write(const char *data, std::size_t size);
     void write(std::string_view data) { write(data.data(), data.size()); }
-    // Closes the temporary file and renames it over the target (EWriteError).
+    // Syncs the new content, renames it over the target and syncs the folder
+    // (EWriteError).
     void commit();
 
-    const std::string &targetPath() const { return m_targetPath; }
-    const std::string &temporaryPath() const { return m_temporaryPath; }
-
 private:
-    void discard() noexcept;
+    void createTemporaryFile(TemporaryFile temporary);
+    void nameTemporaryFile();
+    void renameOverTarget();
 
     std::string m_targetPath;
+    std::string m_folder;
+    // Empty while the temporary file has no name.
     std::string m_temporaryPath;
     int m_descriptor = -1;
+    // The replaced file's mode, as the new file is to have it.
+    std::optional<mode_t> m_keptMode;
 };
 
 } // namespace kova::platform

@@ -1,16 +1,98 @@
 #include "platform/filesystem.h"
+#include "platform/temporaryfiles.h"
+#include "support/childprocess.h"
 #include "support/tempfolder.h"
 #include "text/exceptions.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
+#include <dlfcn.h>
 #include <filesystem>
+#include <ostream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+// The system calls that make a replacement durable, as the writer makes them:
+// this program's definitions come before the C library's, record the call
+// while a trace is on and hand it on.
+std::vector<std::string> *g_systemCallTrace = nullptr;
+
+template <typename Function>
+Function *libraryFunction(const char *name)
+{
+    return reinterpret_cast<Function *>(::dlsym(RTLD_NEXT, name));
+}
+
+void recordSync(int descriptor)
+{
+    struct stat info {};
+    if (g_systemCallTrace && ::fstat(descriptor, &info) == 0)
+        g_systemCallTrace->push_back(S_ISDIR(info.st_mode) ? "sync folder" : "sync file");
+}
+
+} // namespace
+
+extern "C" int fsync(int descriptor)
+{
+    recordSync(descriptor);
+    return libraryFunction<int(int)>("fsync")(descriptor);
+}
+
+extern "C" int fdatasync(int descriptor)
+{
+    recordSync(descriptor);
+    return libraryFunction<int(int)>("fdatasync")(descriptor);
+}
+
+extern "C" int rename(const char *from, const char *to) noexcept
+{
+    if (g_systemCallTrace)
+        g_systemCallTrace->push_back("rename to " + std::filesystem::path(to).filename().string());
+    return libraryFunction<int(const char *, const char *)>("rename")(from, to);
+}
+
+extern "C" mode_t umask(mode_t mask) noexcept
+{
+    if (g_systemCallTrace)
+        g_systemCallTrace->push_back("umask");
+    return libraryFunction<mode_t(mode_t)>("umask")(mask);
+}
 
 namespace kova::platform {
 namespace {
 
+using std::filesystem::perms;
 using testing::HasSubstr;
+
+class SystemCallTrace
+{
+public:
+    SystemCallTrace() { g_systemCallTrace = &m_calls; }
+    ~SystemCallTrace() { g_systemCallTrace = nullptr; }
+    const std::vector<std::string> &calls() const { return m_calls; }
+
+private:
+    std::vector<std::string> m_calls;
+};
+
+void replace(const std::string &path, std::string_view content, TemporaryFile temporary)
+{
+    AtomicFileWriter writer(path, temporary);
+    writer.write(content);
+    writer.commit();
+}
+
+mode_t modeOf(const std::string &path)
+{
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
 
 class FileSystemTest : public testing::Test
 {
@@ -51,44 +133,303 @@ TEST_F(FileSystemTest, ReadErrorNamesThePathAndTheReason)
     }
 }
 
-TEST_F(FileSystemTest, UncommittedWriterLeavesTheOldFileAndNoTemporary)
+// Every replacement behaviour holds for both kinds of temporary file; the
+// named one stands for file systems without unnamed files.
+struct TemporaryKind
+{
+    const char *name;
+    TemporaryFile temporary;
+    // Names in the folder while the new content is being written.
+    std::size_t entriesWhileWriting;
+};
+
+void PrintTo(const TemporaryKind &kind, std::ostream *out)
+{
+    *out << kind.name;
+}
+
+const TemporaryKind kTemporaryKinds[] = {
+    {"Unnamed", TemporaryFile::Unnamed, 1},
+    {"Named", TemporaryFile::Named, 2},
+};
+
+class Replacement : public FileSystemTest, public testing::WithParamInterface<TemporaryKind>
+{
+protected:
+    void replace(const std::string &name, std::string_view content) const
+    {
+        platform::replace(path(name), content, GetParam().temporary);
+    }
+    // What replacing name reports when run in a child process.
+    std::string replaceInChild(const std::string &name, test::Privileges privileges = test::Privileges::Kept,
+                               const std::vector<gid_t> &extraGroups = {}) const
+    {
+        return test::reportFromChild(
+            [&] {
+                replace(name, "new");
+                return std::string("replaced");
+            },
+            privileges, extraGroups);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Replacement, testing::ValuesIn(kTemporaryKinds),
+                         [](const testing::TestParamInfo<TemporaryKind> &row) { return std::string(row.param.name); });
+
+TEST_P(Replacement, UncommittedWriterLeavesTheOldFileAndNoTemporary)
 {
     writeWholeFileAtomically(path("f"), "old");
     {
-        AtomicFileWriter writer(path("f"));
+        AtomicFileWriter writer(path("f"), GetParam().temporary);
         writer.write("new");
-        EXPECT_EQ(entries().size(), 2u);
+        EXPECT_EQ(entries().size(), GetParam().entriesWhileWriting);
     }
     EXPECT_EQ(readWholeFile(path("f")), "old");
     EXPECT_EQ(entries(), std::vector<std::string>{"f"});
 }
 
-TEST_F(FileSystemTest, CreationErrorsLeaveNothingBehind)
+TEST_P(Replacement, CreationErrorsLeaveNothingBehind)
 {
     std::filesystem::create_directory(path("folder"));
-    EXPECT_THROW(writeWholeFileAtomically(path("folder"), "x"), EFCreateError);
-    EXPECT_THROW(writeWholeFileAtomically(path("missing/f"), "x"), EFCreateError);
+    EXPECT_THROW(replace("folder", "x"), EFCreateError);
+    EXPECT_THROW(replace("missing/f", "x"), EFCreateError);
     EXPECT_EQ(entries(), std::vector<std::string>{"folder"});
 }
 
-TEST_F(FileSystemTest, ReplacementKeepsThePermissionsOfTheOldFile)
+TEST_P(Replacement, ContentReachesTheDiskBeforeTheRenameAndTheFolderAfterIt)
 {
-    writeWholeFileAtomically(path("f"), "old");
-    std::filesystem::permissions(path("f"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    writeWholeFileAtomically(path("f"), "new");
-    EXPECT_EQ(std::filesystem::status(path("f")).permissions(),
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    writeWholeFileAtomically(path("old"), "old");
+    const SystemCallTrace trace;
+    replace("old", "new");
+    replace("new", "new");
+    const std::vector<std::string> expected{"sync file", "rename to old", "sync folder",
+                                            "sync file", "rename to new", "sync folder"};
+    EXPECT_EQ(trace.calls(), expected);
 }
 
-TEST_F(FileSystemTest, ReplacementThroughALinkKeepsTheLink)
+// The kernel takes the umask away; reading it would change it for every
+// thread a moment.
+TEST_P(Replacement, NewFileGetsTheUsualModeLessTheUmask)
 {
-    writeWholeFileAtomically(path("real"), "old");
-    std::filesystem::create_symlink(path("real"), path("link"));
-    writeWholeFileAtomically(path("link"), "new");
-    EXPECT_TRUE(std::filesystem::is_symlink(path("link")));
-    EXPECT_EQ(readWholeFile(path("real")), "new");
-    EXPECT_EQ(entries(), (std::vector<std::string>{"link", "real"}));
+    const mode_t saved = ::umask(027);
+    replace("f", "new");
+    ::umask(saved);
+    EXPECT_EQ(modeOf(path("f")), 0640u);
 }
+
+TEST_P(Replacement, ReplacedFileKeepsItsPermissions)
+{
+    writeWholeFileAtomically(path("f"), "old");
+    std::filesystem::permissions(path("f"), perms::owner_read | perms::owner_write);
+    replace("f", "new");
+    EXPECT_EQ(modeOf(path("f")), 0600u);
+}
+
+TEST_P(Replacement, WriteProtectedFileIsRefusedBeforeAnythingIsWritten)
+{
+    writeWholeFileAtomically(path("f"), "old");
+    test::handToNobody(m_folder.root());
+    std::filesystem::permissions(path("f"), perms::owner_read | perms::group_read | perms::others_read);
+    EXPECT_EQ(replaceInChild("f", test::Privileges::Dropped),
+              "exception: Impossible de créer le fichier « " + path("f") + " » : Permission denied");
+    EXPECT_EQ(readWholeFile(path("f")), "old");
+    EXPECT_EQ(entries(), std::vector<std::string>{"f"});
+}
+
+// Without the signal a write past the limit fails like any other, and the
+// writer cleans up after it.
+TEST_P(Replacement, FileSizeLimitIsAWriteErrorThatLeavesNothing)
+{
+    writeWholeFileAtomically(path("f"), "old");
+    const std::string report = test::reportFromChild([&] {
+        ignoreFileSizeLimitSignal();
+        const rlimit limit{4, 4};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        replace("f", "longer than the limit");
+        return std::string("replaced");
+    });
+    EXPECT_EQ(report, "exception: Erreur d'écriture du fichier « " + path("f") + " » : File too large");
+    EXPECT_EQ(readWholeFile(path("f")), "old");
+    EXPECT_EQ(entries(), std::vector<std::string>{"f"});
+}
+
+TEST_P(Replacement, LinkLoopIsRefused)
+{
+    std::filesystem::create_symlink("b", path("a"));
+    std::filesystem::create_symlink("a", path("b"));
+    try {
+        replace("a", "new");
+        FAIL() << "no error";
+    } catch (const EFCreateError &error) {
+        EXPECT_EQ(error.message(), "Impossible de créer le fichier « " + path("a") + " » : Too many levels of symbolic links");
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(path("a")));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"a", "b"}));
+}
+
+// Replacing through links writes the file at the end of the chain, even one
+// that does not exist yet, and every link stays.
+struct LinkCase
+{
+    const char *name;
+    // Each link and its text; "{root}" stands for the test folder.
+    std::vector<std::pair<std::string, std::string>> links;
+    std::string existing;
+    std::string written;
+    std::string landsIn;
+};
+
+void PrintTo(const LinkCase &testCase, std::ostream *out)
+{
+    *out << testCase.name;
+}
+
+const LinkCase kLinkCases[] = {
+    {"LinkToAFile", {{"link", "real"}}, "real", "link", "real"},
+    {"DanglingLink", {{"link", "sub/new"}}, "", "link", "sub/new"},
+    {"DanglingAbsoluteLink", {{"link", "{root}/sub/new"}}, "", "link", "sub/new"},
+    {"LinkInAFolderCountsFromThatFolder", {{"sub/link", "new"}}, "", "sub/link", "sub/new"},
+    {"ChainCountsEachLinkFromItsOwnFolder", {{"link", "sub/next"}, {"sub/next", "../end"}}, "", "link", "end"},
+};
+
+class LinkReplacement : public FileSystemTest, public testing::WithParamInterface<std::tuple<LinkCase, TemporaryKind>>
+{
+protected:
+    // The regular files under the folder.
+    std::vector<std::string> regularFiles() const
+    {
+        std::vector<std::string> found;
+        for (const auto &entry : std::filesystem::recursive_directory_iterator(m_folder.root())) {
+            if (entry.is_regular_file() && !entry.is_symlink())
+                found.push_back(entry.path().lexically_relative(m_folder.root()).string());
+        }
+        return found;
+    }
+};
+
+TEST_P(LinkReplacement, WritesTheFileAtTheEndOfTheChainAndKeepsTheLinks)
+{
+    const auto &[testCase, kind] = GetParam();
+    std::filesystem::create_directory(path("sub"));
+    if (!testCase.existing.empty())
+        writeWholeFileAtomically(path(testCase.existing), "old");
+    for (auto [link, text] : testCase.links) {
+        if (text.starts_with("{root}"))
+            text.replace(0, 6, m_folder.root());
+        std::filesystem::create_symlink(text, path(link));
+    }
+    replace(path(testCase.written), "new", kind.temporary);
+    EXPECT_EQ(regularFiles(), std::vector<std::string>{testCase.landsIn});
+    EXPECT_EQ(readWholeFile(path(testCase.landsIn)), "new");
+    for (const auto &link : testCase.links)
+        EXPECT_TRUE(std::filesystem::is_symlink(path(link.first))) << link.first;
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, LinkReplacement,
+                         testing::Combine(testing::ValuesIn(kLinkCases), testing::ValuesIn(kTemporaryKinds)),
+                         [](const testing::TestParamInfo<LinkReplacement::ParamType> &row) {
+                             return std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name;
+                         });
+
+// Who owns a replaced file. Needs root to make files owned by others; the
+// replacing process is root, or nobody with the groups given.
+struct OwnerCase
+{
+    const char *name;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    test::Privileges replacer;
+    std::vector<gid_t> replacerGroups;
+    uid_t keptOwner;
+    gid_t keptGroup;
+    mode_t keptMode;
+};
+
+void PrintTo(const OwnerCase &testCase, std::ostream *out)
+{
+    *out << testCase.name;
+}
+
+constexpr uid_t kOwner = 1234;
+constexpr gid_t kGroup = 4321;
+constexpr gid_t kOtherGroup = 4322;
+
+const OwnerCase kOwnerCases[] = {
+    {"RootKeepsOwnerGroupAndMode", kOwner, kGroup, 0640, test::Privileges::Kept, {}, kOwner, kGroup, 0640},
+    {"RootKeepsSetIdBitsOfAFileThatKeptBoth", kOwner, kGroup, 06755, test::Privileges::Kept, {}, kOwner, kGroup, 06755},
+    {"UserKeepsTheSetGroupBitOfTheirFile", test::kNobody, test::kNoGroup, 02775, test::Privileges::Dropped, {}, test::kNobody, test::kNoGroup, 02775},
+    {"UserKeepsAGroupOfTheirs", kOwner, kGroup, 0664, test::Privileges::Dropped, {kGroup}, test::kNobody, kGroup, 0664},
+    {"SetIdBitsGoWhenTheOwnerChanges", kOwner, kGroup, 06775, test::Privileges::Dropped, {kGroup}, test::kNobody, kGroup, 0775},
+    {"GroupNotTheUsersGivesTheirs", kOwner, kOtherGroup, 0666, test::Privileges::Dropped, {kGroup}, test::kNobody, test::kNoGroup, 0666},
+};
+
+class OwnerReplacement : public FileSystemTest, public testing::WithParamInterface<std::tuple<OwnerCase, TemporaryKind>>
+{
+};
+
+TEST_P(OwnerReplacement, KeepsWhatTheProcessMaySet)
+{
+    if (!test::runsAsRoot())
+        GTEST_SKIP() << "making a file owned by someone else needs root";
+    const auto &[testCase, kind] = GetParam();
+    writeWholeFileAtomically(path("f"), "old");
+    test::handToNobody(m_folder.root());
+    ASSERT_EQ(::chown(path("f").c_str(), testCase.owner, testCase.group), 0);
+    ASSERT_EQ(::chmod(path("f").c_str(), testCase.mode), 0);
+    const std::string report = test::reportFromChild(
+        [&, temporary = kind.temporary] {
+            replace(path("f"), "new", temporary);
+            return std::string("replaced");
+        },
+        testCase.replacer, testCase.replacerGroups);
+    EXPECT_EQ(report, "replaced");
+    struct stat info {};
+    ASSERT_EQ(::stat(path("f").c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, testCase.keptOwner);
+    EXPECT_EQ(info.st_gid, testCase.keptGroup);
+    EXPECT_EQ(info.st_mode & 07777, testCase.keptMode);
+    EXPECT_EQ(readWholeFile(path("f")), "new");
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, OwnerReplacement,
+                         testing::Combine(testing::ValuesIn(kOwnerCases), testing::ValuesIn(kTemporaryKinds)),
+                         [](const testing::TestParamInfo<OwnerReplacement::ParamType> &row) {
+                             return std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name;
+                         });
+
+// A write ended by a signal leaves the old file and no temporary one.
+class SignalDuringWrite : public FileSystemTest, public testing::WithParamInterface<std::tuple<int, TemporaryKind>>
+{
+};
+
+TEST_P(SignalDuringWrite, LeavesNoTemporaryFile)
+{
+    const auto &[signal, kind] = GetParam();
+    writeWholeFileAtomically(path("f"), "old");
+    test::ChildProcess child([&, temporary = kind.temporary] {
+        // As at a normal start, whatever the test runner ignores.
+        for (const int each : {SIGINT, SIGTERM, SIGHUP})
+            std::signal(each, SIG_DFL);
+        AtomicFileWriter writer(path("f"), temporary);
+        writer.write("partial");
+        test::reportToParent("writing");
+        for (;;)
+            ::pause();
+        return std::string();
+    });
+    ASSERT_EQ(child.nextReport(), "writing");
+    child.kill(signal);
+    EXPECT_EQ(child.end(), "signal " + std::to_string(signal));
+    EXPECT_EQ(entries(), std::vector<std::string>{"f"});
+    EXPECT_EQ(readWholeFile(path("f")), "old");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringWrite,
+                         testing::Combine(testing::Values(SIGINT, SIGTERM, SIGHUP), testing::ValuesIn(kTemporaryKinds)),
+                         [](const testing::TestParamInfo<SignalDuringWrite::ParamType> &row) {
+                             return std::string(sigabbrev_np(std::get<0>(row.param))) + "_" + std::get<1>(row.param).name;
+                         });
 
 } // namespace
 } // namespace kova::platform
