@@ -13,6 +13,7 @@
 // status 1.
 
 #include "platform/process.h"
+#include "platform/temporaryfiles.h"
 #include "platform/versioninfo.h"
 #include "scramble/crc.h"
 #include "scramble/settingsscrambler.h"
@@ -98,6 +99,7 @@ int runWindows(kova::ui::KovaApplication &application, bool headless)
 
 int main(int argc, char **argv)
 {
+    kova::platform::ignoreFileSizeLimitSignal();
     QCoreApplication::setApplicationName(QStringLiteral("kovafilter"));
     const bool headless = kova::ui::chooseHeadlessPlatform(argc, argv);
 

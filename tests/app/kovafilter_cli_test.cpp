@@ -8,6 +8,7 @@
 #include <QProcess>
 
 #include <filesystem>
+#include <sys/resource.h>
 
 namespace kova {
 namespace {
@@ -36,9 +37,14 @@ protected:
     std::string path(const std::string &name) const { return m_folder.path(name); }
     std::vector<std::string> entries() const { return m_folder.entries(); }
 
-    Outcome run(const QStringList &arguments, const std::string &input = {}) const
+    Outcome run(const QStringList &arguments, const std::string &input = {}, rlim_t fileSizeLimit = RLIM_INFINITY) const
     {
         QProcess process;
+        if (fileSizeLimit != RLIM_INFINITY)
+            process.setChildProcessModifier([fileSizeLimit] {
+                const rlimit limit{fileSizeLimit, fileSizeLimit};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            });
         process.setWorkingDirectory(QString::fromStdString(m_folder.root()));
         process.start(KOVAFILTER_CLI_PATH, arguments);
         process.write(input.data(), static_cast<qint64>(input.size()));
@@ -138,6 +144,16 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"MissingKeywordsFile", {"--keywords", "k.txt", "prog.lst"}, 1, "« k.txt »"},
                     FailureCase{"BadUsage", {"--nope"}, 2, "option inconnue « --nope » (voir --help)"}),
     [](const testing::TestParamInfo<FailureCase> &row) { return std::string(row.param.name); });
+
+// The limit (ulimit -f) is a write error like a full disk, not a signal that
+// would end the program with its temporary file left behind.
+TEST_F(CliTest, FileSizeLimitIsReportedAndLeavesNothing)
+{
+    const Outcome result = run({"prog.lst", "out.txt"}, {}, 10);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_THAT(result.error, HasSubstr("Erreur d'écriture du fichier « out.txt »"));
+    EXPECT_EQ(entries(), std::vector<std::string>{"prog.lst"});
+}
 
 TEST_F(CliTest, HelpPrintsTheUsage)
 {

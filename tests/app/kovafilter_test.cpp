@@ -12,6 +12,8 @@
 
 #include <string>
 
+#include <sys/resource.h>
+
 namespace {
 
 using ::testing::HasSubstr;
@@ -58,6 +60,11 @@ protected:
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             environment.remove(QString::fromLatin1(name));
         program.setProcessEnvironment(environment);
+        if (m_fileSizeLimit != RLIM_INFINITY)
+            program.setChildProcessModifier([limit = m_fileSizeLimit] {
+                const rlimit fileSize{limit, limit};
+                ::setrlimit(RLIMIT_FSIZE, &fileSize);
+            });
         program.setWorkingDirectory(m_folder.path());
         program.start(QStringLiteral(KOVAFILTER_PATH), arguments);
         const bool ended = program.waitForFinished(kGenerousTimeoutMs);
@@ -71,6 +78,7 @@ protected:
     QString path(const QString &name) const { return m_folder.filePath(name); }
 
     QTemporaryDir m_folder;
+    rlim_t m_fileSizeLimit = RLIM_INFINITY;
     int m_exitCode = -1;
     std::string m_errors;
 };
@@ -101,6 +109,21 @@ TEST_F(ProgramRunTest, AutomaticRunFiltersTheSourceAndEnds)
     EXPECT_THAT(written, HasSubstr("[KEYWORD]\r\n0=\\TITRE;\r\n"));
     EXPECT_THAT(written, HasSubstr("\r\n25=\\IMAGE:\r\n"));
     EXPECT_THAT(written, ::testing::Not(HasSubstr("26=")));
+}
+
+// The limit (ulimit -f) makes every write fail as on a full disk: reported,
+// and no temporary file left, instead of a signal ending the program.
+TEST_F(ProgramRunTest, FileSizeLimitIsReportedAndLeavesNothing)
+{
+    writeFile(path(QStringLiteral("prog.lst")), "0001  mov a,b ; \\ROUT: copie de a dans b\r\n");
+    m_fileSizeLimit = 10;
+
+    ASSERT_TRUE(run({QStringLiteral("IniFile=") + path(QStringLiteral("kova.ini")), path(QStringLiteral("prog.lst"))}))
+        << m_errors;
+
+    EXPECT_EQ(m_exitCode, 1);
+    EXPECT_THAT(m_errors, HasSubstr("Erreur d'écriture du fichier"));
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("prog.lst")});
 }
 
 struct LeftOpenCase
