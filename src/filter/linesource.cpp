@@ -30,6 +30,15 @@ const char *findByte(const char *begin, const char *end, char byte)
     return static_cast<const char *>(std::memchr(begin, byte, static_cast<std::size_t>(end - begin)));
 }
 
+// 512 Mio; 100 octets.
+std::string sizeText(std::size_t bytes)
+{
+    constexpr std::size_t kMebibyte = std::size_t{1} << 20;
+    if (bytes % kMebibyte == 0)
+        return std::to_string(bytes / kMebibyte) + " Mio";
+    return std::to_string(bytes) + " octets";
+}
+
 // No Ctrl-Z and every CR followed by LF. Written without early exit so that
 // the compiler vectorises it: one fast pass per block instead of two
 // searches per line.
@@ -66,15 +75,18 @@ std::size_t InputFile::read(char *buffer, std::size_t capacity)
 
 BlockReader descriptorReader(int descriptor, std::string name)
 {
-    return [descriptor, name = std::move(name)](char *buffer, std::size_t capacity) {
-        return readDescriptor(descriptor, buffer, capacity, name);
-    };
+    return {[descriptor, name](char *buffer, std::size_t capacity) {
+                return readDescriptor(descriptor, buffer, capacity, name);
+            },
+            name};
 }
 
-LineSource::LineSource(BlockReader reader, std::size_t blockSize)
+LineSource::LineSource(BlockReader reader, std::size_t blockSize, std::size_t maxLineLength)
     : m_reader(std::move(reader))
     , m_blockSize(std::max<std::size_t>(blockSize, 1))
-    , m_buffer(m_blockSize)
+    , m_maxLineLength(maxLineLength)
+    , m_buffer(std::make_unique_for_overwrite<char[]>(m_blockSize))
+    , m_capacity(m_blockSize)
 {
 }
 
@@ -84,21 +96,24 @@ std::string_view LineSource::readAnyLine()
     std::size_t searched = m_begin;
     const char *stop = findLineStop(searched);
     while (!stop) {
+        // Every unread byte belongs to this line.
+        refuseLineLongerThanTheLimit(m_end - m_begin);
         // readBlock moves the unread bytes to the front of the buffer.
         searched = m_end - m_begin;
         if (!readBlock())
             break;
         stop = findLineStop(searched);
     }
-    const char *begin = m_buffer.data() + m_begin;
-    const char *end = stop ? stop : m_buffer.data() + m_end;
-    m_begin = stop ? static_cast<std::size_t>(stop - m_buffer.data()) + 1 : m_end;
+    const std::size_t lineEnd = stop ? static_cast<std::size_t>(stop - m_buffer.get()) : m_end;
+    refuseLineLongerThanTheLimit(lineEnd - m_begin);
+    char *begin = m_buffer.get() + m_begin;
+    m_begin = stop ? lineEnd + 1 : lineEnd;
     if (stop && *stop == kCtrlZ) {
         // First on a line a Ctrl-Z ends the input; later on it ends the line.
         m_stoppedByCtrlZ = stop == begin;
         m_restOfLineToSkip = stop != begin;
     }
-    return withoutCarriageReturns(begin, end);
+    return withoutCarriageReturns(begin, m_buffer.get() + lineEnd);
 }
 
 bool LineSource::atEndOfAnyInput()
@@ -117,26 +132,44 @@ bool LineSource::readBlock()
     if (m_inputExhausted)
         return false;
     const std::size_t unread = m_end - m_begin;
-    std::memmove(m_buffer.data(), m_buffer.data() + m_begin, unread);
-    m_begin = 0;
-    m_end = unread;
-    if (m_buffer.size() < unread + m_blockSize)
-        m_buffer.resize(std::max(unread + m_blockSize, 2 * m_buffer.size()));
-    const std::size_t count = m_reader(m_buffer.data() + m_end, m_blockSize);
+    moveUnreadToFront();
+    const std::size_t count = m_reader.read(m_buffer.get() + m_end, m_blockSize);
     if (count == 0) {
         m_inputExhausted = true;
         return false;
     }
+    // Only the new bytes are looked at, so a long line costs one pass: unread
+    // plain bytes end with neither CR nor Ctrl-Z, and the others leave the
+    // line on the careful path anyway.
+    m_plain = (unread == 0 || m_plain) && isPlain(m_buffer.get() + m_end, m_buffer.get() + m_end + count);
     m_end += count;
-    m_plain = isPlain(m_buffer.data(), m_buffer.data() + m_end);
     return true;
+}
+
+// Puts the unread bytes first, with room for one more block after them. The
+// buffer doubles, so a long line is moved a few times only, but never past the
+// longest line allowed and a block.
+void LineSource::moveUnreadToFront()
+{
+    const std::size_t unread = m_end - m_begin;
+    const std::size_t needed = unread + m_blockSize;
+    if (m_capacity < needed) {
+        m_capacity = std::max(needed, std::min(2 * m_capacity, m_maxLineLength + m_blockSize));
+        auto larger = std::make_unique_for_overwrite<char[]>(m_capacity);
+        std::memcpy(larger.get(), m_buffer.get() + m_begin, unread);
+        m_buffer = std::move(larger);
+    } else if (m_begin > 0) {
+        std::memmove(m_buffer.get(), m_buffer.get() + m_begin, unread);
+    }
+    m_begin = 0;
+    m_end = unread;
 }
 
 // The first LF or Ctrl-Z at or after from among the unread bytes.
 const char *LineSource::findLineStop(std::size_t from) const
 {
-    const char *begin = m_buffer.data() + from;
-    const char *end = m_buffer.data() + m_end;
+    const char *begin = m_buffer.get() + from;
+    const char *end = m_buffer.get() + m_end;
     const char *lineFeed = findByte(begin, end, '\n');
     if (m_plain)
         return lineFeed;
@@ -144,16 +177,21 @@ const char *LineSource::findLineStop(std::size_t from) const
     return ctrlZ ? ctrlZ : lineFeed;
 }
 
-std::string_view LineSource::withoutCarriageReturns(const char *begin, const char *end)
+void LineSource::refuseLineLongerThanTheLimit(std::size_t length) const
+{
+    if (length > m_maxLineLength)
+        throw EReadError(m_reader.name, "la ligne " + std::to_string(m_lineNumber) + " dépasse "
+                                            + sizeText(m_maxLineLength) + " sans fin de ligne");
+}
+
+// In place: the line's bytes are read and will not be looked at again.
+std::string_view LineSource::withoutCarriageReturns(char *begin, char *end) const
 {
     if (end > begin && end[-1] == '\r')
         --end;
-    const char *carriageReturn = m_plain ? nullptr : findByte(begin, end, '\r');
-    if (!carriageReturn)
-        return {begin, static_cast<std::size_t>(end - begin)};
-    m_scratchLine.assign(begin, carriageReturn);
-    std::copy_if(carriageReturn, end, std::back_inserter(m_scratchLine), [](char c) { return c != '\r'; });
-    return m_scratchLine;
+    if (!m_plain)
+        end = std::remove(begin, end, '\r');
+    return {begin, static_cast<std::size_t>(end - begin)};
 }
 
 // After a Ctrl-Z: drops the bytes up to and with the next LF; a Ctrl-Z met
@@ -167,7 +205,7 @@ void LineSource::skipRestOfLine()
         const char *stop = findLineStop(m_begin);
         if (stop) {
             m_stoppedByCtrlZ = *stop == kCtrlZ;
-            m_begin = static_cast<std::size_t>(stop - m_buffer.data()) + 1;
+            m_begin = static_cast<std::size_t>(stop - m_buffer.get()) + 1;
             return;
         }
         m_begin = m_end;

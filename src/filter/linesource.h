@@ -1,6 +1,8 @@
 #pragma once
 // Splits a byte stream into the lines the filter works on. Reads blocks of a
-// fixed size, so memory stays bounded by the longest line plus one block.
+// fixed size, so memory stays bounded by the longest line plus one block; a
+// line longer than a limit is refused (EReadError naming the input and the
+// line's number) rather than held whole.
 // A line ends at LF (a CR LF's CR goes with it); every CR inside a line is
 // dropped. A Ctrl-Z first on a line ends the input; later on, it ends its
 // line's text and the rest of that line is skipped, where a second Ctrl-Z
@@ -10,17 +12,24 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kova {
 
 inline constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+// Far beyond any listing, yet within the memory of an ordinary machine.
+inline constexpr std::size_t kMaxLineLength = std::size_t{512} << 20;
 
-// Fills buffer with up to capacity bytes; 0 at the end of the input. Throws
-// an EStreamError on failure.
-using BlockReader = std::function<std::size_t(char *buffer, std::size_t capacity)>;
+// Where the blocks of a text come from. read fills buffer with up to capacity
+// bytes, 0 at the end of the input, and throws an EStreamError on failure;
+// name is what errors call the input.
+struct BlockReader
+{
+    std::function<std::size_t(char *buffer, std::size_t capacity)> read;
+    std::string name;
+};
 
 // A file opened for reading; closed when destroyed.
 class InputFile
@@ -34,7 +43,10 @@ public:
 
     // EReadError naming the path.
     std::size_t read(char *buffer, std::size_t capacity);
-    BlockReader reader() { return [this](char *buffer, std::size_t capacity) { return read(buffer, capacity); }; }
+    BlockReader reader()
+    {
+        return {[this](char *buffer, std::size_t capacity) { return read(buffer, capacity); }, m_path};
+    }
 
 private:
     std::string m_path;
@@ -47,18 +59,22 @@ BlockReader descriptorReader(int descriptor, std::string name);
 class LineSource
 {
 public:
-    explicit LineSource(BlockReader reader, std::size_t blockSize = kBlockSize);
+    // A line counts its bytes before its line end, CRs included.
+    explicit LineSource(BlockReader reader, std::size_t blockSize = kBlockSize,
+                        std::size_t maxLineLength = kMaxLineLength);
 
     // The next line's text, without its line end; valid until the next call
     // of readLine or atEnd. At the end of the input it gives an empty line.
     std::string_view readLine()
     {
+        ++m_lineNumber;
         // Inline for the usual line: whole in the buffer, in plain bytes.
         if (m_plain) {
-            const char *begin = m_buffer.data() + m_begin;
-            if (const void *lineFeed = std::memchr(begin, '\n', m_end - m_begin)) {
-                const char *end = static_cast<const char *>(lineFeed);
-                m_begin = static_cast<std::size_t>(end - m_buffer.data()) + 1;
+            const char *begin = m_buffer.get() + m_begin;
+            const void *lineFeed = std::memchr(begin, '\n', m_end - m_begin);
+            const char *end = static_cast<const char *>(lineFeed);
+            if (lineFeed && static_cast<std::size_t>(end - begin) <= m_maxLineLength) {
+                m_begin = static_cast<std::size_t>(end - m_buffer.get()) + 1;
                 if (end > begin && end[-1] == '\r')
                     --end;
                 return {begin, static_cast<std::size_t>(end - begin)};
@@ -77,13 +93,18 @@ private:
     std::string_view readAnyLine();
     bool atEndOfAnyInput();
     bool readBlock();
+    void moveUnreadToFront();
     const char *findLineStop(std::size_t from) const;
-    std::string_view withoutCarriageReturns(const char *begin, const char *end);
+    void refuseLineLongerThanTheLimit(std::size_t length) const;
+    std::string_view withoutCarriageReturns(char *begin, char *end) const;
     void skipRestOfLine();
 
     BlockReader m_reader;
     std::size_t m_blockSize;
-    std::vector<char> m_buffer;
+    std::size_t m_maxLineLength;
+    // Not zeroed when made: a long line touches no more memory than it fills.
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_capacity;
     // Unread bytes are m_buffer[m_begin, m_end).
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
@@ -93,7 +114,8 @@ private:
     bool m_inputExhausted = false;
     bool m_restOfLineToSkip = false;
     bool m_stoppedByCtrlZ = false;
-    std::string m_scratchLine;
+    // Of the line being read, for errors.
+    std::size_t m_lineNumber = 0;
 };
 
 } // namespace kova

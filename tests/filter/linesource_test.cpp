@@ -1,30 +1,51 @@
 #include "filter/linesource.h"
+#include "memorystreams.h"
+#include "text/exceptions.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
+#include <cstdlib>
+#include <new>
+#include <ostream>
 #include <string>
 #include <vector>
+
+namespace {
+
+// The largest block of memory asked for while a measure is on: shows how far
+// a buffer grows.
+std::size_t *g_largestAllocation = nullptr;
+
+} // namespace
+
+void *operator new(std::size_t size)
+{
+    if (g_largestAllocation && size > *g_largestAllocation)
+        *g_largestAllocation = size;
+    if (void *memory = std::malloc(size == 0 ? 1 : size))
+        return memory;
+    throw std::bad_alloc();
+}
+
+void operator delete(void *memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void *memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
 
 namespace kova {
 namespace {
 
-// A reader over an in-memory text that hands out at most chunk bytes a call,
-// as a pipe may.
-BlockReader memoryReader(std::string text, std::size_t chunk)
-{
-    return [text = std::move(text), chunk, offset = std::size_t{0}](char *buffer, std::size_t capacity) mutable {
-        const std::size_t count = std::min({capacity, chunk, text.size() - offset});
-        std::memcpy(buffer, text.data() + offset, count);
-        offset += count;
-        return count;
-    };
-}
+using test::memoryReader;
 
-std::vector<std::string> linesOf(const std::string &input, std::size_t blockSize, std::size_t chunk)
+std::vector<std::string> linesOf(const std::string &input, std::size_t blockSize, std::size_t chunk,
+                                 std::size_t maxLineLength = kMaxLineLength)
 {
-    LineSource source(memoryReader(input, chunk), blockSize);
+    LineSource source(memoryReader(input, chunk), blockSize, maxLineLength);
     std::vector<std::string> lines;
     do {
         lines.emplace_back(source.readLine());
@@ -57,6 +78,11 @@ const Case kCases[] = {
     {"NulAndHighBytesPassUnchanged", "a\0b\xE9\xFF\r\n"s, {"a\0b\xE9\xFF"s}},
 };
 
+void PrintTo(const Case &testCase, std::ostream *out)
+{
+    *out << testCase.name;
+}
+
 class LineRules : public testing::TestWithParam<std::tuple<Case, std::size_t>>
 {
 };
@@ -87,6 +113,77 @@ TEST(LineSource, ShortReadsLikeAPipeGiveTheSameLines)
 {
     const std::vector<std::string> expected{"first", "second", "third"};
     EXPECT_EQ(linesOf("first\r\nsecond\nthird\r\n", kBlockSize, 2), expected);
+}
+
+// Lines around the limit, here 10 bytes, through every block size.
+struct LimitCase
+{
+    const char *name;
+    std::string input;
+    std::vector<std::string> lines;
+    // The error instead of the lines, when not empty.
+    std::string error;
+};
+
+void PrintTo(const LimitCase &testCase, std::ostream *out)
+{
+    *out << testCase.name;
+}
+
+constexpr std::size_t kTestLimit = 10;
+
+std::string refusal(int lineNumber)
+{
+    return "Erreur de lecture du fichier « mémoire.lst » : la ligne " + std::to_string(lineNumber)
+           + " dépasse 10 octets sans fin de ligne";
+}
+
+const LimitCase kLimitCases[] = {
+    {"LineOfTheLimitPasses", "ab\n0123456789\ncd", {"ab", "0123456789", "cd"}, ""},
+    {"LongerLineIsRefusedWithItsNumber", "ab\ncd\n0123456789X\nef", {}, refusal(3)},
+    {"LongerLastLineWithoutLineEnd", "ab\n0123456789X", {}, refusal(2)},
+    {"EndlessLineIsRefused", std::string(10000, '\0'), {}, refusal(1)},
+    {"SkippedRestAfterCtrlZIsNotHeld", "ab\x1A" + std::string(100, 'x') + "\ncd", {"ab", "cd"}, ""},
+};
+
+class LineLimit : public testing::TestWithParam<std::tuple<LimitCase, std::size_t>>
+{
+};
+
+TEST_P(LineLimit, RefusesLinesLongerThanTheLimit)
+{
+    const auto &[testCase, blockSize] = GetParam();
+    try {
+        EXPECT_EQ(linesOf(testCase.input, blockSize, blockSize, kTestLimit), testCase.lines);
+        EXPECT_EQ(testCase.error, "");
+    } catch (const EReadError &error) {
+        EXPECT_EQ(error.message(), testCase.error);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BlockSizes, LineLimit,
+    testing::Combine(testing::ValuesIn(kLimitCases), testing::Values(std::size_t{1}, std::size_t{3}, std::size_t{7}, kBlockSize)),
+    [](const testing::TestParamInfo<LineLimit::ParamType> &row) {
+        return std::string(std::get<0>(row.param).name) + "_Block" + std::to_string(std::get<1>(row.param));
+    });
+
+// Doubling from 400 would give 1600: the buffer stops at the limit and a block.
+TEST(LineSource, BufferGrowsNoFurtherThanTheLimitAndABlock)
+{
+    constexpr std::size_t limit = 1000;
+    constexpr std::size_t block = 400;
+    BlockReader reader = memoryReader(std::string(5000, 'x'), block);
+    std::size_t largest = 0;
+    g_largestAllocation = &largest;
+    try {
+        LineSource source(std::move(reader), block, limit);
+        source.readLine();
+        ADD_FAILURE() << "no error";
+    } catch (const EReadError &) {
+    }
+    g_largestAllocation = nullptr;
+    EXPECT_LE(largest, limit + block);
 }
 
 } // namespace
