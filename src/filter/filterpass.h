@@ -5,11 +5,12 @@
 // CR is dropped; a Ctrl-Z ends its line's text (first on a line, it ends the
 // input); every written line ends with CR LF; other bytes pass unchanged.
 //
-// The destination is replaced atomically through a uniquely named temporary
-// file in its folder (a device or pipe is written straight, see OutputFile);
-// the source is never removed. On any failure the source and an existing destination
-// stay untouched, no temporary file is left, and an EStreamError naming the
-// file and the system's reason is thrown.
+// The destination is replaced atomically through a temporary file in its
+// folder (see AtomicFileWriter; a device or pipe is written straight, see
+// OutputFile); the source is never removed. On any failure, a line too long
+// included, the source and an existing destination stay untouched, no
+// temporary file is left, and an EStreamError naming the file and the
+// system's reason is thrown.
 
 #include "filter/keywordmatcher.h"
 #include "filter/linesink.h"

@@ -74,12 +74,12 @@ LineSink::LineSink(BlockWriter writer, std::size_t blockSize)
 void LineSink::writeLineThroughFullBlock(std::string_view line)
 {
     flush();
-    // A line longer than a block goes straight through instead of growing the block.
-    if (line.size() + kLineEnd.size() > m_blockSize) {
-        m_writer(line.data(), line.size());
-        line = {};
-    }
-    writeLine(line);
+    if (line.size() + kLineEnd.size() <= m_blockSize)
+        return writeLine(line);
+    // A line longer than a block goes straight through instead of growing the
+    // block; its line end starts the next block.
+    m_writer(line.data(), line.size());
+    endLine();
 }
 
 void LineSink::flush()

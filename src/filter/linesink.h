@@ -7,7 +7,6 @@
 #include "platform/filesystem.h"
 
 #include <cstddef>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,15 +53,19 @@ public:
         // Inline for the usual line, which fits in the block.
         if (line.size() + 2 > m_blockSize - m_used)
             return writeLineThroughFullBlock(line);
-        std::memcpy(m_block.get() + m_used, line.data(), line.size());
-        m_used += line.size();
-        m_block[m_used++] = '\r';
-        m_block[m_used++] = '\n';
+        // Unlike memcpy, copy is defined for an empty view without storage.
+        m_used += line.copy(m_block.get() + m_used, line.size());
+        endLine();
     }
     void flush();
 
 private:
     void writeLineThroughFullBlock(std::string_view line);
+    void endLine()
+    {
+        m_block[m_used++] = '\r';
+        m_block[m_used++] = '\n';
+    }
 
     BlockWriter m_writer;
     std::size_t m_blockSize;

@@ -1,19 +1,22 @@
 #include "filter/filterpass.h"
+#include "memorystreams.h"
 
 #include "platform/filesystem.h"
+#include "platform/temporaryfiles.h"
+#include "support/childprocess.h"
 #include "support/tempfolder.h"
 #include "text/exceptions.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <map>
+#include <ostream>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace kova {
 namespace {
@@ -21,8 +24,66 @@ namespace {
 using platform::readWholeFile;
 using platform::writeWholeFileAtomically;
 using testing::HasSubstr;
+using namespace std::string_literals;
 
 const TextList kKeywords{"\\TITRE;", "\\ROUT:"};
+
+// The pass over one input, through every source block size crossed with
+// every sink block size: blocks end inside lines, line ends and keywords, and
+// lines are longer than either block.
+struct FilterCase
+{
+    const char *name;
+    std::string input;
+    TextList keywords;
+    std::string output;
+};
+
+void PrintTo(const FilterCase &testCase, std::ostream *out)
+{
+    *out << testCase.name;
+}
+
+const std::string kLongText = "0123456789abcdefghijklmnopqrstuvwxyz ; la suite";
+
+const FilterCase kFilterCases[] = {
+    {"EmptyInputGivesOneEmptyLine", "", kKeywords, "\r\n"},
+    {"KeywordCutsWhatStandsBefore", "   MOV A,B   ; \\ROUT: Init port\n", kKeywords, "\\ROUT: Init port\r\n"},
+    {"LineWithoutKeywordIsKept", "LABEL1: NOP\r\nX\n", kKeywords, "LABEL1: NOP\r\nX\r\n"},
+    {"CaseIsIgnoredAndKeptAsRead", "  ; \\titre; Essai", kKeywords, "\\titre; Essai\r\n"},
+    {"EmptyLinesStay", "\n\r\n\\ROUT:\n", kKeywords, "\r\n\r\n\\ROUT:\r\n"},
+    {"LoneCarriageReturnsAndCtrlZ", "AB\rCD \\ROUT: x\r\nef\x1Agh\nij\r\n\x1Akl", kKeywords, "\\ROUT: x\r\nef\r\nij\r\n"},
+    {"KeywordJoinedAcrossALoneCarriageReturn", "x \\RO\rUT: y\n", kKeywords, "\\ROUT: y\r\n"},
+    {"NulAndHighBytesPass", "a\0b \xE9 \\ROUT: \xFF\n"s, kKeywords, "\\ROUT: \xFF\r\n"},
+    {"LongLinesBetweenShortOnes", "a\n" + kLongText + "\nbb\nx " + kLongText + " \\ROUT: " + kLongText + "\nc",
+     kKeywords, "a\r\n" + kLongText + "\r\nbb\r\n\\ROUT: " + kLongText + "\r\nc\r\n"},
+    {"LongLinesInARow", kLongText + "\n" + kLongText + "\r\n" + kLongText, kKeywords,
+     kLongText + "\r\n" + kLongText + "\r\n" + kLongText + "\r\n"},
+};
+
+class FilterLines : public testing::TestWithParam<std::tuple<FilterCase, std::size_t, std::size_t>>
+{
+};
+
+TEST_P(FilterLines, WritesEveryLineFromItsKeyword)
+{
+    const auto &[testCase, sourceBlock, sinkBlock] = GetParam();
+    std::string written;
+    LineSource source(test::memoryReader(testCase.input, sourceBlock), sourceBlock);
+    LineSink sink(test::memoryWriter(written), sinkBlock);
+    filterLines(source, KeywordMatcher(testCase.keywords), sink);
+    EXPECT_EQ(written, testCase.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BlockSizes, FilterLines,
+    testing::Combine(testing::ValuesIn(kFilterCases),
+                     testing::Values(std::size_t{1}, std::size_t{3}, std::size_t{7}, kBlockSize),
+                     testing::Values(std::size_t{2}, std::size_t{3}, std::size_t{5}, kBlockSize)),
+    [](const testing::TestParamInfo<FilterLines::ParamType> &row) {
+        return std::string(std::get<0>(row.param).name) + "_Source" + std::to_string(std::get<1>(row.param))
+               + "_Sink" + std::to_string(std::get<2>(row.param));
+    });
 
 class FilterFileTest : public testing::Test
 {
@@ -67,13 +128,6 @@ TEST_F(FilterFileTest, WritesTheFilteredTextAndLeavesTheSource)
     EXPECT_EQ(files(), expected);
 }
 
-TEST_F(FilterFileTest, EmptySourceGivesOneEmptyLine)
-{
-    write("in/empty", "");
-    FilterFile(path("in"), "empty", path("out"), "empty.lst", kKeywords);
-    EXPECT_EQ(read("out/empty.lst"), "\r\n");
-}
-
 TEST_F(FilterFileTest, SameFolderAndNameReplacesTheSourceInPlace)
 {
     write("in/prog.lst", "x \\ROUT: a\n");
@@ -110,9 +164,13 @@ TEST_F(FilterFileTest, LinkedDestinationKeepsItsLinkAndGetsTheText)
     write("in/prog.lst", "x \\ROUT: a\n");
     write("out/real.lst", "old");
     std::filesystem::create_symlink(path("out/real.lst"), path("in/link.lst"));
+    std::filesystem::create_symlink("../out/new.lst", path("in/dangling.lst"));
     FilterFile(path("in"), "prog.lst", path("in"), "link.lst", kKeywords);
+    FilterFile(path("in"), "prog.lst", path("in"), "dangling.lst", kKeywords);
     EXPECT_TRUE(std::filesystem::is_symlink(path("in/link.lst")));
+    EXPECT_TRUE(std::filesystem::is_symlink(path("in/dangling.lst")));
     EXPECT_EQ(read("out/real.lst"), "\\ROUT: a\r\n");
+    EXPECT_EQ(read("out/new.lst"), "\\ROUT: a\r\n");
 }
 
 TEST_F(FilterFileTest, PipeAsDestinationIsWrittenNotReplaced)
@@ -141,6 +199,8 @@ TEST_F(FilterFileTest, LargeFileMatchesALineByLineReference)
     EXPECT_TRUE(read("out/big.lst") == expected);
 }
 
+// Each failing pass runs in a child process without privileges, so that
+// permissions hold for it even when the tests run as root.
 class FilterFileFailureTest : public FilterFileTest
 {
 protected:
@@ -150,22 +210,36 @@ protected:
         write("in/prog.lst", std::string(3 * kBlockSize, 'x'));
         write("out/prog_lst.lst", "old destination");
         std::filesystem::create_directory(path("in/folder"));
+        test::handToNobody(m_folder.root());
+    }
+
+    void TearDown() override
+    {
+        // So that the folder can be removed by a user who is not root.
+        std::filesystem::permissions(path("out"), std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
     }
 
     // The pass fails with an error of type Error naming namedPath and
-    // changes no file.
+    // changes no file. prepare runs in the child first.
     template <typename Error>
     void expectFailureChangingNothing(const std::string &sourceFolder, const std::string &sourceName,
                                       const std::string &destinationFolder, const std::string &destinationName,
-                                      const std::string &namedPath)
+                                      const std::string &namedPath, const std::function<void()> &prepare = [] {})
     {
         const auto before = files();
-        try {
-            FilterFile(sourceFolder, sourceName, destinationFolder, destinationName, kKeywords);
-            ADD_FAILURE() << "no error";
-        } catch (const Error &error) {
-            EXPECT_THAT(error.message(), HasSubstr("« " + namedPath + " »"));
-        }
+        const std::string report = test::reportFromChild(
+            [&]() -> std::string {
+                prepare();
+                try {
+                    FilterFile(sourceFolder, sourceName, destinationFolder, destinationName, kKeywords);
+                    return "no error";
+                } catch (const Error &error) {
+                    return "refused: " + error.message();
+                }
+            },
+            test::Privileges::Dropped);
+        EXPECT_THAT(report, testing::StartsWith("refused: "));
+        EXPECT_THAT(report, HasSubstr("« " + namedPath + " »"));
         EXPECT_EQ(files(), before);
     }
 };
@@ -193,42 +267,28 @@ TEST_F(FilterFileFailureTest, DestinationIsAFolder)
 
 TEST_F(FilterFileFailureTest, ReadOnlyDestinationFolder)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions are not enforced for root";
     std::filesystem::permissions(path("out"), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
     expectFailureChangingNothing<EFCreateError>(path("in"), "prog.lst", path("out"), "prog_lst.lst",
                                                 path("out/prog_lst.lst"));
-    std::filesystem::permissions(path("out"), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
 }
 
-// Holds the process's file size limit low, as a full disk would stop writes.
-class FileSizeLimit
+TEST_F(FilterFileFailureTest, WriteProtectedDestination)
 {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_savedHandler);
-    }
+    std::filesystem::permissions(path("out/prog_lst.lst"), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    expectFailureChangingNothing<EFCreateError>(path("in"), "prog.lst", path("out"), "prog_lst.lst",
+                                                path("out/prog_lst.lst"));
+}
 
-private:
-    rlimit m_saved{};
-    void (*m_savedHandler)(int);
-};
-
+// A file size limit stops writes as a full disk would.
 TEST_F(FilterFileFailureTest, WriteFailingHalfWay)
 {
-    const FileSizeLimit limit(kBlockSize + 100);
     expectFailureChangingNothing<EWriteError>(path("in"), "prog.lst", path("out"), "prog_lst.lst",
-                                              path("out/prog_lst.lst"));
+                                              path("out/prog_lst.lst"), [] {
+                                                  platform::ignoreFileSizeLimitSignal();
+                                                  const rlimit limit{kBlockSize + 100, kBlockSize + 100};
+                                                  ::setrlimit(RLIMIT_FSIZE, &limit);
+                                              });
 }
 
 } // namespace
