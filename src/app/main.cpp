@@ -35,6 +35,7 @@ namespace {
 void startUnits()
 {
     kova::InitializeVersionText();
+    QCoreApplication::setApplicationVersion(QString::fromStdString(kova::VersionText()));
     kova::InitializeCrcTables();
     kova::StartInitFileUnit();
     kova::SharedInitFile().SetScrambler(kova::MakeSettingsScrambler());
