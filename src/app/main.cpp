@@ -36,6 +36,7 @@ namespace {
 void startUnits()
 {
     kova::InitializeVersionText();
+    QCoreApplication::setApplicationVersion(QString::fromStdString(kova::VersionText()));
     kova::InitializeCrcTables();
     kova::StartInitFileUnit();
     kova::SharedInitFile().SetScrambler(kova::MakeSettingsScrambler());

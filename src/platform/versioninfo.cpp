@@ -1,23 +1,10 @@
 #include "platform/versioninfo.h"
 
-#include "platform/process.h"
-#include "platform/versionblock.h"
-
-#include <array>
+#include "platform/versionstrings.h"
 
 namespace kova {
 
 namespace {
-
-constexpr std::array<const char *, 9> kInfoNames{
-    "CompanyName",    "FileDescription",  "FileVersion", "InternalName", "LegalCopyright",
-    "OriginalFilename", "ProductName",    "ProductVersion", "Comments",
-};
-
-const char *infoName(TInfo name)
-{
-    return kInfoNames.at(static_cast<std::size_t>(name));
-}
 
 std::string &recordedVersionText()
 {
@@ -29,22 +16,24 @@ std::string &recordedVersionText()
 
 std::string VersionInfoText(TInfo name)
 {
-    const std::string path = platform::currentProcess().executablePath();
-    if (path.empty())
-        return {};
-    const std::optional<std::string> block = platform::readVersionBlock(path);
-    if (!block)
-        return {};
-    const std::vector<platform::VersionTranslation> translations =
-        platform::versionTranslations(*block);
-    if (translations.empty())
-        return {};
-    const std::optional<platform::VersionValue> value = platform::queryVersionValue(
-        *block, "\\StringFileInfo\\" + platform::translationKey(translations.front()) + "\\"
-                    + infoName(name));
-    if (!value || value->length == 0)
-        return {};
-    return value->data.substr(0, value->data.find('\0'));
+    switch (name) {
+    case TInfo::CompanyName:
+        return generated::kCompanyName;
+    case TInfo::FileDescription:
+        return generated::kFileDescription;
+    case TInfo::FileVersion:
+        return generated::kFileVersion;
+    case TInfo::ProductName:
+        return generated::kProductName;
+    case TInfo::ProductVersion:
+        return generated::kProductVersion;
+    case TInfo::InternalName:
+    case TInfo::LegalCopyright:
+    case TInfo::OriginalFilename:
+    case TInfo::Comments:
+        break;
+    }
+    return {};
 }
 
 const std::string &VersionText()

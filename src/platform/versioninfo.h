@@ -1,8 +1,5 @@
 #pragma once
-// Version strings of the running executable, read from the version block that
-// the build writes into the executable file (the layout of a Windows version
-// resource: a translation list and one string table per translation key such
-// as "100C04E4"). Strings are looked up under the first translation only.
+// Version strings of the program, fixed by the build from the CMake project.
 
 #include <string>
 
@@ -20,8 +17,7 @@ enum class TInfo {
     Comments,
 };
 
-// The string of that name from the executable's version block, read afresh
-// at every call; the empty text when anything fails.
+// The string of that name; the empty text for a name the program leaves empty.
 std::string VersionInfoText(TInfo name);
 
 // The file version recorded at start-up by InitializeVersionText().

@@ -1,6 +1,6 @@
 #pragma once
 // TVerAboutBox: the About box. Showing it fills the product name, version,
-// copyright and comments from the executable's version block and titles it
+// copyright and comments from the program's version strings and titles it
 // with the application's title; "OK" disposes of it once the click is handled.
 
 #include <QDialog>
