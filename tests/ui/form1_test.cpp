@@ -199,6 +199,52 @@ TEST_F(MainWindowTest, AutomaticRunStartsOnActivation)
     EXPECT_EQ(readFile(path(QStringLiteral("prog_lst.lst"))), "\\ROUT: go\r\n");
 }
 
+TEST_F(MainWindowTest, AutomaticRunNeverReplacesASourceWithoutExtension)
+{
+    writeFile(iniPath(), "[KOVAFILTER]\r\nNew file ext=\r\n");
+    const std::string source = path(QStringLiteral("README"));
+    writeFile(source, "x \\ROUT: go\r\n");
+    start({source});
+    window->show();
+
+    window->FormActivate();
+
+    EXPECT_EQ(readFile(source), "x \\ROUT: go\r\n");
+    EXPECT_EQ(readFile(path(QStringLiteral("README.lst"))), "\\ROUT: go\r\n");
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, KeepNameOptionFiltersTheSourceInPlace)
+{
+    writeFile(iniPath(), "[KOVAFILTER]\r\nDest name modified=true\r\n");
+    const std::string source = path(QStringLiteral("prog.lst"));
+    writeFile(source, "x \\ROUT: go\r\n");
+    start({source});
+    window->show();
+
+    window->FormActivate();
+
+    EXPECT_EQ(readFile(source), "\\ROUT: go\r\n");
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, LaunchOverTheSourceIsRefusedOnTheStatusLine)
+{
+    const std::string source = path(QStringLiteral("prog.lst"));
+    writeFile(source, "x \\ROUT: go\r\n");
+    start({source, source, "NOSTART"});
+    window->show();
+
+    window->Button2->click();
+
+    EXPECT_EQ(window->Label2->text(), QStringLiteral("La destination est la source"));
+    EXPECT_LE(window->Label2->fontMetrics().horizontalAdvance(window->Label2->text()),
+              window->Label2->contentsRect().width())
+        << "the message fits the status line";
+    EXPECT_EQ(readFile(source), "x \\ROUT: go\r\n");
+    EXPECT_TRUE(window->isVisible());
+}
+
 TEST_F(MainWindowTest, MissingSourceKeepsTheWindowOpen)
 {
     start({path(QStringLiteral("absent.lst"))});
@@ -331,9 +377,29 @@ struct ExtensionCase
     const char *normalised;
 };
 
+void PrintTo(const ExtensionCase &c, std::ostream *out)
+{
+    *out << '"' << c.typed << "\" -> \"" << c.normalised << '"';
+}
+
 class ExtensionTest : public ProgramWindows, public ::testing::WithParamInterface<ExtensionCase>
 {
 };
+
+class StoredExtensionTest : public ExtensionTest
+{
+};
+
+TEST_P(StoredExtensionTest, IsNormalisedAsLeavingTheField)
+{
+    writeFile(iniPath(), std::string("[KOVAFILTER]\r\nNew file ext=") + GetParam().typed + "\r\n");
+    start();
+    EXPECT_EQ(text(window->JvEdit4), GetParam().normalised);
+}
+
+INSTANTIATE_TEST_SUITE_P(Extensions, StoredExtensionTest,
+                         ::testing::Values(ExtensionCase{"", ".lst"}, ExtensionCase{"txt", ".txt"},
+                                           ExtensionCase{".asm", ".asm"}));
 
 TEST_P(ExtensionTest, LeavingEitherCentredFieldNormalisesTheExtension)
 {
