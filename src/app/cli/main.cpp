@@ -1,4 +1,5 @@
 #include "app/cli/clirun.h"
+#include "app/programentry.h"
 
 #include <clocale>
 #include <iostream>
@@ -7,5 +8,7 @@ int main(int argc, char **argv)
 {
     // The system's reasons for file errors in the user's language.
     std::setlocale(LC_ALL, "");
-    return kova::cli::runCli({argv + 1, argv + argc}, std::cout, std::cerr);
+    return kova::app::runProgramEntry(kova::cli::kProgramName, std::cerr, [&] {
+        return kova::cli::runCli({argv + 1, argv + argc}, std::cout, std::cerr);
+    });
 }
