@@ -3,8 +3,10 @@
 #include "ui/dirdialog.h"
 #include "ui/guard.h"
 #include "ui/opendialog.h"
+#include "ui/textconv.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -310,6 +312,47 @@ TEST_F(MainWindowTest, ExplorerFillsTheSourceFromTheChosenFile)
     EXPECT_EQ(text(window->Edit3), "prog.lst");
     EXPECT_EQ(text(window->Edit4), "prog_lst.lst");
     EXPECT_EQ(window->JvOpenDialog1->initialDir(), path(QStringLiteral("a")));
+}
+
+// A name in Latin-1 under a UTF-8 locale: not text, but the user's file.
+const std::string kLatinOneName = "caf\xE9.lst";
+const std::string kLatinOneDestination = "caf\xE9_lst.lst";
+
+TEST_F(MainWindowTest, LatinOneSourceOnTheCommandLineIsFiltered)
+{
+    const std::string folder = path(QStringLiteral("d\xE9j\xE0"));
+    writeFile(folder + "/" + kLatinOneName, "x \\ROUT: go\r\n");
+    start({folder + "/" + kLatinOneName});
+    window->show();
+
+    window->FormActivate();
+
+    EXPECT_EQ(readFile(folder + "/" + kLatinOneDestination), "\\ROUT: go\r\n");
+    EXPECT_FALSE(window->isVisible());
+}
+
+// Qt's dialog does not list such a name; other programs show it with U+FFFD
+// for the byte, and the user pastes it from there into the name field.
+TEST_F(MainWindowTest, LatinOneSourcePastedInExplorerIsFiltered)
+{
+    const std::string folder = path(QStringLiteral("in"));
+    writeFile(folder + "/" + kLatinOneName, "x \\ROUT: go\r\n");
+    start();
+    window->JvOpenDialog1->setInitialDir(folder);
+    window->CheckBox4->setChecked(true);  // the destination beside the source
+
+    onNextModalDialog([&](QWidget *dialog) {
+        auto *nameField = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("caf\uFFFD.lst"));
+        nameField->selectAll();
+        QTest::keyClick(nameField, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(nameField, Qt::Key_Return);
+    });
+    window->Button1->click();
+    window->Button2->click();
+
+    EXPECT_EQ(toBytes(window->Edit3->text()), kLatinOneName);
+    EXPECT_EQ(readFile(folder + "/" + kLatinOneDestination), "\\ROUT: go\r\n");
 }
 
 TEST_F(MainWindowTest, CancellingExplorerChangesNoField)
