@@ -33,7 +33,6 @@
 #include <QLabel>
 #include <QPointer>
 
-#include <exception>
 #include <iostream>
 #include <optional>
 
