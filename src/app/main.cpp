@@ -10,8 +10,14 @@
 // Without a display nobody can see or answer a window either: status lines
 // and messages go to stderr, and a window still open once its activation is
 // handled (a refused or failed automatic run, or NOSTART) closes, with exit
-// status 1.
+// status 1. That holds on whatever platform shows nothing, chosen by the
+// program or by the user (QT_QPA_PLATFORM=offscreen, -platform minimal).
+//
+// An exception that leaves everything else still ends the program with a
+// French line on stderr and status 1, after the stack has unwound.
 
+#include "app/programentry.h"
+#include "filter/joblaunch.h"
 #include "platform/process.h"
 #include "platform/temporaryfiles.h"
 #include "platform/versioninfo.h"
@@ -22,16 +28,18 @@
 #include "ui/form1.h"
 #include "ui/form2.h"
 #include "ui/messagebox.h"
+#include "ui/textconv.h"
 #include "ui/veraboutbox.h"
 
 #include <QLabel>
 #include <QPointer>
 
-#include <cstdio>
-#include <exception>
+#include <iostream>
 #include <optional>
 
 namespace {
+
+constexpr const char *kProgramName = "kovafilter";
 
 void startUnits()
 {
@@ -44,16 +52,16 @@ void startUnits()
 
 void printError(const QString &text)
 {
-    std::fprintf(stderr, "kovafilter: %s\n", text.toLocal8Bit().constData());
+    kova::app::reportError(std::cerr, kProgramName, kova::ui::toBytes(text));
 }
 
 bool endUnits()
 {
     try {
-        kova::EndInitFileUnit();
+        kova::RunOnFile(kova::SharedInitFile().IniPath(), kova::EndInitFileUnit);
         return true;
-    } catch (const std::exception &error) {
-        printError(QString::fromLocal8Bit(error.what()));
+    } catch (const kova::Exception &error) {
+        kova::app::reportError(std::cerr, kProgramName, error.message());
         return false;
     }
 }
@@ -93,16 +101,14 @@ int runWindows(kova::ui::KovaApplication &application, bool headless)
     mainWindow.activateWindow();
     const int result = application.exec();
     delete aboutBox;
-    return leftOpen ? 1 : result;
+    return leftOpen ? kova::app::kFailureStatus : result;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int runProgram(int argc, char **argv)
 {
     kova::platform::ignoreFileSizeLimitSignal();
-    QCoreApplication::setApplicationName(QStringLiteral("kovafilter"));
-    const bool headless = kova::ui::chooseHeadlessPlatform(argc, argv);
+    QCoreApplication::setApplicationName(QString::fromLatin1(kProgramName));
+    kova::ui::chooseOffscreenWithoutDisplay(argc, argv);
 
     const kova::platform::SystemProcess startProcess(argc, argv);
     kova::platform::setCurrentProcess(&startProcess);
@@ -114,8 +120,15 @@ int main(int argc, char **argv)
     const kova::platform::SystemProcess process(argc, argv);
     kova::platform::setCurrentProcess(&process);
 
-    const int result = runWindows(application, headless);
+    const int result = runWindows(application, kova::ui::runsWithoutDisplay());
     const bool written = endUnits();
     kova::platform::setCurrentProcess(nullptr);
-    return written ? result : 1;
+    return written ? result : kova::app::kFailureStatus;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return kova::app::runProgramEntry(kProgramName, std::cerr, [&] { return runProgram(argc, argv); });
 }

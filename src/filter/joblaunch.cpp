@@ -5,6 +5,9 @@
 #include "text/paths.h"
 
 #include <algorithm>
+#include <new>
+
+#include <sys/stat.h>
 
 namespace kova {
 
@@ -19,6 +22,18 @@ JobOutcome refuse(StatusSink &status, const std::string &message)
     return JobOutcome::Refused;
 }
 
+// The two paths name one existing file: the same text, or the same device and
+// inode (another spelling, a symbolic or a hard link).
+bool sameFile(const std::string &first, const std::string &second)
+{
+    if (first == second)
+        return true;
+    struct stat firstStatus {};
+    struct stat secondStatus {};
+    return ::stat(first.c_str(), &firstStatus) == 0 && ::stat(second.c_str(), &secondStatus) == 0
+           && firstStatus.st_dev == secondStatus.st_dev && firstStatus.st_ino == secondStatus.st_ino;
+}
+
 } // namespace
 
 std::string DestinationName(const std::string &sourceName, bool keepName,
@@ -31,19 +46,48 @@ std::string DestinationName(const std::string &sourceName, bool keepName,
     return name + extension;
 }
 
+std::string NormalisedExtension(const std::string &extension)
+{
+    if (extension.empty())
+        return kDefaultExtension;
+    if (extension.front() != '.')
+        return '.' + extension;
+    return extension;
+}
+
 JobOutcome LaunchJob(const JobRequest &request, const TextList &keywords, StatusSink &status)
 {
     if (request.sourceName.empty())
         return refuse(status, "Précisez un fichier source");
     if (request.destinationName.empty())
         return refuse(status, "Précisez un fichier destination");
-    if (!platform::fileExists(joinPath(request.sourceFolder, request.sourceName)))
+    const std::string source = joinPath(request.sourceFolder, request.sourceName);
+    if (!platform::fileExists(source))
         return refuse(status, "Fichier source inexistant");
+    if (!request.keepName
+        && sameFile(source, joinPath(request.destinationFolder, request.destinationName)))
+        return refuse(status, "La destination est la source");
     status.ShowStatus("Début du traitement", kStartMessageTime);
-    FilterFile(request.sourceFolder, request.sourceName, request.destinationFolder,
-               request.destinationName, keywords);
+    RunOnFile(source, [&] {
+        FilterFile(request.sourceFolder, request.sourceName, request.destinationFolder,
+                   request.destinationName, keywords);
+    });
     status.ShowStatus("Fin du traitement", kMessageTime);
     return JobOutcome::Done;
+}
+
+std::string FailureText(const std::exception &error)
+{
+    if (const auto *own = dynamic_cast<const Exception *>(&error))
+        return own->message();
+    if (dynamic_cast<const std::bad_alloc *>(&error))
+        return "Mémoire insuffisante";
+    return std::string("Erreur inattendue (") + error.what() + ")";
+}
+
+EFileFailure::EFileFailure(const std::string &path, const std::string &reason)
+    : Exception("Impossible de traiter le fichier « " + path + " » : " + reason)
+{
 }
 
 } // namespace kova

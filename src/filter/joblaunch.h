@@ -1,9 +1,12 @@
 #pragma once
 // A job: the checks before a filter pass, the pass itself, and the transient
-// status messages shown to the user through a StatusSink.
+// status messages shown to the user through a StatusSink. A job never writes
+// over its own source unless the destination keeps the source's name.
 
+#include "text/exceptions.h"
 #include "text/textlist.h"
 
+#include <exception>
 #include <string>
 
 namespace kova {
@@ -23,17 +26,52 @@ struct JobRequest
     std::string sourceName;
     std::string destinationFolder;
     std::string destinationName;
+    // The destination keeps the source's name: replacing the source is meant.
+    bool keepName = false;
 };
 
 enum class JobOutcome { Done, Refused };
+
+inline constexpr const char *kDefaultExtension = ".lst";
 
 // The source name with every "." made "_", followed by extension; the source
 // name unchanged when keepName is set.
 std::string DestinationName(const std::string &sourceName, bool keepName,
                             const std::string &extension);
 
+// An extension as derived names need it: empty gives ".lst", and a leading
+// "." is added when missing, so a derived name never equals its source's.
+std::string NormalisedExtension(const std::string &extension);
+
 // Checks the request (refusing with a status message), then filters. A failed
-// pass throws the pass's EStreamError after "Début du traitement".
+// pass throws the pass's EStreamError after "Début du traitement"; any other
+// failure of the pass leaves as an EFileFailure naming the source.
 JobOutcome LaunchJob(const JobRequest &request, const TextList &keywords, StatusSink &status);
+
+// What to tell the user about error: the message of the program's own errors,
+// a French reason for the others ("Mémoire insuffisante" for std::bad_alloc).
+std::string FailureText(const std::exception &error);
+
+// Work on a file failed for a reason outside the program's own errors.
+class EFileFailure : public Exception
+{
+public:
+    EFileFailure(const std::string &path, const std::string &reason);
+};
+
+// Runs step, working on the file at path. The program's own errors pass
+// unchanged; any other standard exception leaves as an EFileFailure naming
+// path, once the stack inside step has unwound.
+template <typename Step>
+decltype(auto) RunOnFile(const std::string &path, Step &&step)
+{
+    try {
+        return step();
+    } catch (const Exception &) {
+        throw;
+    } catch (const std::exception &error) {
+        throw EFileFailure(path, FailureText(error));
+    }
+}
 
 } // namespace kova

@@ -25,12 +25,16 @@ bool displayAvailable()
 
 } // namespace
 
-bool chooseHeadlessPlatform(int argc, char **argv)
+void chooseOffscreenWithoutDisplay(int argc, char **argv)
 {
-    if (displayAvailable() || platformChosen(argc, argv))
-        return false;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return true;
+    if (!displayAvailable() && !platformChosen(argc, argv))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+bool runsWithoutDisplay()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
 KovaApplication::KovaApplication(int &argc, char **argv)

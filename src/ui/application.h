@@ -13,8 +13,12 @@ inline constexpr const char *kApplicationTitle = "KOVA FILTER";
 // Before the application exists: without a display (no DISPLAY, no
 // WAYLAND_DISPLAY) and without a platform chosen by the user (QT_QPA_PLATFORM
 // or "-platform"), start on the offscreen platform so an automatic run works
-// on a server. True when it did.
-bool chooseHeadlessPlatform(int argc, char **argv);
+// on a server.
+void chooseOffscreenWithoutDisplay(int argc, char **argv);
+
+// Once the application exists: the platform it really runs on shows no window
+// to anybody (offscreen, minimal), whoever chose it.
+bool runsWithoutDisplay();
 
 class KovaApplication : public QApplication
 {

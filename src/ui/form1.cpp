@@ -274,7 +274,9 @@ void TForm1::FormCreate()
 }
 
 // The folders pass through the dialogs' initial folders, which drop a
-// trailing "/": the default "./" shows as ".".
+// trailing "/": the default "./" shows as ".". The extension is normalised as
+// leaving its field does: a stored empty one would make "README" its own
+// destination.
 void TForm1::readSettings()
 {
     TInitFile &settings = SharedInitFile();
@@ -283,7 +285,7 @@ void TForm1::readSettings()
     DirDialog1->setInitialDir(settings.ReadValue(kSection, kDestinationFolderKey));
     setText(Edit2, DirDialog1->initialDir());
     CheckBox1->setChecked(settings.ReadBool(kSection, kKeepNameKey));
-    setText(JvEdit4, settings.ReadValue(kSection, kExtensionKey));
+    setText(JvEdit4, NormalisedExtension(settings.ReadValue(kSection, kExtensionKey)));
     setText(JvEdit5, settings.ReadValue(kSection, kFilterKey));
     CheckBox2->setChecked(settings.ReadBool(kSection, kExitAfterJobKey));
     CheckBox4->setChecked(settings.ReadBool(kSection, kSameFolderKey));
@@ -341,7 +343,8 @@ void TForm1::Button2Click()
     // A pass that throws ends the launch as refused: the automatic run stays
     // off and the window open, so a failure never passes for a finished job.
     const bool autoRun = std::exchange(m_autoRun, false);
-    const JobRequest request{textOf(Edit1), textOf(Edit3), textOf(Edit2), textOf(Edit4)};
+    const JobRequest request{textOf(Edit1), textOf(Edit3), textOf(Edit2), textOf(Edit4),
+                             CheckBox1->isChecked()};
     if (LaunchJob(request, m_keywords, *this) == JobOutcome::Refused)
         return;
     m_autoRun = autoRun;
@@ -427,10 +430,7 @@ void TForm1::Button7Click()
 
 void TForm1::JvEdit4Exit()
 {
-    if (JvEdit4->text().isEmpty())
-        JvEdit4->setText(QStringLiteral(".lst"));
-    if (!JvEdit4->text().startsWith(QLatin1Char('.')))
-        JvEdit4->setText(QLatin1Char('.') + JvEdit4->text());
+    setText(JvEdit4, NormalisedExtension(textOf(JvEdit4)));
 }
 
 void TForm1::CheckBox3Click()

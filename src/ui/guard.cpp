@@ -1,5 +1,6 @@
 #include "ui/guard.h"
 
+#include "filter/joblaunch.h"
 #include "ui/messagebox.h"
 #include "ui/textconv.h"
 
@@ -15,8 +16,8 @@ bool runGuarded(QWidget *owner, const std::function<void()> &handler)
         handler();
         return true;
     } catch (const std::exception &error) {
-        // kova::Exception derives from std::exception: one catch shows both.
-        showMessage(owner, toQString(error.what()));
+        // The program's own errors and the standard ones (out of memory) alike.
+        showMessage(owner, toQString(FailureText(error)));
     } catch (...) {
         showMessage(owner, QStringLiteral("Erreur inconnue"));
     }

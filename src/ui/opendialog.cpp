@@ -2,6 +2,7 @@
 
 #include "platform/filesystem.h"
 #include "text/paths.h"
+#include "ui/dialogpath.h"
 #include "ui/textconv.h"
 
 #include <QDir>
@@ -74,7 +75,7 @@ std::string OpenDialog::fileName() const
 {
     if (!m_activeDialog)
         return m_fileName;
-    return toBytes(m_activeDialog->selectedFiles().value(0));
+    return realPathOf(m_activeDialog->selectedFiles().value(0));
 }
 
 std::string OpenDialog::startFolder() const
@@ -132,7 +133,7 @@ bool OpenDialog::RunDialog()
     const QString chosen = dialog.selectedFiles().value(0);
     if (chosen.isEmpty())
         return false;
-    m_fileName = toBytes(chosen);
+    m_fileName = realPathOf(chosen);
     return true;
 }
 

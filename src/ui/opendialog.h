@@ -5,8 +5,8 @@
 //   filterIndex  selected entry, from 1
 //   initialDir   folder shown first; storing drops one trailing "/" (not of "/")
 //   title        caption of the dialog window
-//   fileName     initial file name; after a confirmed run the full path chosen,
-//                unchanged otherwise
+//   fileName     initial file name; after a confirmed run the full path chosen
+//                (its real bytes, see dialogpath.h), unchanged otherwise
 // execute() runs the dialog modally and reports whether the user confirmed.
 // Any name is accepted in any folder, existing or not, without confirmation.
 // While it runs, every folder shown (the first one included) calls FolderChanged().

@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include <sys/resource.h>
@@ -52,13 +53,16 @@ protected:
         static QCoreApplication application(argc, argv);
     }
 
-    // Runs the program without a display, as on a server; true when it ended by itself.
-    bool run(const QStringList &arguments)
+    // Runs the program without a display, as on a server, with the variables
+    // of settings ("NAME=value") added; true when it ended by itself.
+    bool run(const QStringList &arguments, const QStringList &settings = {})
     {
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             environment.remove(QString::fromLatin1(name));
+        for (const QString &setting : settings)
+            environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
         program.setProcessEnvironment(environment);
         if (m_fileSizeLimit != RLIM_INFINITY)
             program.setChildProcessModifier([limit = m_fileSizeLimit] {
@@ -68,8 +72,10 @@ protected:
         program.setWorkingDirectory(m_folder.path());
         program.start(QStringLiteral(KOVAFILTER_PATH), arguments);
         const bool ended = program.waitForFinished(kGenerousTimeoutMs);
-        if (!ended)
+        if (!ended) {
             program.kill();
+            program.waitForFinished();
+        }
         m_exitCode = program.exitCode();
         m_errors = program.readAllStandardError().toStdString();
         return ended && program.exitStatus() == QProcess::NormalExit;
@@ -164,5 +170,45 @@ INSTANTIATE_TEST_SUITE_P(
         LeftOpenCase{"NoStart", {QStringLiteral("@/prog.lst"), QStringLiteral("NOSTART")},
                      "fin du programme"}),
     [](const ::testing::TestParamInfo<LeftOpenCase> &testCase) { return std::string(testCase.param.name); });
+
+struct PlatformCase
+{
+    const char *name;
+    QStringList settings;
+    QStringList options;  // before the source
+};
+
+void PrintTo(const PlatformCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ProgramPlatformTest : public ProgramRunTest, public ::testing::WithParamInterface<PlatformCase>
+{
+};
+
+// A platform that shows nothing, chosen by the user even where a display is
+// named, is as good as no display: a refused automatic run ends the program.
+TEST_P(ProgramPlatformTest, WithoutAWindowShownARefusedRunEnds)
+{
+    QStringList arguments = GetParam().options;
+    arguments << QStringLiteral("IniFile=") + path(QStringLiteral("kova.ini"))
+              << path(QStringLiteral("absent.lst"));
+
+    ASSERT_TRUE(run(arguments, GetParam().settings)) << "the program waited for a user: " << m_errors;
+
+    EXPECT_EQ(m_exitCode, 1);
+    EXPECT_THAT(m_errors, HasSubstr("Fichier source inexistant"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Platforms, ProgramPlatformTest,
+    ::testing::Values(
+        PlatformCase{"OffscreenChosenUnderADisplay", {"DISPLAY=:97", "QT_QPA_PLATFORM=offscreen"}, {}},
+        PlatformCase{"OffscreenChosenWithoutDisplay", {"QT_QPA_PLATFORM=offscreen"}, {}},
+        PlatformCase{"MinimalChosen", {"QT_QPA_PLATFORM=minimal"}, {}},
+        PlatformCase{"OptionUnderADisplay", {"DISPLAY=:97"}, {"-platform", "offscreen"}},
+        PlatformCase{"OptionWithoutDisplay", {}, {"-platform", "minimal"}}),
+    [](const ::testing::TestParamInfo<PlatformCase> &row) { return std::string(row.param.name); });
 
 } // namespace

@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <functional>
+#include <new>
+#include <ostream>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -53,6 +57,44 @@ INSTANTIATE_TEST_SUITE_P(Examples, DestinationNames,
                                          NameCase{"", false, ".lst", ".lst"},
                                          NameCase{"", true, ".lst", ""},
                                          NameCase{"x.asm", false, "", "x_asm"}));
+
+struct ExtensionCase
+{
+    const char *name;
+    std::string stored;
+    std::string normalised;
+};
+
+void PrintTo(const ExtensionCase &c, std::ostream *out)
+{
+    *out << '"' << c.stored << "\" -> \"" << c.normalised << '"';
+}
+
+class NormalisedExtensions : public testing::TestWithParam<ExtensionCase>
+{
+};
+
+TEST_P(NormalisedExtensions, AlwaysStartWithADot)
+{
+    EXPECT_EQ(NormalisedExtension(GetParam().stored), GetParam().normalised);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Extensions, NormalisedExtensions,
+    testing::Values(ExtensionCase{"EmptyGivesTheDefault", "", ".lst"},
+                    ExtensionCase{"DotAdded", "txt", ".txt"},
+                    ExtensionCase{"DottedKept", ".asm", ".asm"},
+                    ExtensionCase{"BlankIsContent", " x", ". x"},
+                    ExtensionCase{"LoneDotKept", ".", "."}),
+    [](const testing::TestParamInfo<ExtensionCase> &row) { return std::string(row.param.name); });
+
+TEST(NormalisedExtension, MakesEveryDerivedNameDifferFromItsSource)
+{
+    for (const std::string source : {"README", "Makefile", "a.b", ""})
+        for (const std::string stored : {"", "lst", ".lst", "."})
+            EXPECT_NE(DestinationName(source, false, NormalisedExtension(stored)), source)
+                << source << " with " << stored;
+}
 
 class LaunchJobTest : public testing::Test
 {
@@ -110,10 +152,111 @@ TEST_F(LaunchJobTest, DoneJobFiltersBetweenItsMessages)
     EXPECT_EQ(platform::readWholeFile(folder() + "/out.lst"), "\\ROUT: a\r\n");
 }
 
+// Names for prog.lst itself: another spelling, a symbolic and a hard link.
+struct SameFileCase
+{
+    const char *name;
+    std::string destinationFolder;  // below the test's folder
+    std::string destinationName;
+};
+
+void PrintTo(const SameFileCase &c, std::ostream *out)
+{
+    *out << c.destinationFolder << '|' << c.destinationName;
+}
+
+class SameFileLaunches : public LaunchJobTest, public testing::WithParamInterface<SameFileCase>
+{
+protected:
+    SameFileLaunches()
+    {
+        std::filesystem::create_symlink("prog.lst", folder() + "/link.lst");
+        std::filesystem::create_hard_link(folder() + "/prog.lst", folder() + "/hard.lst");
+    }
+
+    JobOutcome launchOverTheSource(bool keepName)
+    {
+        return LaunchJob({folder(), "prog.lst", folder() + GetParam().destinationFolder,
+                          GetParam().destinationName, keepName},
+                         TextList{"\\ROUT:"}, m_status);
+    }
+};
+
+TEST_P(SameFileLaunches, AreRefusedWithoutTheKeepNameOption)
+{
+    EXPECT_EQ(launchOverTheSource(false), JobOutcome::Refused);
+    EXPECT_EQ(m_status.shown, (Shown{{"La destination est la source", 1000}}));
+    EXPECT_EQ(platform::readWholeFile(folder() + "/prog.lst"), "  ; \\ROUT: a\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder() + "/link.lst"));
+}
+
+TEST_P(SameFileLaunches, AreFilteredInPlaceWithTheKeepNameOption)
+{
+    EXPECT_EQ(launchOverTheSource(true), JobOutcome::Done);
+    const std::string destination =
+        folder() + GetParam().destinationFolder + "/" + GetParam().destinationName;
+    EXPECT_EQ(platform::readWholeFile(destination), "\\ROUT: a\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SameFileLaunches,
+    testing::Values(SameFileCase{"SamePath", "", "prog.lst"},
+                    SameFileCase{"OtherSpelling", "/sub/../.", "prog.lst"},
+                    SameFileCase{"SymbolicLink", "", "link.lst"},
+                    SameFileCase{"HardLink", "", "hard.lst"}),
+    [](const testing::TestParamInfo<SameFileCase> &row) { return std::string(row.param.name); });
+
 TEST_F(LaunchJobTest, FailedPassThrowsWithoutTheEndMessage)
 {
     EXPECT_THROW(launch("prog.lst", "sub"), EFCreateError);
     EXPECT_EQ(m_status.shown, (Shown{{"Début du traitement", 500}}));
+}
+
+struct FailureCase
+{
+    const char *name;
+    std::function<void()> step;
+    std::string message;
+};
+
+void PrintTo(const FailureCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class FailuresOnAFile : public testing::TestWithParam<FailureCase>
+{
+};
+
+TEST_P(FailuresOnAFile, NameTheFileInFrench)
+{
+    try {
+        RunOnFile("/data/prog.lst", GetParam().step);
+        ADD_FAILURE() << "nothing thrown";
+    } catch (const Exception &error) {
+        EXPECT_EQ(error.message(), GetParam().message);
+        EXPECT_EQ(FailureText(error), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FailuresOnAFile,
+    testing::Values(
+        FailureCase{"OutOfMemory", [] { throw std::bad_alloc(); },
+                    "Impossible de traiter le fichier « /data/prog.lst » : Mémoire insuffisante"},
+        FailureCase{"OtherStandardError", [] { throw std::length_error("basic_string::_M_create"); },
+                    "Impossible de traiter le fichier « /data/prog.lst » : Erreur inattendue "
+                    "(basic_string::_M_create)"},
+        FailureCase{"OwnErrorPassesUnchanged",
+                    [] { throw EReadError("/data/prog.lst", "Input/output error"); },
+                    "Erreur de lecture du fichier « /data/prog.lst » : Input/output error"}),
+    [](const testing::TestParamInfo<FailureCase> &row) { return std::string(row.param.name); });
+
+TEST(FailureText, SaysOutOfMemoryInFrench)
+{
+    EXPECT_EQ(FailureText(std::bad_alloc()), "Mémoire insuffisante");
+    EXPECT_EQ(FailureText(std::bad_array_new_length()), "Mémoire insuffisante");
+    EXPECT_EQ(FailureText(std::runtime_error("boom")), "Erreur inattendue (boom)");
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 #include "ui/dirdialog.h"
 #include "ui/guard.h"
 #include "ui/opendialog.h"
+#include "ui/textconv.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -199,6 +201,52 @@ TEST_F(MainWindowTest, AutomaticRunStartsOnActivation)
     EXPECT_EQ(readFile(path(QStringLiteral("prog_lst.lst"))), "\\ROUT: go\r\n");
 }
 
+TEST_F(MainWindowTest, AutomaticRunNeverReplacesASourceWithoutExtension)
+{
+    writeFile(iniPath(), "[KOVAFILTER]\r\nNew file ext=\r\n");
+    const std::string source = path(QStringLiteral("README"));
+    writeFile(source, "x \\ROUT: go\r\n");
+    start({source});
+    window->show();
+
+    window->FormActivate();
+
+    EXPECT_EQ(readFile(source), "x \\ROUT: go\r\n");
+    EXPECT_EQ(readFile(path(QStringLiteral("README.lst"))), "\\ROUT: go\r\n");
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, KeepNameOptionFiltersTheSourceInPlace)
+{
+    writeFile(iniPath(), "[KOVAFILTER]\r\nDest name modified=true\r\n");
+    const std::string source = path(QStringLiteral("prog.lst"));
+    writeFile(source, "x \\ROUT: go\r\n");
+    start({source});
+    window->show();
+
+    window->FormActivate();
+
+    EXPECT_EQ(readFile(source), "\\ROUT: go\r\n");
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, LaunchOverTheSourceIsRefusedOnTheStatusLine)
+{
+    const std::string source = path(QStringLiteral("prog.lst"));
+    writeFile(source, "x \\ROUT: go\r\n");
+    start({source, source, "NOSTART"});
+    window->show();
+
+    window->Button2->click();
+
+    EXPECT_EQ(window->Label2->text(), QStringLiteral("La destination est la source"));
+    EXPECT_LE(window->Label2->fontMetrics().horizontalAdvance(window->Label2->text()),
+              window->Label2->contentsRect().width())
+        << "the message fits the status line";
+    EXPECT_EQ(readFile(source), "x \\ROUT: go\r\n");
+    EXPECT_TRUE(window->isVisible());
+}
+
 TEST_F(MainWindowTest, MissingSourceKeepsTheWindowOpen)
 {
     start({path(QStringLiteral("absent.lst"))});
@@ -266,6 +314,47 @@ TEST_F(MainWindowTest, ExplorerFillsTheSourceFromTheChosenFile)
     EXPECT_EQ(window->JvOpenDialog1->initialDir(), path(QStringLiteral("a")));
 }
 
+// A name in Latin-1 under a UTF-8 locale: not text, but the user's file.
+const std::string kLatinOneName = "caf\xE9.lst";
+const std::string kLatinOneDestination = "caf\xE9_lst.lst";
+
+TEST_F(MainWindowTest, LatinOneSourceOnTheCommandLineIsFiltered)
+{
+    const std::string folder = path(QStringLiteral("d\xE9j\xE0"));
+    writeFile(folder + "/" + kLatinOneName, "x \\ROUT: go\r\n");
+    start({folder + "/" + kLatinOneName});
+    window->show();
+
+    window->FormActivate();
+
+    EXPECT_EQ(readFile(folder + "/" + kLatinOneDestination), "\\ROUT: go\r\n");
+    EXPECT_FALSE(window->isVisible());
+}
+
+// Qt's dialog does not list such a name; other programs show it with U+FFFD
+// for the byte, and the user pastes it from there into the name field.
+TEST_F(MainWindowTest, LatinOneSourcePastedInExplorerIsFiltered)
+{
+    const std::string folder = path(QStringLiteral("in"));
+    writeFile(folder + "/" + kLatinOneName, "x \\ROUT: go\r\n");
+    start();
+    window->JvOpenDialog1->setInitialDir(folder);
+    window->CheckBox4->setChecked(true);  // the destination beside the source
+
+    onNextModalDialog([&](QWidget *dialog) {
+        auto *nameField = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("caf\uFFFD.lst"));
+        nameField->selectAll();
+        QTest::keyClick(nameField, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(nameField, Qt::Key_Return);
+    });
+    window->Button1->click();
+    window->Button2->click();
+
+    EXPECT_EQ(toBytes(window->Edit3->text()), kLatinOneName);
+    EXPECT_EQ(readFile(folder + "/" + kLatinOneDestination), "\\ROUT: go\r\n");
+}
+
 TEST_F(MainWindowTest, CancellingExplorerChangesNoField)
 {
     start({"/data/prog.lst"});
@@ -331,9 +420,29 @@ struct ExtensionCase
     const char *normalised;
 };
 
+void PrintTo(const ExtensionCase &c, std::ostream *out)
+{
+    *out << '"' << c.typed << "\" -> \"" << c.normalised << '"';
+}
+
 class ExtensionTest : public ProgramWindows, public ::testing::WithParamInterface<ExtensionCase>
 {
 };
+
+class StoredExtensionTest : public ExtensionTest
+{
+};
+
+TEST_P(StoredExtensionTest, IsNormalisedAsLeavingTheField)
+{
+    writeFile(iniPath(), std::string("[KOVAFILTER]\r\nNew file ext=") + GetParam().typed + "\r\n");
+    start();
+    EXPECT_EQ(text(window->JvEdit4), GetParam().normalised);
+}
+
+INSTANTIATE_TEST_SUITE_P(Extensions, StoredExtensionTest,
+                         ::testing::Values(ExtensionCase{"", ".lst"}, ExtensionCase{"txt", ".txt"},
+                                           ExtensionCase{".asm", ".asm"}));
 
 TEST_P(ExtensionTest, LeavingEitherCentredFieldNormalisesTheExtension)
 {

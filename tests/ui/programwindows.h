@@ -24,7 +24,10 @@
 #include <gtest/gtest.h>
 
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,25 +47,25 @@ protected:
         } catch (const std::exception &error) {
             ADD_FAILURE() << "final write: " << error.what();
         }
+        // By the real bytes of the names: Qt would miss a name that is not UTF-8.
+        std::filesystem::remove_all(m_folder.path().toStdString());
     }
 
     std::string path(const QString &name) const { return m_folder.filePath(name).toStdString(); }
     std::string iniPath() const { return path(QStringLiteral("test.ini")); }
 
+    // Paths are bytes, any bytes, as the program's.
     void writeFile(const std::string &filePath, const std::string &content) const
     {
-        QDir().mkpath(QString::fromStdString(filePath).section(QLatin1Char('/'), 0, -2));
-        QFile file(QString::fromStdString(filePath));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content.data(), static_cast<qint64>(content.size()));
+        std::filesystem::create_directories(std::filesystem::path(filePath).parent_path());
+        std::ofstream file(filePath, std::ios::binary);
+        ASSERT_TRUE(file << content);
     }
 
     std::string readFile(const std::string &filePath) const
     {
-        QFile file(QString::fromStdString(filePath));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return file.readAll().toStdString();
+        std::ifstream file(filePath, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     }
 
     std::string settingsText() const { return readFile(iniPath()); }

@@ -1,7 +1,7 @@
 #include "app/cli/clirun.h"
 
 #include "app/cli/clioptions.h"
-#include "filter/filterpass.h"
+#include "app/programentry.h"
 #include "filter/joblaunch.h"
 #include "filter/keywordlist.h"
 #include "platform/filesystem.h"
@@ -15,13 +15,13 @@ namespace kova::cli {
 
 namespace {
 
-constexpr const char *kProgramName = "kovafilter-cli";
-
 class MissingSource : public Exception
 {
 public:
     explicit MissingSource(const std::string &path) : Exception("Fichier source inexistant : « " + path + " »") {}
 };
+
+constexpr const char *kStandardInputName = "entrée standard";
 
 bool isStandardStream(const std::string &path)
 {
@@ -49,9 +49,9 @@ TextList keywordsFromSettings(const std::string &path)
 TextList chosenKeywords(const CliOptions &options)
 {
     if (!options.keywordsFile.empty())
-        return keywordsFromFile(options.keywordsFile);
+        return RunOnFile(options.keywordsFile, [&] { return keywordsFromFile(options.keywordsFile); });
     if (!options.iniFile.empty())
-        return keywordsFromSettings(options.iniFile);
+        return RunOnFile(options.iniFile, [&] { return keywordsFromSettings(options.iniFile); });
     return DefaultKeywords();
 }
 
@@ -60,12 +60,13 @@ std::string derivedDestination(const std::string &source)
 {
     if (isStandardStream(source))
         return kStandardStream;
-    const std::string name = DestinationName(filePart(source), false, ".lst");
+    const std::string name = DestinationName(filePart(source), false, kDefaultExtension);
     const std::string folder = folderPart(source);
     return folder.empty() ? name : joinPath(folder, name);
 }
 
-void filter(const std::string &source, const std::string &destination, const TextList &keywords)
+void filter(const std::string &source, const std::string &destination, const TextList &keywords,
+            const FilterStage &filterStage)
 {
     std::optional<InputFile> inputFile;
     if (!isStandardStream(source)) {
@@ -77,16 +78,17 @@ void filter(const std::string &source, const std::string &destination, const Tex
     if (!isStandardStream(destination))
         outputFile.emplace(destination);
 
-    LineSource lines(inputFile ? inputFile->reader() : descriptorReader(STDIN_FILENO, "entrée standard"));
+    LineSource lines(inputFile ? inputFile->reader() : descriptorReader(STDIN_FILENO, kStandardInputName));
     LineSink sink(outputFile ? outputFile->writer() : descriptorWriter(STDOUT_FILENO, "sortie standard"));
-    filterLines(lines, KeywordMatcher(keywords), sink);
+    filterStage(lines, KeywordMatcher(keywords), sink);
     if (outputFile)
         outputFile->commit();
 }
 
 } // namespace
 
-int runCli(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &error)
+int runCli(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &error,
+           const FilterStage &filterStage)
 {
     try {
         const CliOptions options = parseArguments(arguments);
@@ -96,13 +98,16 @@ int runCli(const std::vector<std::string> &arguments, std::ostream &out, std::os
         }
         const std::string destination =
             options.destination.empty() ? derivedDestination(options.source) : options.destination;
-        filter(options.source, destination, chosenKeywords(options));
+        const TextList keywords = chosenKeywords(options);
+        // Out of memory on an endless line, too, is told about the source.
+        RunOnFile(isStandardStream(options.source) ? kStandardInputName : options.source,
+                  [&] { filter(options.source, destination, keywords, filterStage); });
         return kSuccess;
     } catch (const UsageError &usage) {
-        error << kProgramName << " : " << usage.message() << " (voir --help)\n";
+        app::reportError(error, kProgramName, usage.message() + " (voir --help)");
         return kUsageFailure;
     } catch (const Exception &failure) {
-        error << kProgramName << " : " << failure.message() << '\n';
+        app::reportError(error, kProgramName, failure.message());
         return kFileFailure;
     }
 }

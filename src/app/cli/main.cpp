@@ -1,4 +1,5 @@
 #include "app/cli/clirun.h"
+#include "app/programentry.h"
 #include "platform/temporaryfiles.h"
 
 #include <clocale>
@@ -9,5 +10,7 @@ int main(int argc, char **argv)
     // The system's reasons for file errors in the user's language.
     std::setlocale(LC_ALL, "");
     kova::platform::ignoreFileSizeLimitSignal();
-    return kova::cli::runCli({argv + 1, argv + argc}, std::cout, std::cerr);
+    return kova::app::runProgramEntry(kova::cli::kProgramName, std::cerr, [&] {
+        return kova::cli::runCli({argv + 1, argv + argc}, std::cout, std::cerr);
+    });
 }

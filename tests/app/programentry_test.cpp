@@ -1,0 +1,70 @@
+// The last net of the program entries: any exception ends the program with
+// status 1 and a French line, after the stack has unwound.
+#include "app/programentry.h"
+
+#include "platform/filesystem.h"
+#include "support/tempfolder.h"
+#include "text/exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <new>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+
+namespace kova::app {
+namespace {
+
+struct ThrowCase
+{
+    const char *name;
+    std::function<void()> fail;
+    std::string report;
+};
+
+void PrintTo(const ThrowCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ProgramEntryFailures : public testing::TestWithParam<ThrowCase>
+{
+protected:
+    test::TempFolder m_folder;
+};
+
+TEST_P(ProgramEntryFailures, EndWithStatusOneAndLeaveNoTemporaryFile)
+{
+    std::ostringstream error;
+    const int status = runProgramEntry("prog", error, [&] {
+        platform::AtomicFileWriter writer(m_folder.path("out.lst"));
+        writer.write("half a listing");
+        GetParam().fail();
+        return 0;
+    });
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(error.str(), "prog : " + GetParam().report + "\n");
+    EXPECT_TRUE(m_folder.entries().empty()) << "the writer's temporary file is gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exceptions, ProgramEntryFailures,
+    testing::Values(ThrowCase{"OutOfMemory", [] { throw std::bad_alloc(); }, "Mémoire insuffisante"},
+                    ThrowCase{"OtherStandardError", [] { throw std::out_of_range("vector"); },
+                              "Erreur inattendue (vector)"},
+                    ThrowCase{"OwnError", [] { throw EReadError("/x/a.lst", "Input/output error"); },
+                              "Erreur de lecture du fichier « /x/a.lst » : Input/output error"},
+                    ThrowCase{"NoStandardException", [] { throw 42; }, "Erreur inconnue"}),
+    [](const testing::TestParamInfo<ThrowCase> &row) { return std::string(row.param.name); });
+
+TEST(ProgramEntry, GivesTheBodysStatusWhenNothingIsThrown)
+{
+    std::ostringstream error;
+    EXPECT_EQ(runProgramEntry("prog", error, [] { return 2; }), 2);
+    EXPECT_EQ(error.str(), "");
+}
+
+} // namespace
+} // namespace kova::app
