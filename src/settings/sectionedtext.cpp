@@ -158,6 +158,8 @@ SectionedText::SectionedText(const std::vector<std::string> &lines) : m_original
 void SectionedText::addSection(Part part)
 {
     m_headers.add(m_sections.size(), part.header);
+    if (m_joinedNamesValid)
+        m_joinedNames += sectionNameOf(part.header) + "\r\n";
     m_sections.push_back(std::move(part));
 }
 
@@ -192,10 +194,13 @@ bool SectionedText::hasSection(const std::string &name)
     const std::optional<std::size_t> section = find(TInitData::SectionHeader(name));
     if (section && sectionNameOf(header(*section)) == name)
         return true;
-    std::string joined;
-    for (const Part &part : m_sections)
-        joined += sectionNameOf(part.header) + "\r\n";
-    return joined.find(name) != std::string::npos;
+    if (!m_joinedNamesValid) {
+        m_joinedNames.clear();
+        for (const Part &part : m_sections)
+            m_joinedNames += sectionNameOf(part.header) + "\r\n";
+        m_joinedNamesValid = true;
+    }
+    return m_joinedNames.find(name) != std::string::npos;
 }
 
 void SectionedText::write(std::optional<std::size_t> section, std::string header, std::vector<std::string> lines)
@@ -203,6 +208,7 @@ void SectionedText::write(std::optional<std::size_t> section, std::string header
     if (section) {
         // The new header equals the old one ignoring case: its hash stays.
         Part &part = m_sections[*section];
+        m_joinedNamesValid = m_joinedNamesValid && part.header == header;
         part.header = std::move(header);
         part.written = writtenBody(std::move(lines), *section + 1 < m_sections.size());
         part.emptyLineAdded = false;

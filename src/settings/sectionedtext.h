@@ -120,6 +120,10 @@ private:
     Part m_prefix;
     std::vector<Part> m_sections;
     NameIndex m_headers;
+    // The section names joined with CR LF, kept up to date as sections are
+    // added; built again after a header changes.
+    std::string m_joinedNames;
+    bool m_joinedNamesValid = true;
 };
 
 } // namespace kova
