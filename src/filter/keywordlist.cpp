@@ -10,13 +10,6 @@ namespace {
 
 const std::string kKeywordSection = "KEYWORD";
 
-// Lines of one or two characters are kept as they are: without "=" the
-// section write drops them.
-bool isStoredWithIndex(const std::string &keyword)
-{
-    return keyword.size() > 2;
-}
-
 // The text after the line's name (before its first "=") and one more
 // character; a line without "=" thus loses its first character.
 std::string valuePart(const std::string &line)
@@ -50,10 +43,10 @@ bool LoadKeywords(const TInitData &settings, TextList &keywords)
 void SaveKeywords(TInitFile &settings, const TextList &keywords)
 {
     TextList section;
-    section.assign(keywords);
+    // An empty line is no keyword; its index is skipped.
     for (int i = 0; i < keywords.count(); ++i) {
-        if (isStoredWithIndex(keywords.at(i)))
-            section.set(i, std::to_string(i) + "=" + asciiUpper(keywords.at(i)));
+        if (!keywords.at(i).empty())
+            section.append(std::to_string(i) + "=" + asciiUpper(keywords.at(i)));
     }
     settings.WriteSection(kKeywordSection, std::move(section));
     settings.UpdateFile();

@@ -1,7 +1,7 @@
 #pragma once
 // The keyword list: its 26 built-in documentation markers, and its stored
-// form in the section "KEYWORD" of the settings (lines 'i=KEYWORD', the
-// keyword upper-cased, lines of one or two characters not stored).
+// form in the section "KEYWORD" of the settings (lines 'i=KEYWORD', i the
+// keyword's position, the keyword upper-cased; empty lines not stored).
 
 #include "settings/initfile.h"
 #include "text/textlist.h"

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,19 +56,30 @@ std::string readWholeFile(const std::string &path)
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         throw EFOpenError(path, systemReason(errno));
+    const auto fail = [&](const std::string &reason) {
+        ::close(descriptor);
+        throw EReadError(path, reason);
+    };
+    const std::string tooLarge = "il dépasse la taille permise (" + std::to_string(kWholeFileLimit >> 20) + " Mio)";
     std::string content;
+    struct stat info {};
+    if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode)) {
+        if (static_cast<std::uintmax_t>(info.st_size) > kWholeFileLimit)
+            fail(tooLarge);
+        content.reserve(static_cast<size_t>(info.st_size));
+    }
     std::vector<char> block(1 << 16);
     for (;;) {
         const ssize_t count = ::read(descriptor, block.data(), block.size());
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(descriptor);
-            throw EReadError(path, systemReason(error));
-        }
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            fail(systemReason(errno));
         if (count == 0)
             break;
+        // A device or a pipe has no size to check first: stop past the limit.
+        if (content.size() + static_cast<size_t>(count) > kWholeFileLimit)
+            fail(tooLarge);
         content.append(block.data(), static_cast<size_t>(count));
     }
     ::close(descriptor);

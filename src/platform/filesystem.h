@@ -23,7 +23,12 @@ bool isWritableFolder(const std::string &folder);
 // Writes all size bytes to an open descriptor; EWriteError naming name on failure.
 void writeAll(int descriptor, const char *data, std::size_t size, const std::string &name);
 
-// The whole content of a file; EFOpenError or EReadError on failure.
+// The most readWholeFile reads: settings and keyword files are far smaller,
+// and a device such as /dev/zero must fail, not fill the memory.
+constexpr std::size_t kWholeFileLimit = std::size_t{16} << 20;
+// The whole content of a file; EFOpenError or EReadError on failure, the
+// latter also for a file over kWholeFileLimit (refused before reading when
+// its size is known).
 std::string readWholeFile(const std::string &path);
 // Replaces (or creates) path with content; EFCreateError or EWriteError on failure.
 void writeWholeFileAtomically(const std::string &path, std::string_view content);

@@ -1,6 +1,7 @@
 #include "settings/initdata.h"
 
 #include "settings/initfile.h"
+#include "settings/sectionedtext.h"
 #include "settings/valuescrambler.h"
 #include "text/bytetext.h"
 #include "text/exceptions.h"
@@ -15,21 +16,33 @@ namespace kova {
 
 namespace {
 
-bool isSectionLine(const std::string &line)
+// MergeSection when HasSection(name), else WriteSection. The two give the
+// same text unless the section exists (its header, ignoring case) or the
+// entries repeat a name, so only then does HasSection's substring test run.
+void mergeOrReplace(SectionedText &target, const std::string &name, std::string header,
+                    std::vector<std::string> entries)
 {
-    return line.find('[') != std::string::npos;
+    const std::optional<size_t> section = target.find(header);
+    if ((section || repeatsName(entries)) && target.hasSection(name)) {
+        std::vector<std::string> merged = section ? target.nonEmptyLines(*section) : std::vector<std::string>();
+        mergeEntriesByName(merged, entries);
+        entries = std::move(merged);
+    }
+    target.write(section, std::move(header), std::move(entries));
 }
 
-bool isEntry(const std::string &line)
+// The first line equal to header ignoring case, or the number of lines. A
+// header begins with "[", which equals no other character ignoring case, so
+// only lines that begin like it are compared; the empty header finds the
+// first empty line.
+size_t headerIndex(const std::vector<std::string> &all, const std::string &header)
 {
-    return line.find('=') != std::string::npos;
-}
-
-// The text before the first "="; empty when the line has none.
-std::string entryName(const std::string &line)
-{
-    const size_t equals = line.find('=');
-    return equals == std::string::npos ? std::string() : line.substr(0, equals);
+    for (size_t i = 0; i < all.size(); ++i) {
+        const std::string_view line = all[i];
+        if (line.substr(0, 1) == std::string_view(header).substr(0, 1) && sameTextIgnoringCase(line, header))
+            return i;
+    }
+    return all.size();
 }
 
 void requireKey(const std::string &key)
@@ -90,6 +103,18 @@ bool isOneOf(const std::string &word, const std::vector<std::string> &words)
 
 } // namespace
 
+bool isSectionLine(std::string_view line)
+{
+    const auto first = std::find_if_not(line.begin(), line.end(), isBlankOrControl);
+    return first != line.end() && *first == '[';
+}
+
+std::string sectionNameOf(std::string_view line)
+{
+    const std::string_view fromBracket = line.substr(std::min(line.find('['), line.size()));
+    return fromBracket.size() > 2 ? std::string(fromBracket.substr(1, fromBracket.size() - 2)) : std::string();
+}
+
 void TInitData::Changed(TInitData &sender)
 {
     m_modified = true;
@@ -111,13 +136,11 @@ std::string TInitData::SectionHeader(const std::string &name)
 
 TextList TInitData::ReadSection(const std::string &name) const
 {
+    const std::vector<std::string> &all = lines();
     TextList result;
-    const int header = indexOf(SectionHeader(name));
-    if (header < 0)
-        return result;
-    for (int i = header + 1; i < count() && !isSectionLine(at(i)); ++i) {
-        if (!at(i).empty())
-            result.append(at(i));
+    for (size_t i = headerIndex(all, SectionHeader(name)) + 1; i < all.size() && !isSectionLine(all[i]); ++i) {
+        if (!all[i].empty())
+            result.append(all[i]);
     }
     return result;
 }
@@ -128,40 +151,34 @@ void TInitData::WriteSection(std::string name, TextList list)
         name = list.at(0);
         list.remove(0);
     }
-    const std::string header = SectionHeader(name);
-    int p = indexOf(header);
-    if (p >= 0) {
-        remove(p);
-        while (p < count() && !isSectionLine(at(p)))
-            remove(p);
-        if (p < count())
-            insert(p, std::string());
-    } else {
-        p = count();
-    }
-    int next = p;
-    for (const std::string &line : list.lines()) {
-        if (isEntry(line))
-            insert(next++, line);
-    }
-    insert(p, header);
-    if (p > 0 && !at(p - 1).empty())
-        insert(p, std::string());
+    std::string header = SectionHeader(name);
+    const std::vector<std::string> &old = lines();
+    const size_t begin = headerIndex(old, header);
+    size_t end = begin == old.size() ? begin : begin + 1;
+    while (end < old.size() && !isSectionLine(old[end]))
+        ++end;
+    std::vector<std::string> body = writtenBody(list.takeLines(), end < old.size());
+
+    // Every allocation comes first: a failure leaves the text as it was.
+    std::vector<std::string> result;
+    result.reserve(old.size() - (end - begin) + body.size() + 2);
+    std::vector<std::string> previous = takeLines();
+    std::move(previous.begin(), previous.begin() + begin, std::back_inserter(result));
+    if (!result.empty() && !result.back().empty())
+        result.emplace_back();
+    result.push_back(std::move(header));
+    std::move(body.begin(), body.end(), std::back_inserter(result));
+    std::move(previous.begin() + end, previous.end(), std::back_inserter(result));
+    setLines(std::move(result));
     Changed(*this);
 }
 
 void TInitData::MergeSection(const std::string &name, const TextList &list)
 {
     const std::string sectionName = name.empty() ? list.at(0) : name;
-    TextList merged = ReadSection(sectionName);
-    for (const std::string &line : list.lines()) {
-        const int found = merged.indexOfName(entryName(line));
-        if (found >= 0)
-            merged.set(found, line);
-        else
-            merged.append(line);
-    }
-    WriteSection(sectionName, std::move(merged));
+    std::vector<std::string> merged = ReadSection(sectionName).takeLines();
+    mergeEntriesByName(merged, list.lines());
+    WriteSection(sectionName, TextList(std::move(merged)));
 }
 
 TextList TInitData::SectionNames() const
@@ -169,7 +186,7 @@ TextList TInitData::SectionNames() const
     TextList names;
     for (const std::string &line : lines()) {
         if (isSectionLine(line))
-            names.append(line.size() > 2 ? line.substr(1, line.size() - 2) : std::string());
+            names.append(sectionNameOf(line));
     }
     return names;
 }
@@ -183,19 +200,28 @@ bool TInitData::HasSection(const std::string &name) const
 
 void TInitData::MergeText(const TextList &list)
 {
-    TInitData source;
-    source.assign(list);
-    const TextList names = source.SectionNames();
-    for (const std::string &name : names.lines()) {
+    SectionedText source(list.lines());
+    SectionedText target(lines());
+    size_t merged = 0;
+    for (size_t i = 0; i < source.sectionCount(); ++i) {
+        const std::string name = sectionNameOf(source.header(i));
         // A nameless header ('[]') has no section of its own to merge.
         if (name.empty())
             continue;
-        TextList entries = source.ReadSection(name);
-        if (HasSection(name))
-            MergeSection(name, entries);
-        else
-            WriteSection(name, std::move(entries));
+        std::string header = SectionHeader(name);
+        const std::optional<size_t> first = source.find(header);
+        mergeOrReplace(target, name, std::move(header),
+                       first ? source.nonEmptyLines(*first) : std::vector<std::string>());
+        ++merged;
     }
+    std::vector<std::string> result;
+    result.reserve(target.lineCount());
+    std::vector<std::string> previous = takeLines();
+    target.moveLinesInto(result, previous);
+    setLines(std::move(result));
+    // As many changes as section writes.
+    for (size_t i = 0; i < merged; ++i)
+        Changed(*this);
 }
 
 bool TInitData::isScrambledKey(const std::string &key) const

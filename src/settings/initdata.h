@@ -3,7 +3,9 @@
 // followed by name=value entries), with section-level operations (read,
 // replace, merge) and value-level ones (text and boolean reads and writes).
 // Every value write rewrites its whole section. Names compare ignoring case;
-// blanks count. Errors: ERangeError for an empty key, EStringListError for a
+// blanks count. A section line is one whose first non-blank character is "[",
+// so a "[" inside a value is data. Section operations take time in proportion
+// to the text. Errors: ERangeError for an empty key, EStringListError for a
 // nameless section write with an empty list, EConvertError for a bad boolean.
 
 #include "text/textlist.h"
@@ -11,10 +13,17 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace kova {
 
 class ValueScrambler;
+
+// Its first character that is not a blank (codes 0 to 32) is "[".
+bool isSectionLine(std::string_view line);
+// The name a section line gives: from its "[" on, less the first and last
+// characters; empty for '[' and '[]'.
+std::string sectionNameOf(std::string_view line);
 
 class TInitData : public TextList
 {

@@ -6,12 +6,13 @@
 #include "text/exceptions.h"
 #include "text/paths.h"
 
-#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace kova {
 
@@ -46,6 +47,27 @@ bool hasFolderPart(const std::string &path)
     return !folderPart(path).empty();
 }
 
+const std::string kUnreadFile = "le fichier existant n'a pas pu être lu";
+const std::string kNotSettingsFile = "le fichier existant n'est pas un fichier de paramètres";
+const std::string kNotRegularFile = "ce n'est pas un fichier ordinaire";
+
+// A FIFO, a device or a socket (links followed): opening one may block, and
+// replacing it would break what it serves. A folder is not one: it is taken
+// as a missing file whose creation fails.
+bool isSpecialFile(const std::string &path)
+{
+    std::error_code error;
+    const std::filesystem::file_type type = std::filesystem::status(path, error).type();
+    return !error && type != std::filesystem::file_type::regular
+           && type != std::filesystem::file_type::directory;
+}
+
+bool hasSectionLine(const TextList &text)
+{
+    return std::any_of(text.lines().begin(), text.lines().end(),
+                       [](const std::string &line) { return isSectionLine(line); });
+}
+
 } // namespace
 
 TInitFile::TInitFile()
@@ -59,7 +81,7 @@ TInitFile::~TInitFile()
     if (!Modified() || m_iniPath.empty())
         return;
     try {
-        WriteFile();
+        writeFile();
     } catch (...) {
         // A destructor has no caller to tell; the shared file is flushed by
         // EndInitFileUnit, which does report.
@@ -68,9 +90,8 @@ TInitFile::~TInitFile()
 
 void TInitFile::SetIniPath(std::string path)
 {
-    m_iniPath = std::move(path);
     m_folderToCreate.clear();
-    m_unreadFile = false;
+    setPath(std::move(path));
 }
 
 void TInitFile::ResolveFileName(const std::string &name)
@@ -79,9 +100,23 @@ void TInitFile::ResolveFileName(const std::string &name)
     const IniFileParameter parameter = FindIniFileParameter(platform::currentProcess().parameters());
     const std::string path = parameter.value.value_or(name);
     if (path.empty())
-        m_iniPath = defaultPath();
+        setPath(defaultPath());
     else
-        m_iniPath = hasFolderPart(path) ? path : besideExecutable(path);
+        setPath(hasFolderPart(path) ? path : besideExecutable(path));
+}
+
+// A refusal belongs to the file it was made for.
+void TInitFile::setPath(std::string path)
+{
+    if (path != m_iniPath)
+        m_refusal.clear();
+    m_iniPath = std::move(path);
+}
+
+void TInitFile::refuseWrites(std::string reason)
+{
+    m_refusal = std::move(reason);
+    m_refusalReported = false;
 }
 
 // Beside the executable, or in the user's configuration folder when the
@@ -103,32 +138,48 @@ bool TInitFile::Open(const std::string &name)
 {
     ResolveFileName(name);
     SetModified(false);
+    m_refusal.clear();
+    if (isSpecialFile(m_iniPath)) {
+        refuseWrites(kNotRegularFile);
+        throw EFOpenError(m_iniPath, kNotRegularFile);
+    }
     const bool missing = !platform::fileExists(m_iniPath);
     if (missing) {
         assign(m_defaults);
         Flush();
     } else {
-        TextList loaded;
-        m_unreadFile = true;
-        loaded.setText(platform::readWholeFile(m_iniPath));
-        m_unreadFile = false;
-        assign(m_defaults);
-        MergeText(loaded);
+        loadOverDefaults();
     }
     Normalize();
     return missing;
 }
 
+void TInitFile::loadOverDefaults()
+{
+    refuseWrites(kUnreadFile);
+    const std::string content = platform::readWholeFile(m_iniPath);
+    TextList loaded;
+    loaded.setText(content);
+    if (content.empty() || hasSectionLine(loaded))
+        m_refusal.clear();
+    else
+        refuseWrites(kNotSettingsFile);
+    assign(m_defaults);
+    MergeText(loaded);
+}
+
+// Blanks go from an entry name written with a blank before its "="
+// ('Key =v'), never from its value; a name that is one blank (' =x') stays.
 void TInitFile::Normalize()
 {
     for (int i = 0; i < count(); ++i) {
         const std::string &line = at(i);
-        const size_t blank = line.find(" =");
-        if (blank == std::string::npos || blank == 0)
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos || equals < 2 || line[equals - 1] != ' ')
             continue;
-        std::string name = line.substr(0, blank + 1);
-        name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
-        set(i, name + line.substr(blank + 1));
+        std::string name = line.substr(0, equals);
+        std::erase(name, ' ');
+        set(i, name + line.substr(equals));
     }
 }
 
@@ -138,8 +189,8 @@ void TInitFile::UpdateFile()
         return;
     if (m_iniPath.empty())
         throw EFilerError("Fichier non assigné, TInitFile");
-    WriteFile();
-    SetModified(false);
+    if (writeFile())
+        SetModified(false);
 }
 
 void TInitFile::Flush()
@@ -147,17 +198,35 @@ void TInitFile::Flush()
     if (m_iniPath.empty())
         return;
     Normalize();
-    WriteFile();
-    SetModified(false);
+    if (writeFile())
+        SetModified(false);
 }
 
-void TInitFile::WriteFile()
+// False when the write is refused and the user has been told already.
+bool TInitFile::writeFile()
 {
-    if (m_unreadFile)
-        throw EFCreateError(m_iniPath, "le fichier existant n'a pas pu être lu, il n'est pas remplacé");
-    if (!m_folderToCreate.empty())
-        QDir().mkpath(QFile::decodeName(m_folderToCreate.c_str()));
+    if (m_refusal.empty() && isSpecialFile(m_iniPath))
+        refuseWrites(kNotRegularFile);
+    if (!m_refusal.empty()) {
+        if (m_refusalReported)
+            return false;
+        m_refusalReported = true;
+        throw EFCreateError(m_iniPath, m_refusal + ", il n'est pas remplacé");
+    }
+    createConfigFolder();
     platform::writeWholeFileAtomically(m_iniPath, text());
+    return true;
+}
+
+void TInitFile::createConfigFolder() const
+{
+    if (m_folderToCreate.empty())
+        return;
+    std::error_code error;
+    std::filesystem::create_directories(m_folderToCreate, error);
+    if (error)
+        throw EFCreateError(m_iniPath, "le dossier « " + m_folderToCreate + " » n'a pas pu être créé : "
+                                           + error.message());
 }
 
 TInitFile &SharedInitFile()

@@ -7,6 +7,14 @@
 // the file atomically; a failed write raises EFCreateError/EWriteError naming
 // the path and keeps Modified.
 //
+// Only a regular file (or a link to one) is ever replaced, and only one that
+// Open could read and found to be a settings file (a section line, or empty).
+// Otherwise the program works on in memory: Open of a FIFO, device or socket
+// raises EFOpenError without opening it, and the first write after such an
+// Open raises EFCreateError saying why; later writes are skipped silently and
+// keep Modified. A path that becomes such a file later is refused the same
+// way. A new path, or a new Open, lifts the refusal.
+//
 // SharedInitFile is the process's one settings object, made by
 // StartInitFileUnit() at program start and written (errors reach the caller)
 // and released by EndInitFileUnit() at program end. The boolean words are
@@ -38,14 +46,19 @@ public:
 
 private:
     std::string defaultPath();
-    void WriteFile();
+    void setPath(std::string path);
+    void loadOverDefaults();
+    bool writeFile();
+    void createConfigFolder() const;
+    void refuseWrites(std::string reason);
 
     std::string m_iniPath;
     TextList m_defaults;
     std::string m_folderToCreate;  // the configuration folder the path falls back to
-    // Open found a file it could not read: writing would put our text in place
-    // of content nobody has seen, so writes are refused until a new Open.
-    bool m_unreadFile = false;
+    // Why the file at the path must not be replaced (empty when it may be):
+    // writing would put our text in place of content nobody has seen.
+    std::string m_refusal;
+    bool m_refusalReported = false;
 };
 
 TInitFile &SharedInitFile();

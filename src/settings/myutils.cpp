@@ -3,20 +3,17 @@
 #include "platform/process.h"
 #include "text/bytetext.h"
 
+#include <algorithm>
+
 namespace kova {
 
 namespace {
 
 const std::string kIniFileKeyword = "INIFILE";
 
-bool isBlank(char c)
-{
-    return static_cast<unsigned char>(c) <= 32;
-}
-
 bool isLeadingMark(char c)
 {
-    return c == '=' || c == ':' || isBlank(c);
+    return c == '=' || c == ':' || isBlankOrControl(c);
 }
 
 // The text without its leading "=", ":" and blanks and its trailing blanks.
@@ -69,20 +66,22 @@ std::string KeywordValue(const std::string &keyword, const std::string &text,
 IniFileParameter FindIniFileParameter(const std::vector<std::string> &parameters)
 {
     IniFileParameter result;
-    for (size_t i = 0; i < parameters.size(); ++i) {
-        if (!beginsWithIniFileKeyword(parameters[i]))
-            continue;
-        result.parameterIndexes.push_back(i);
-        std::string value = withoutLeadingMarks(parameters[i].substr(kIniFileKeyword.size()));
-        // 'IniFile' '=' 'a.ini': the marks between keyword and value belong to the setting.
-        for (size_t next = i + 1; value.empty() && next < parameters.size(); ++next) {
-            result.parameterIndexes.push_back(next);
-            value = withoutLeadingMarks(parameters[next]);
-        }
-        if (!value.empty())
-            result.value = std::move(value);
+    const auto keyword = std::find_if(parameters.begin(), parameters.end(), beginsWithIniFileKeyword);
+    if (keyword == parameters.end())
         return result;
+    size_t index = static_cast<size_t>(keyword - parameters.begin());
+    result.parameterIndexes.push_back(index);
+    std::string value = withoutLeadingMarks(keyword->substr(kIniFileKeyword.size()));
+    // Only a bare 'IniFile' takes the next parameter: 'IniFile=' with an empty
+    // variable after it must not make the source the settings file. Marks
+    // alone ('IniFile' '=' 'a.ini') belong to the setting.
+    const bool bare = keyword->size() == kIniFileKeyword.size();
+    while (bare && value.empty() && ++index < parameters.size()) {
+        result.parameterIndexes.push_back(index);
+        value = withoutLeadingMarks(parameters[index]);
     }
+    if (!value.empty())
+        result.value = std::move(value);
     return result;
 }
 

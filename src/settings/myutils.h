@@ -26,8 +26,9 @@ struct IniFileParameter
 };
 // The first parameter beginning with "IniFile" (any case) followed by nothing,
 // "=", ":" or a blank. Its value is the rest of it without leading "=", ":"
-// and blanks and trailing blanks; when nothing is left, the next parameter
-// holding more than those marks, stripped the same way.
+// and blanks and trailing blanks; nothing left names no file ('IniFile=').
+// A bare 'IniFile' takes the next parameter holding more than those marks,
+// stripped the same way.
 IniFileParameter FindIniFileParameter(const std::vector<std::string> &parameters);
 
 } // namespace kova

@@ -11,11 +11,6 @@ namespace kova {
 
 namespace {
 
-bool isControlOrBlank(char c)
-{
-    return static_cast<unsigned char>(c) <= 32;
-}
-
 bool isAscii(std::string_view text)
 {
     return std::all_of(text.begin(), text.end(),
@@ -40,6 +35,18 @@ bool sameAsciiIgnoringCase(std::string_view a, std::string_view b)
                       [](char x, char y) { return asciiUpper(x) == asciiUpper(y); });
 }
 
+// FNV-1a over the bytes with A to Z taken as a to z.
+std::uint64_t asciiLowerHash(std::string_view text)
+{
+    std::uint64_t hash = 14695981039346656037u;
+    for (char c : text) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    }
+    return hash;
+}
+
 } // namespace
 
 std::string asciiUpper(std::string_view text)
@@ -52,8 +59,8 @@ std::string asciiUpper(std::string_view text)
 
 std::string trimControls(std::string_view text)
 {
-    const auto first = std::find_if_not(text.begin(), text.end(), isControlOrBlank);
-    const auto last = std::find_if_not(text.rbegin(), text.rend(), isControlOrBlank).base();
+    const auto first = std::find_if_not(text.begin(), text.end(), isBlankOrControl);
+    const auto last = std::find_if_not(text.rbegin(), text.rend(), isBlankOrControl).base();
     return first < last ? std::string(first, last) : std::string();
 }
 
@@ -72,6 +79,19 @@ bool sameTextIgnoringCase(std::string_view a, std::string_view b)
     if (!decodedA || !decodedB)
         return sameAsciiIgnoringCase(a, b);
     return decodedA->compare(*decodedB, Qt::CaseInsensitive) == 0;
+}
+
+// Follows the three ways sameTextIgnoringCase compares. Qt's case-insensitive
+// comparison folds each character as toCaseFolded does, which takes ASCII
+// letters to lower case: ASCII text hashes as the folded text would.
+std::uint64_t caseFoldHash(std::string_view text)
+{
+    if (isAscii(text))
+        return asciiLowerHash(text);
+    const auto decoded = decodeLocal(text);
+    if (!decoded)
+        return asciiLowerHash(text);
+    return asciiLowerHash(decoded->toCaseFolded().toStdString());
 }
 
 } // namespace kova

@@ -9,11 +9,6 @@ namespace kova {
 
 namespace {
 
-bool isBlankOrControl(char c)
-{
-    return static_cast<unsigned char>(c) <= 32;
-}
-
 bool needsQuotes(std::string_view item, char delimiter, char quote)
 {
     return std::any_of(item.begin(), item.end(), [&](char c) {
@@ -140,6 +135,9 @@ void TextList::setText(std::string_view text)
 {
     text = text.substr(0, text.find('\0'));
     m_lines.clear();
+    // Exact for files of one line-end style: a long file's list never regrows.
+    const auto ends = std::max(std::count(text.begin(), text.end(), '\n'), std::count(text.begin(), text.end(), '\r'));
+    m_lines.reserve(static_cast<size_t>(ends) + 1);
     size_t start = 0;
     while (start < text.size()) {
         const size_t end = text.find_first_of("\r\n", start);

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kova {
@@ -30,6 +31,9 @@ public:
     void clear() { m_lines.clear(); }
     const std::vector<std::string> &lines() const { return m_lines; }
     void assign(const TextList &other) { m_lines = other.m_lines; }
+    // Whole-list moves, for rebuilding a long list in one pass.
+    std::vector<std::string> takeLines() { return std::exchange(m_lines, {}); }
+    void setLines(std::vector<std::string> lines) { m_lines = std::move(lines); }
 
     // The first line equal to text, ignoring case; -1 when none.
     int indexOf(std::string_view text) const;

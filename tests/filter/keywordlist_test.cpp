@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,17 @@ protected:
     TInitFile settings;
 };
 
+TEST(DefaultKeywordList, IsTheTwentySixMarkersInOrder)
+{
+    const Lines expected{"\\TITRE;", "\\PROG;",  "\\MODULE;", "\\ROUT;",  "\\CONST;", "\\VAR;",   "\\MACRO;",
+                         "\\TABLE;", "\\B;",     "\\IN;",     "\\OUT;",   "\\MOD;",   "\\IMAGE;", "\\TITRE:",
+                         "\\PROG:",  "\\MODULE:", "\\ROUT:",   "\\CONST:", "\\VAR:",   "\\MACRO:", "\\TABLE:",
+                         "\\B:",     "\\IN:",    "\\OUT:",    "\\MOD:",   "\\IMAGE:"};
+    EXPECT_EQ(DefaultKeywords().lines(), expected);
+}
+
 TEST_F(KeywordListTest, DefaultsAreStoredWithTheirIndexesAndReadBack)
 {
-    ASSERT_EQ(DefaultKeywords().count(), 26);
     SaveKeywords(settings, DefaultKeywords());
     const TextList section = settings.ReadSection("KEYWORD");
     EXPECT_EQ(section.at(0), "0=\\TITRE;");
@@ -69,20 +78,52 @@ INSTANTIATE_TEST_SUITE_P(
     KeywordListTest, SaveKeywordsCase,
     testing::Values(
         SaveCase{"LowerCaseStoredUpperCase", {"\\rout;", "\\Été:"}, {"0=\\ROUT;", "1=\\ÉTé:"}},
-        SaveCase{"ShortLinesDroppedAndIndexesSkipped", {"\\B", "\\IN;", "x", "", "\\OUT;"},
-                 {"1=\\IN;", "4=\\OUT;"}},
-        SaveCase{"ShortLineWithEqualsKeptAsIs", {"a=", "\\IN;"}, {"a=", "1=\\IN;"}},
+        SaveCase{"ShortKeywordsKeptEmptyLinesSkipped", {"\\B", "\\IN;", "x", "", "\\OUT;"},
+                 {"0=\\B", "1=\\IN;", "2=X", "4=\\OUT;"}},
+        SaveCase{"ShortLineWithEqualsGetsItsIndex", {"a=", "\\IN;"}, {"0=A=", "1=\\IN;"}},
         SaveCase{"EmptyListLeavesEmptySection", {}, {}}),
     [](const testing::TestParamInfo<SaveCase> &row) { return std::string(row.param.name); });
 
-TEST_F(KeywordListTest, KeywordWithBracketEndsSectionOnReload)
+// The window's settings at a restart: what one run saved, the next one reads.
+class KeywordsAcrossRestarts : public KeywordListTest
 {
-    SaveKeywords(settings, TextList{"\\X;", "\\A[;", "\\B;"});
-    EXPECT_EQ(settings.ReadSection("KEYWORD").lines(), (Lines{"0=\\X;"}));
-    EXPECT_TRUE(settings.indexOf("1=\\A[;") > 0);
+protected:
+    std::unique_ptr<TInitFile> restart()
+    {
+        auto next = std::make_unique<TInitFile>();
+        next->Defaults().assign(TextList{"[KOVAFILTER]", "Path Find File=./", "New file ext=.lst",
+                                         "Exit after job=False", ""});
+        next->Open(path());
+        return next;
+    }
+};
+
+TEST_F(KeywordsAcrossRestarts, EveryTypedKeywordComesBack)
+{
+    const TextList typed{"\\B", "\\A[;", "", "[X]", "\\TITRE;"};
+    SaveKeywords(*restart(), typed);
+
     TextList loaded;
-    EXPECT_TRUE(LoadKeywords(settings, loaded));
-    EXPECT_EQ(loaded.lines(), (Lines{"\\X;"}));
+    EXPECT_TRUE(LoadKeywords(*restart(), loaded));
+    EXPECT_EQ(loaded.lines(), (Lines{"\\B", "\\A[;", "[X]", "\\TITRE;"}));
+}
+
+TEST_F(KeywordsAcrossRestarts, FolderWithBracketsLeavesLaterOptionsIntact)
+{
+    auto first = restart();
+    first->WriteValue("KOVAFILTER", "Path Find File", "/data/proj [1]/");
+    first->WriteBool("KOVAFILTER", "Exit after job", true);
+    SaveKeywords(*first, TextList{"\\A[;", "\\B;"});
+    first->Flush();
+
+    auto second = restart();
+    EXPECT_EQ(second->ReadValue("KOVAFILTER", "Path Find File"), "/data/proj [1]/");
+    EXPECT_TRUE(second->ReadBool("KOVAFILTER", "Exit after job"));
+    EXPECT_EQ(second->ReadValue("KOVAFILTER", "New file ext"), ".lst");
+    EXPECT_EQ(second->SectionNames().lines(), (Lines{"KOVAFILTER", "KEYWORD"})) << "no junk header";
+    TextList loaded;
+    LoadKeywords(*second, loaded);
+    EXPECT_EQ(loaded.lines(), (Lines{"\\A[;", "\\B;"}));
 }
 
 struct LoadCase

@@ -7,13 +7,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <ostream>
+#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -132,6 +137,65 @@ TEST_F(FileSystemTest, ReadErrorNamesThePathAndTheReason)
         EXPECT_THAT(error.message(), HasSubstr("Impossible d'ouvrir"));
     }
 }
+
+struct SizeCase
+{
+    const char *name;
+    bool throughPipe;  // else a regular file
+    std::size_t size;
+    bool refused;
+};
+
+void PrintTo(const SizeCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class WholeFileLimit : public FileSystemTest, public testing::WithParamInterface<SizeCase>
+{
+};
+
+// A pipe has no size to check first: reading stops past the limit.
+TEST_P(WholeFileLimit, RefusesWhatIsLonger)
+{
+    const SizeCase &c = GetParam();
+    std::signal(SIGPIPE, SIG_IGN);  // the reader may stop before the writer
+    std::thread writer;
+    if (c.throughPipe) {
+        ASSERT_EQ(::mkfifo(path("f").c_str(), 0600), 0);
+        writer = std::thread([&] {
+            const int descriptor = ::open(path("f").c_str(), O_WRONLY | O_CLOEXEC);
+            const std::string block(1 << 16, 'x');
+            for (std::size_t left = c.size; left > 0;) {
+                const ssize_t count = ::write(descriptor, block.data(), std::min(left, block.size()));
+                if (count <= 0)
+                    break;
+                left -= static_cast<std::size_t>(count);
+            }
+            ::close(descriptor);
+        });
+    } else {
+        writeWholeFileAtomically(path("f"), "");
+        std::filesystem::resize_file(path("f"), c.size);
+    }
+    try {
+        EXPECT_EQ(readWholeFile(path("f")).size(), c.size);
+        EXPECT_FALSE(c.refused);
+    } catch (const EReadError &error) {
+        EXPECT_TRUE(c.refused);
+        EXPECT_EQ(error.message(), "Erreur de lecture du fichier « " + path("f") + " » : il dépasse la taille permise (16 Mio)");
+    }
+    if (writer.joinable())
+        writer.join();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileSystemTest, WholeFileLimit,
+    testing::Values(SizeCase{"FileAtTheLimit", false, kWholeFileLimit, false},
+                    SizeCase{"FileOverTheLimit", false, kWholeFileLimit + 1, true},
+                    SizeCase{"PipeAtTheLimit", true, kWholeFileLimit, false},
+                    SizeCase{"PipeOverTheLimit", true, kWholeFileLimit + 1, true}),
+    [](const testing::TestParamInfo<SizeCase> &row) { return std::string(row.param.name); });
 
 // Every replacement behaviour holds for both kinds of temporary file; the
 // named one stands for file systems without unnamed files.

@@ -16,6 +16,13 @@ namespace {
 
 // The default seed pair of the build; the pins below hold for it forever.
 constexpr SeedPair kDefaultSeeds{1511506921, 745443767};
+// The pair this build was configured with.
+constexpr SeedPair kConfiguredSeeds{KOVA_SCRAMBLE_SEED1, KOVA_SCRAMBLE_SEED2};
+
+bool samePair(SeedPair a, SeedPair b)
+{
+    return a.first == b.first && a.second == b.second;
+}
 
 class SettingsScramblerTest : public testing::Test
 {
@@ -35,15 +42,23 @@ class StoredFormat : public SettingsScramblerTest, public testing::WithParamInte
 };
 
 // Every "+" value in a settings file depends on the seeds and the generator
-// tables: a change to either must fail here, not in a user's file.
+// tables: a change to either must fail here, not in a user's file. The
+// program's own scrambler is pinned, as the settings store gets it.
 TEST_P(StoredFormat, IsPinned)
 {
+    if (!samePair(kConfiguredSeeds, kDefaultSeeds))
+        GTEST_SKIP() << "the pins hold for the default seed pair";
     const PinCase &c = GetParam();
-    const SettingsScrambler scrambler(kDefaultSeeds);
+    const auto scrambler = MakeSettingsScrambler();
     platform::FixedClock clock(c.ticks);
     platform::ScopedClock useClock(clock);
-    EXPECT_EQ(scrambler.scramble(c.plain), c.stored);
-    EXPECT_EQ(scrambler.unscramble(c.stored), c.plain);
+    EXPECT_EQ(scrambler->scramble(c.plain), c.stored);
+    EXPECT_EQ(scrambler->unscramble(c.stored), c.plain);
+}
+
+TEST_F(SettingsScramblerTest, BuiltInPairIsTheConfiguredOne)
+{
+    EXPECT_TRUE(samePair(builtInSeedPair(), kConfiguredSeeds));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -28,11 +30,44 @@ const Lines kTwoSections{"[A]", "x=1", "", "[B]", "y=2"};
 
 TEST(TInitDataTest, ReadSectionFindsHeaderIgnoringCaseAndStopsAtNextSectionLine)
 {
-    const TInitData data = textOf({"top=0", "[A]", "x=1", "", "  ", "p=C:\\[x]", "q=2", "[B]", "y=2"});
-    EXPECT_EQ(data.ReadSection("a").lines(), (Lines{"x=1", "  "}));
+    const TInitData data = textOf({"top=0", "[A]", "x=1", "", "  ", "p=C:\\[x]", "q=2", " \t[C]", "z=3",
+                                   "[B]", "y=2", "[\xc3\x89" "cole]", "e=1"});
+    EXPECT_EQ(data.ReadSection("a").lines(), (Lines{"x=1", "  ", "p=C:\\[x]", "q=2"}));
     EXPECT_EQ(data.ReadSection("[B]").lines(), (Lines{"y=2"}));
+    EXPECT_EQ(data.ReadSection("\xc3\xa9" "COLE").lines(), (Lines{"e=1"}));
     EXPECT_TRUE(data.ReadSection("C").isEmpty());
 }
+
+struct SectionLineCase
+{
+    const char *name;
+    std::string line;
+    bool isSection;
+};
+
+void PrintTo(const SectionLineCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class SectionLine : public testing::TestWithParam<SectionLineCase> {};
+
+TEST_P(SectionLine, IsALineWhoseFirstNonBlankIsABracket)
+{
+    EXPECT_EQ(isSectionLine(GetParam().line), GetParam().isSection);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TInitDataTest, SectionLine,
+    testing::Values(SectionLineCase{"Header", "[A]", true},
+                    SectionLineCase{"BlanksAndControlsBefore", " \t\x01[A", true},
+                    SectionLineCase{"BracketAlone", "[", true},
+                    SectionLineCase{"BracketInValue", "Path Find File=/data/proj [1]/", false},
+                    SectionLineCase{"BracketInName", "a[=1", false},
+                    SectionLineCase{"NoBreakSpaceIsNoBlank", "\xa0[A]", false},
+                    SectionLineCase{"BlanksOnly", " \t ", false},
+                    SectionLineCase{"Empty", "", false}),
+    [](const testing::TestParamInfo<SectionLineCase> &row) { return std::string(row.param.name); });
 
 TEST(TInitDataTest, HeaderWithBlanksAroundBracketsIsNotTheSection)
 {
@@ -125,10 +160,10 @@ TEST(TInitDataTest, NamelessSectionWriteWithEmptyListFailsWithoutChange)
     EXPECT_FALSE(data.Modified());
 }
 
-TEST(TInitDataTest, SectionNamesStripFirstAndLastCharacterOfEverySectionLine)
+TEST(TInitDataTest, SectionNamesTakeEverySectionLineFromItsBracketLessFirstAndLastCharacter)
 {
-    const TInitData data = textOf({"[A]", "p=C:\\[x]", "[]", "[", "[KEYWORD]"});
-    EXPECT_EQ(data.SectionNames().lines(), (Lines{"A", "=C:\\[x", "", "", "KEYWORD"}));
+    const TInitData data = textOf({"[A]", "p=C:\\[x]", "[]", "[", "  [B]", "\t[KEYWORD]", "[C"});
+    EXPECT_EQ(data.SectionNames().lines(), (Lines{"A", "", "", "B", "KEYWORD", ""}));
 }
 
 TEST(TInitDataTest, HasSectionIsACaseSensitiveSubstringTest)
@@ -161,12 +196,98 @@ TEST(TInitDataTest, MergeTextLeavesOutNamelessSections)
     EXPECT_EQ(data.lines(), (Lines{"[A]", "x=1", "", "[B]", "b=1"}));
 }
 
-TEST(TInitDataTest, MergeTextDoesNotChangeItsArgument)
+// MergeText stands for these steps, taken section by section.
+void mergeTextStepByStep(TInitData &data, const TextList &list)
 {
-    const TextList list{"[A]", "x=2"};
-    TInitData data = textOf({"[A]", "x=1"});
-    data.MergeText(list);
-    EXPECT_EQ(list.lines(), (Lines{"[A]", "x=2"}));
+    TInitData source;
+    source.assign(list);
+    const TextList names = source.SectionNames();
+    for (const std::string &name : names.lines()) {
+        if (name.empty())
+            continue;
+        TextList entries = source.ReadSection(name);
+        if (data.HasSection(name))
+            data.MergeSection(name, entries);
+        else
+            data.WriteSection(name, std::move(entries));
+    }
+}
+
+struct MergeTextCase
+{
+    const char *name;
+    Lines before;
+    Lines list;
+    Lines after;
+};
+
+void PrintTo(const MergeTextCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class MergeTextCases : public testing::TestWithParam<MergeTextCase> {};
+
+TEST_P(MergeTextCases, GivesTheTextOfItsSectionBySectionSteps)
+{
+    const MergeTextCase &c = GetParam();
+    TInitData data = textOf(c.before);
+    TInitData stepByStep = textOf(c.before);
+    int changes = 0;
+    data.SetOnChange([&](TInitData &) { ++changes; });
+    int steps = 0;
+    stepByStep.SetOnChange([&](TInitData &) { ++steps; });
+
+    data.MergeText(TextList(c.list));
+    mergeTextStepByStep(stepByStep, TextList(c.list));
+    EXPECT_EQ(data.lines(), c.after);
+    EXPECT_EQ(stepByStep.lines(), c.after);
+    EXPECT_EQ(changes, steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TInitDataTest, MergeTextCases,
+    testing::Values(
+        MergeTextCase{"LaterCaseVariantReadsFirstOccurrenceAndRenames", {},
+                      {"[A]", "x=1", "[a]", "y=2"}, {"[a]", "x=1"}},
+        MergeTextCase{"RepeatedNameMergedWhenPartOfAnotherName", {"[AB]", "k=0"},
+                      {"[B]", "x=1", "X=2"}, {"[AB]", "k=0", "", "[B]", "X=2"}},
+        MergeTextCase{"RepeatedNameKeptWhenNoNameHoldsIt", {"[C]", "k=0"},
+                      {"[B]", "x=1", "X=2"}, {"[C]", "k=0", "", "[B]", "x=1", "X=2"}},
+        MergeTextCase{"LineWithoutEqualsTakesPlaceOfNamelessEntry", {"[A]", "=old", "x=1", "[Z]"},
+                      {"[A]", "note", "y=2"}, {"[A]", "x=1", "y=2", "", "[Z]"}},
+        MergeTextCase{"BracketedNameIsItsOwnHeader", {"[A]", "y=1"}, {"[[A]]", "x=1"}, {"[A]"}},
+        MergeTextCase{"BlankLedSectionLineNamesItsSection", {"top", "[A]", "x=1"}, {"  [B]", "b=1"},
+                      {"top", "[A]", "x=1", "", "[B]"}},
+        MergeTextCase{"SectionsOfTheTextKeepTheirPlaces", {"[A]", "x=1", "[B]", "y=1", "", "[C]"},
+                      {"[C]", "z=1", "[B]", "y=2", "[D]"},
+                      {"[A]", "x=1", "", "[B]", "y=2", "", "[C]", "z=1", "", "[D]"}}),
+    [](const testing::TestParamInfo<MergeTextCase> &row) { return std::string(row.param.name); });
+
+// Random texts drawn from lines that meet the rules' corners: headers in
+// other cases or in brackets, repeated and nameless entries, bytes that are
+// no valid text, names held in other names.
+TEST(TInitDataTest, MergeTextOfRandomTextsGivesItsStepsText)
+{
+    const Lines pool{"[A]", "[a]", "[B]", "[AB]", " [A]", "[[A]]", "[]", "[", "[\xc3\x89]", "[\xc3\xa9]",
+                     "[\xff]", "a=1", "A=2", "b=1", "B=", "=x", "x", "", "  ", "a =1", "\xc3\xa9=1",
+                     "\xc3\x89=2", "\xff=1", "p=C:\\[x]"};
+    std::mt19937 random(20240517);
+    const auto randomLines = [&] {
+        Lines lines(random() % 10);
+        for (std::string &line : lines)
+            line = pool[random() % pool.size()];
+        return lines;
+    };
+    for (int i = 0; i < 2000; ++i) {
+        const Lines before = randomLines();
+        const TextList list(randomLines());
+        TInitData data = textOf(before);
+        TInitData stepByStep = textOf(before);
+        data.MergeText(list);
+        mergeTextStepByStep(stepByStep, list);
+        ASSERT_EQ(data.lines(), stepByStep.lines()) << "case " << i;
+    }
 }
 
 struct ReadCase

@@ -11,16 +11,25 @@
 
 #include <gtest/gtest.h>
 
+#include <gmock/gmock.h>
+
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kova {
@@ -109,27 +118,61 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"BareCommandLineName", {"src.lst", "IniFile=a.ini"}, "", "@/a.ini"},
         PathCase{"ValueInLaterParameter", {"IniFile", "=", "a.ini"}, "", "@/a.ini"},
         PathCase{"RelativeFolderKept", {"IniFile:conf/a.ini"}, "", "conf/a.ini"},
-        PathCase{"SourcePathIsNoSettingsFile", {"/data/inifiles/src.lst"}, "", "@/kovafilter.Ini"}),
+        PathCase{"SourcePathIsNoSettingsFile", {"/data/inifiles/src.lst"}, "", "@/kovafilter.Ini"},
+        PathCase{"EmptyValueNamesNoFile", {"IniFile=", "prog.lst"}, "", "@/kovafilter.Ini"}),
     [](const testing::TestParamInfo<PathCase> &row) { return std::string(row.param.name); });
 
-TEST_F(InitFileTest, DefaultFileGoesToConfigFolderWhenExecutableFolderCannotBeWritten)
+// The user's configuration folder is config/kovafilter under the root, and
+// the executable's folder cannot be written.
+class ConfigFolderTest : public InitFileTest
 {
-    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(inRoot("config")));
-    QCoreApplication::setApplicationName("kovafilter");
-    useProcess({}, inRoot("missing/kovafilter"));
+protected:
+    void SetUp() override
+    {
+        InitFileTest::SetUp();
+        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(inRoot("config")));
+        QCoreApplication::setApplicationName("kovafilter");
+        useProcess({}, inRoot("missing/kovafilter"));
+    }
 
+    void TearDown() override
+    {
+        if (m_oldConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", m_oldConfig);
+    }
+
+    QByteArray m_oldConfig;
+};
+
+TEST_F(ConfigFolderTest, DefaultFileGoesThereWhenExecutableFolderCannotBeWritten)
+{
     TInitFile file;
     file.Defaults().assign(TextList(kDefaults));
     const std::string expected = inRoot("config/kovafilter/kovafilter.Ini");
     EXPECT_EQ(file.IniPath(), expected);
     EXPECT_TRUE(file.Open(""));
     EXPECT_EQ(platform::readWholeFile(expected), "[S]\r\na=1\r\nb=2\r\n\r\n");
+}
 
-    if (oldConfig.isNull())
-        qunsetenv("XDG_CONFIG_HOME");
-    else
-        qputenv("XDG_CONFIG_HOME", oldConfig);
+// A dangling link stands where the folder goes: creating it fails with
+// "File exists", where writing into it would report a missing file.
+TEST_F(ConfigFolderTest, FolderThatCannotBeCreatedIsNamedWithItsReason)
+{
+    const std::string folder = inRoot("config/kovafilter");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(inRoot("config"))));
+    std::filesystem::create_symlink(inRoot("nowhere/x"), folder);
+
+    TInitFile file;
+    try {
+        file.Open("");
+        FAIL() << "expected EFCreateError";
+    } catch (const EFCreateError &error) {
+        EXPECT_EQ(error.message(), "Impossible de créer le fichier « " + folder + "/kovafilter.Ini » : le dossier « "
+                                       + folder + " » n'a pas pu être créé : " + systemReason(EEXIST));
+    }
 }
 
 struct OpenCase
@@ -205,7 +248,7 @@ struct NormalizeCase
 
 class NormalizeLines : public testing::TestWithParam<NormalizeCase> {};
 
-TEST_P(NormalizeLines, RemovesBlanksBeforeFirstBlankEquals)
+TEST_P(NormalizeLines, RemovesBlanksFromANameWrittenWithABlankBeforeItsEquals)
 {
     TInitFile file;
     file.assign(TextList{GetParam().line});
@@ -217,9 +260,12 @@ TEST_P(NormalizeLines, RemovesBlanksBeforeFirstBlankEquals)
 INSTANTIATE_TEST_SUITE_P(InitFileTest, NormalizeLines,
                          testing::Values(NormalizeCase{"Path src. File =x", "Pathsrc.File=x"},
                                          NormalizeCase{"  k  =v", "k=v"},
-                                         NormalizeCase{"a=b =c", "a=b=c"},
+                                         NormalizeCase{"a=b =c", "a=b =c"},
+                                         NormalizeCase{"Path Find File=a =b", "Path Find File=a =b"},
+                                         NormalizeCase{"k =a =b", "k=a =b"},
                                          NormalizeCase{"k = v w", "k= v w"},
                                          NormalizeCase{" =x", " =x"},
+                                         NormalizeCase{"  =x", "=x"},
                                          NormalizeCase{"a b=c", "a b=c"}));
 
 TEST_F(InitFileTest, UpdateFileAfterLoadingWritesAfterCreatingDoesNot)
@@ -326,32 +372,205 @@ TEST_F(InitFileTest, UpdateFileWithoutPathIsFilerError)
     EXPECT_NO_THROW(file.Flush());
 }
 
-// A socket exists as a file but cannot be opened for reading, even by root.
-TEST_F(InitFileTest, UnreadableFileIsOpenErrorBeforeTextChanges)
+// What a settings path holds in the tests below.
+enum class Holding { Text, LargeText, Fifo, Socket };
+
+// Opens the FIFO's writing end whenever a reader waits on it: code that
+// wrongly opens the FIFO then fails its test instead of hanging it.
+class FifoUnblocker
 {
+public:
+    explicit FifoUnblocker(const std::string &path)
+        : m_thread([this, path] {
+              while (!m_done) {
+                  const int descriptor = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                  if (descriptor >= 0)
+                      ::close(descriptor);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              }
+          })
+    {
+    }
+    ~FifoUnblocker()
+    {
+        m_done = true;
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
+
+// A listening socket at path, closed with the object.
+class SocketAt
+{
+public:
+    explicit SocketAt(const std::string &path) : m_descriptor(::socket(AF_UNIX, SOCK_STREAM, 0))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (path.size() < sizeof(address.sun_path))
+            std::strcpy(address.sun_path, path.c_str());
+        m_bound = ::bind(m_descriptor, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
+    }
+    ~SocketAt() { ::close(m_descriptor); }
+    bool bound() const { return m_bound; }
+
+private:
+    int m_descriptor;
+    bool m_bound = false;
+};
+
+struct RefusalCase
+{
+    const char *name;
+    Holding holding;
+    std::string openError;  // the message's reason when Open fails, else empty
+    std::string writeReason;
+};
+
+void PrintTo(const RefusalCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class FileNotReplaced : public InitFileTest, public testing::WithParamInterface<RefusalCase>
+{
+protected:
+    // What the path holds, to compare after the writes.
+    std::string state(const std::string &path) const
+    {
+        const auto status = std::filesystem::status(path);
+        if (std::filesystem::is_regular_file(status)) {
+            std::string start(20, '\0');
+            std::ifstream(path, std::ios::binary).read(start.data(), static_cast<std::streamsize>(start.size()));
+            return "file of " + std::to_string(std::filesystem::file_size(path)) + " bytes: " + start;
+        }
+        return "type " + std::to_string(static_cast<int>(status.type()));
+    }
+};
+
+TEST_P(FileNotReplaced, WorksInMemoryAndTellsOnce)
+{
+    const RefusalCase &c = GetParam();
     const std::string path = inRoot("a.ini");
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(path.size(), sizeof(address.sun_path));
-    std::strcpy(address.sun_path, path.c_str());
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+    std::optional<SocketAt> socket;
+    std::optional<FifoUnblocker> unblocker;
+    switch (c.holding) {
+    case Holding::Text:
+        writeFile(path, "a=5\r\njunk\r\n");
+        break;
+    case Holding::LargeText:
+        writeFile(path, "[S]\r\n");
+        std::filesystem::resize_file(path, platform::kWholeFileLimit + 1);
+        break;
+    case Holding::Fifo:
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        unblocker.emplace(path);
+        break;
+    case Holding::Socket:
+        socket.emplace(path);
+        ASSERT_TRUE(socket->bound());
+        break;
+    }
+    const std::string before = state(path);
 
     auto file = fileAt(path);
     file->assign(TextList{"[K]", "keep=1"});
-    EXPECT_THROW(file->Open(""), EFOpenError);
-    EXPECT_EQ(file->lines(), (Lines{"[K]", "keep=1"}));
-    EXPECT_FALSE(file->Modified());
+    if (c.openError.empty()) {
+        EXPECT_FALSE(file->Open(""));
+    } else {
+        try {
+            file->Open("");
+            FAIL() << "expected an open error";
+        } catch (const EStreamError &error) {
+            EXPECT_THAT(error.message(), testing::HasSubstr("« " + path + " » : " + c.openError));
+        }
+        EXPECT_EQ(file->lines(), (Lines{"[K]", "keep=1"})) << "the text does not change";
+        EXPECT_FALSE(file->Modified());
+    }
 
-    // What could not be read is never replaced by a text that lacks it.
     file->WriteValue("K", "keep", "2");
-    EXPECT_THROW(file->UpdateFile(), EFCreateError);
-    EXPECT_THROW(file->Flush(), EFCreateError);
+    try {
+        file->UpdateFile();
+        FAIL() << "expected EFCreateError";
+    } catch (const EFCreateError &error) {
+        EXPECT_EQ(error.message(), "Impossible de créer le fichier « " + path + " » : " + c.writeReason);
+    }
+    EXPECT_NO_THROW(file->UpdateFile()) << "the user was told once";
+    EXPECT_NO_THROW(file->Flush());
     EXPECT_TRUE(file->Modified());
     file.reset();
-    EXPECT_TRUE(std::filesystem::is_socket(path));
-    ::close(listener);
+    EXPECT_EQ(state(path), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InitFileTest, FileNotReplaced,
+    testing::Values(
+        RefusalCase{"TextWithoutSectionLine", Holding::Text, "",
+                    "le fichier existant n'est pas un fichier de paramètres, il n'est pas remplacé"},
+        RefusalCase{"TooLargeToRead", Holding::LargeText, "il dépasse la taille permise (16 Mio)",
+                    "le fichier existant n'a pas pu être lu, il n'est pas remplacé"},
+        RefusalCase{"Fifo", Holding::Fifo, "ce n'est pas un fichier ordinaire",
+                    "ce n'est pas un fichier ordinaire, il n'est pas remplacé"},
+        RefusalCase{"Socket", Holding::Socket, "ce n'est pas un fichier ordinaire",
+                    "ce n'est pas un fichier ordinaire, il n'est pas remplacé"}),
+    [](const testing::TestParamInfo<RefusalCase> &row) { return std::string(row.param.name); });
+
+// A link to a device is refused as the device is; nothing is written there.
+TEST_F(InitFileTest, DeviceIsRefusedWithoutOpeningIt)
+{
+    const std::string path = inRoot("a.ini");
+    std::filesystem::create_symlink("/dev/null", path);
+    auto file = fileAt(path);
+    try {
+        file->Open("");
+        FAIL() << "expected EFOpenError";
+    } catch (const EFOpenError &error) {
+        EXPECT_EQ(error.message(), "Impossible d'ouvrir le fichier « " + path + " » : ce n'est pas un fichier ordinaire");
+    }
+    EXPECT_FALSE(file->Modified());
+}
+
+TEST_F(InitFileTest, PathThatBecameAFifoIsNotReplaced)
+{
+    const std::string path = inRoot("a.ini");
+    writeFile(path, "[S]\r\nb=9\r\n");
+    auto file = fileAt(path);
+    file->Open("");
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+
+    file->WriteValue("S", "k", "1");
+    EXPECT_THROW(file->UpdateFile(), EFCreateError);
+    EXPECT_NO_THROW(file->Flush());
+    EXPECT_TRUE(std::filesystem::is_fifo(path));
+}
+
+TEST_F(InitFileTest, EmptyFileIsASettingsFile)
+{
+    const std::string path = inRoot("a.ini");
+    writeFile(path, "");
+    auto file = fileAt(path);
+    EXPECT_FALSE(file->Open(""));
+    file->WriteValue("S", "k", "1");
+    file->UpdateFile();
+    EXPECT_EQ(platform::readWholeFile(path), "[S]\r\na=1\r\nb=2\r\nk=1\r\n");
+}
+
+TEST_F(InitFileTest, OpenOfAnotherPathAfterAnUnreadableFileCreatesIt)
+{
+    const std::string unreadable = inRoot("a.ini");
+    const SocketAt socket(unreadable);
+    ASSERT_TRUE(socket.bound());
+    TInitFile file;
+    file.Defaults().assign(TextList(kDefaults));
+    EXPECT_THROW(file.Open(unreadable), EFOpenError);
+
+    const std::string other = inRoot("b.ini");
+    EXPECT_TRUE(file.Open(other));
+    EXPECT_EQ(platform::readWholeFile(other), "[S]\r\na=1\r\nb=2\r\n\r\n");
 }
 
 TEST_F(InitFileTest, WrittenFileReadsBackToSameText)

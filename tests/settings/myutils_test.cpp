@@ -86,7 +86,12 @@ INSTANTIATE_TEST_SUITE_P(
                     IniFileCase{{"IniFile = /home/u/My Files/a.ini "}, "/home/u/My Files/a.ini", {0}},
                     IniFileCase{{"/data/inifiles/src.lst", "inifiles.lst"}, std::nullopt, {}},
                     IniFileCase{{"src.lst", "IniFile", "="}, std::nullopt, {1, 2}},
-                    IniFileCase{{"IniFile=x.ini", "IniFile=y.ini"}, "x.ini", {0}}));
+                    IniFileCase{{"IniFile=x.ini", "IniFile=y.ini"}, "x.ini", {0}},
+                    // Marks with nothing after them name no file, and take no other parameter.
+                    IniFileCase{{"IniFile=", "prog.lst"}, std::nullopt, {0}},
+                    IniFileCase{{"IniFile:", "prog.lst"}, std::nullopt, {0}},
+                    IniFileCase{{"src.lst", "IniFile==", "dst.lst"}, std::nullopt, {1}},
+                    IniFileCase{{"IniFile==x", "prog.lst"}, "x", {0}}));
 
 } // namespace
 } // namespace kova

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace std::string_literals;
 
 namespace kova {
@@ -45,6 +48,21 @@ INSTANTIATE_TEST_SUITE_P(
                     CaseFoldCase{"\xe9t\xe9", "\xe8t\xe8", false},
                     CaseFoldCase{"\xe9t\xe9", "\xe9T\xe9", true},
                     CaseFoldCase{"", "", true}));
+
+// Texts that compare equal ignoring case share a hash, and only they do
+// here: every way of comparing, valid text or not, ASCII or not.
+TEST(CaseFoldHash, IsSharedExactlyByTextsEqualIgnoringCase)
+{
+    const std::vector<std::string> texts{
+        "",          "KeyWord",         "kEYwORD",     "keyword ",   "Key",
+        "k",         "K",               "\xe2\x84\xaa" /* Kelvin sign */, "s", "\xc5\xbf" /* long s */,
+        "\xc3\x89" "cole", "\xc3\xa9" "COLE",   "\xc3\xa9",     "e",          "\xe9t\xe9",
+        "\xe9T\xe9",   "\xe8t\xe8",         "[KEYWORD]",   "[keyword]",  "[KEYWORD ]"};
+    for (const std::string &a : texts) {
+        for (const std::string &b : texts)
+            EXPECT_EQ(caseFoldHash(a) == caseFoldHash(b), sameTextIgnoringCase(a, b)) << a << " / " << b;
+    }
+}
 
 } // namespace
 } // namespace kova

@@ -40,7 +40,7 @@ TEST_F(KeywordEditorTest, StartKeepsAStoredList)
     EXPECT_THAT(settingsText(), HasSubstr("[KEYWORD]\r\n0=\\ONE;\r\n1=\\TWO;\r\n"));
 }
 
-TEST_F(KeywordEditorTest, SavedLinesComeBackUpperCasedWithoutShortOnes)
+TEST_F(KeywordEditorTest, SavedLinesComeBackUpperCasedWithoutEmptyOnes)
 {
     start();
     const QString longKeyword = QStringLiteral("\\") + QString(80, QLatin1Char('w')) + QStringLiteral(";");
@@ -51,8 +51,8 @@ TEST_F(KeywordEditorTest, SavedLinesComeBackUpperCasedWithoutShortOnes)
 
     editor->show();
     EXPECT_EQ(editor->Memo1->toPlainText(),
-              QStringLiteral("\\TITRE;\n") + longKeyword.toUpper() + QStringLiteral("\n"))
-        << "a long keyword that wraps on screen stays one keyword; 'a=' reads back empty";
+              QStringLiteral("\\TITRE;\nAB\n") + longKeyword.toUpper() + QStringLiteral("\nA="))
+        << "a long keyword that wraps on screen stays one keyword; short ones stay too";
 }
 
 TEST_F(KeywordEditorTest, EmptySaveKeepsTheSectionHeaderOnly)
