@@ -1,0 +1,173 @@
+// The settings text as a program start uses it: the defaults (their names
+// already normal, as the program's are) with a loaded text merged over them,
+// then normalised. Normalising only drops the blanks of an entry name that
+// ends with a blank; values stay byte for byte. Every entry reads as a value
+// and as a boolean or fails with the program's own errors. A value written
+// with WriteValue reads back with ReadValue as its trimmed self (an empty one
+// leaves the old value), at once and, when its key has one entry, after the
+// text is saved and merged over the defaults at the next start.
+// Input: defaults, loaded text, section, key and value, split at NUL bytes.
+
+#include "fuzzinput.h"
+#include "scramble/crc.h"
+#include "scramble/settingsscrambler.h"
+#include "settings/initfile.h"
+#include "text/bytetext.h"
+#include "text/exceptions.h"
+
+#include <optional>
+
+namespace {
+
+using namespace kova;
+using namespace kova::fuzz;
+
+constexpr std::size_t kLongestScrambledValue = 32763;
+
+// One settings object for every run. It has no path, so nothing is ever written to disk.
+TInitFile &settingsFile()
+{
+    static TInitFile *const file = [] {
+        InitializeCrcTables();
+        static TInitFile object;
+        object.SetIniPath({});
+        object.SetScrambler(MakeSettingsScrambler());
+        return &object;
+    }();
+    return *file;
+}
+
+bool holdsLineBreakOrNul(std::string_view text)
+{
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+// A section given bare, as the program names its own.
+bool isUsableSection(std::string_view section)
+{
+    return !section.empty() && section.front() != '[' && section.find('=') == std::string_view::npos
+        && !holdsLineBreakOrNul(section);
+}
+
+// A key whose line cannot read as a section line and keeps its name when normalised.
+bool isUsableKey(std::string_view key)
+{
+    return !key.empty() && static_cast<unsigned char>(key.front()) > 32 && key.front() != '['
+        && key.back() != ' ' && key.find('=') == std::string_view::npos && !holdsLineBreakOrNul(key);
+}
+
+std::string normalizedLine(const std::string &line)
+{
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos || equals < 2 || line[equals - 1] != ' ')
+        return line;
+    std::string name = line.substr(0, equals);
+    std::erase(name, ' ');
+    return name + line.substr(equals);
+}
+
+TextList normalizedLines(const TextList &lines)
+{
+    TextList result;
+    for (const std::string &line : lines.lines())
+        result.append(normalizedLine(line));
+    return result;
+}
+
+void checkNormalizing(TInitFile &file)
+{
+    const std::vector<std::string> before = file.lines();
+    file.Normalize();
+    expect(file.lines().size() == before.size(), "normalising keeps every line");
+    for (std::size_t i = 0; i < before.size(); ++i)
+        expectEqual(file.lines()[i], normalizedLine(before[i]), "normalising changes entry names only");
+}
+
+void startWith(TInitFile &file, const TextList &defaults, std::string_view loadedText)
+{
+    TextList loaded;
+    loaded.setText(loadedText);
+    file.assign(defaults);
+    file.MergeText(loaded);
+    checkNormalizing(file);
+}
+
+void checkEveryEntryReads(TInitFile &file)
+{
+    const TextList sections = file.SectionNames();
+    for (const std::string &section : sections.lines()) {
+        const TextList entries = file.ReadSection(section);
+        for (const std::string &entry : entries.lines()) {
+            const std::string key = entry.substr(0, entry.find('='));
+            if (key.empty() || key.size() == entry.size())
+                continue;
+            try {
+                file.ReadValue(section, key);
+                file.ReadBool(section, key);
+            } catch (const Exception &) {
+                // Not a boolean, or a damaged scrambled value: refused with a message.
+            }
+        }
+    }
+}
+
+std::optional<std::string> readValue(TInitFile &file, const std::string &section, const std::string &key)
+{
+    try {
+        return file.ReadValue(section, key);
+    } catch (const Exception &) {
+        return std::nullopt;
+    }
+}
+
+bool holdsOneEntryNamed(const TInitData &data, const std::string &section, const std::string &key)
+{
+    TextList entries = data.ReadSection(section);
+    const int first = entries.indexOfName(key);
+    if (first < 0)
+        return false;
+    entries.remove(first);
+    return entries.indexOfName(key) < 0;
+}
+
+void checkWrittenValueReadsBack(TInitFile &file, const TextList &defaults, const std::string &section,
+                                const std::string &key, const std::string &value)
+{
+    const std::string trimmed = trimControls(value);
+    if (key.front() == '+' && trimmed.size() > kLongestScrambledValue)
+        return;
+    const std::optional<std::string> before = readValue(file, section, key);
+    file.WriteValue(section, key, value);
+    if (trimmed.empty()) {
+        if (before)
+            expectEqual(file.ReadValue(section, key), *before, "an empty value leaves the old one");
+        return;
+    }
+    expectEqual(file.ReadValue(section, key), trimmed, "a written value reads back");
+    if (!holdsOneEntryNamed(file, section, key))
+        return;
+    startWith(file, defaults, file.text());
+    expectEqual(file.ReadValue(section, key), trimmed, "a written value reads back at the next start");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    FuzzInput input(data, size);
+    TextList defaults;
+    defaults.setText(input.takeUntil('\0'));
+    defaults = normalizedLines(defaults);
+    const std::string_view loadedText = input.takeUntil('\0');
+    const std::string section(input.takeUntil('\0'));
+    const std::string key(input.takeUntil('\0'));
+    const std::string value(input.rest());
+
+    TInitFile &file = settingsFile();
+    startWith(file, defaults, loadedText);
+    checkEveryEntryReads(file);
+    startWith(file, defaults, loadedText);
+    if (isUsableSection(section) && isUsableKey(key) && !holdsLineBreakOrNul(value))
+        checkWrittenValueReadsBack(file, defaults, section, key, value);
+    return 0;
+}
