@@ -1,25 +1,29 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang's libFuzzer and the address and
 # undefined-behaviour sanitizers into build-fuzz/ (or $KOVA_FUZZ_BUILD_DIR),
-# then runs each one for SECONDS (default 30) from its seed corpus. Fails when
-# a target crashes or breaks a property; the input that did it is kept in
-# build-fuzz/findings/. Ends with each target's executions per second.
+# then runs each one (or the ones named) for SECONDS (default 30) from its seed
+# corpus. Fails when a target crashes or breaks a property; the input that did
+# it is kept in build-fuzz/findings/. Ends with each target's executions per
+# second.
 #
-#   bash scripts/fuzz.sh [SECONDS]
+#   bash scripts/fuzz.sh [SECONDS [TARGET...]]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KOVA_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${1:-30}
+shift $(($# > 0 ? 1 : 0))
 
 bash "$root/scripts/setup.sh" --clang
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DKOVA_FUZZ=ON -DKOVA_BUILD_TESTS=OFF -DKOVA_BUILD_BENCH=OFF >/dev/null
 
 # Every seed corpus folder names a target.
-targets=()
-for corpus in "$root"/tests/fuzz/corpus/*/; do
-  targets+=("$(basename "$corpus")")
-done
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for corpus in "$root"/tests/fuzz/corpus/*/; do
+    targets+=("$(basename "$corpus")")
+  done
+fi
 cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]/%/_fuzz}"
 
 mkdir -p "$build/findings"

@@ -2,11 +2,12 @@
 // marker, reads back or fails with the program's own errors. Any value up to
 // the longest one that reads back is written as "<CRH>" and upper-case digits,
 // and reads back from that text, from its "<CR6>" Base64 form and from the
-// bare scrambled form.
+// bare scrambled form; the form with one keyed byte changed is refused.
 
 #include "base64encode.h"
 #include "fuzzinput.h"
 #include "scramble/crc.h"
+#include "scramble/random.h"
 #include "scramble/settingsscrambler.h"
 #include "text/exceptions.h"
 
@@ -57,6 +58,20 @@ std::string scrambledForm(std::string_view stored)
     return form;
 }
 
+// Changing one keyed byte (neither time byte) is always caught by the CRC-16.
+void checkDamageIsRefused(const SettingsScrambler &scrambler, std::string form)
+{
+    const std::size_t keyedBytes = form.size() - 2;
+    const std::size_t position = 1 + form.size() % keyedBytes;
+    form[position] = static_cast<char>(form[position] ^ (1 << form.size() % 8));
+    try {
+        scrambler.unscramble(std::string(kBase64Marker) + base64Encode(form));
+    } catch (const EErrCrypt &) {
+        return;
+    }
+    fail("a damaged form is refused");
+}
+
 void checkValueReadsBack(const SettingsScrambler &scrambler, const std::string &value)
 {
     const std::string stored = scrambler.scramble(value);
@@ -69,6 +84,7 @@ void checkValueReadsBack(const SettingsScrambler &scrambler, const std::string &
     const bool formLooksMarked = form.starts_with(kHexMarker) || form.starts_with(kBase64Marker);
     if (!formLooksMarked)
         expectEqual(scrambler.unscramble(form), value, "the bare form reads back");
+    checkDamageIsRefused(scrambler, form);
 }
 
 } // namespace

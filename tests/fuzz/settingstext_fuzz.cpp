@@ -4,8 +4,9 @@
 // ends with a blank; values stay byte for byte. Every entry reads as a value
 // and as a boolean or fails with the program's own errors. A value written
 // with WriteValue reads back with ReadValue as its trimmed self (an empty one
-// leaves the old value), at once and, when its key has one entry, after the
-// text is saved and merged over the defaults at the next start.
+// leaves the old value, but for a "+" key), at once and after the text is
+// saved and merged over the defaults at the next start, unless its key stands
+// twice in its section.
 // Input: defaults, loaded text, section, key and value, split at NUL bytes.
 
 #include "fuzzinput.h"
@@ -120,32 +121,38 @@ std::optional<std::string> readValue(TInitFile &file, const std::string &section
     }
 }
 
-bool holdsOneEntryNamed(const TInitData &data, const std::string &section, const std::string &key)
+int entriesNamed(const TInitData &data, const std::string &section, const std::string &key)
 {
     TextList entries = data.ReadSection(section);
-    const int first = entries.indexOfName(key);
-    if (first < 0)
-        return false;
-    entries.remove(first);
-    return entries.indexOfName(key) < 0;
+    int count = 0;
+    for (int found = entries.indexOfName(key); found >= 0; found = entries.indexOfName(key)) {
+        entries.remove(found);
+        ++count;
+    }
+    return count;
 }
 
 void checkWrittenValueReadsBack(TInitFile &file, const TextList &defaults, const std::string &section,
                                 const std::string &key, const std::string &value)
 {
     const std::string trimmed = trimControls(value);
-    if (key.front() == '+' && trimmed.size() > kLongestScrambledValue)
+    const bool scrambledKey = key.front() == '+';
+    if (scrambledKey && trimmed.size() > kLongestScrambledValue)
         return;
-    const std::optional<std::string> before = readValue(file, section, key);
-    file.WriteValue(section, key, value);
-    if (trimmed.empty()) {
+    // Merging a section gives equal names the last line's text, so a write to
+    // a key that stands twice is lost by the rule itself.
+    if (entriesNamed(file, section, key) > 1)
+        return;
+    // An empty value is not stored, but the scrambled text of an empty value is.
+    if (trimmed.empty() && !scrambledKey) {
+        const std::optional<std::string> before = readValue(file, section, key);
+        file.WriteValue(section, key, value);
         if (before)
             expectEqual(file.ReadValue(section, key), *before, "an empty value leaves the old one");
         return;
     }
+    file.WriteValue(section, key, value);
     expectEqual(file.ReadValue(section, key), trimmed, "a written value reads back");
-    if (!holdsOneEntryNamed(file, section, key))
-        return;
     startWith(file, defaults, file.text());
     expectEqual(file.ReadValue(section, key), trimmed, "a written value reads back at the next start");
 }
