@@ -25,17 +25,22 @@ using namespace kova::fuzz;
 
 constexpr std::size_t kLongestScrambledValue = 32763;
 
-// One settings object for every run. It has no path, so nothing is ever written to disk.
+// The program's settings object, without a path so that it never writes to disk.
+class PathlessSettingsFile : public TInitFile
+{
+public:
+    PathlessSettingsFile()
+    {
+        InitializeCrcTables();
+        SetIniPath({});
+        SetScrambler(MakeSettingsScrambler());
+    }
+};
+
 TInitFile &settingsFile()
 {
-    static TInitFile *const file = [] {
-        InitializeCrcTables();
-        static TInitFile object;
-        object.SetIniPath({});
-        object.SetScrambler(MakeSettingsScrambler());
-        return &object;
-    }();
-    return *file;
+    static PathlessSettingsFile file;
+    return file;
 }
 
 bool holdsLineBreakOrNul(std::string_view text)
@@ -173,6 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     TInitFile &file = settingsFile();
     startWith(file, defaults, loadedText);
     checkEveryEntryReads(file);
+    // Reading stores plain "+" values scrambled: the write starts from the loaded text again.
     startWith(file, defaults, loadedText);
     if (isUsableSection(section) && isUsableKey(key) && !holdsLineBreakOrNul(value))
         checkWrittenValueReadsBack(file, defaults, section, key, value);
