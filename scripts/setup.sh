@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian machine lacks to build, run and test the project.
-# A quick no-op when everything is already there.
+# Installs what a fresh Debian machine lacks to build, run and test the project;
+# with --clang also clang and its libFuzzer and sanitizer runtimes, for the fuzz
+# build. A quick no-op when everything is already there.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,9 @@ packages=(
   desktop-file-utils fonts-dejavu-core
   dpkg-dev file
 )
+if [ "${1:-}" = --clang ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

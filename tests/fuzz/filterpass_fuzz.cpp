@@ -1,0 +1,124 @@
+// The filter pass through LineSource and LineSink with small blocks on both
+// sides and short reads, against a line-by-line model of the rule: lines end
+// at LF or CR LF and lose every CR; a Ctrl-Z first on a line ends the input,
+// later on it ends its line's text and the rest of that line is skipped (a
+// second Ctrl-Z there ends the input); a line starts at the leftmost keyword
+// found, ASCII case ignored; every line written ends with CR LF, and at least
+// one line is written.
+// Input: the source block size, the sink block size (0xFF: the real size of
+// 1 MiB), the largest read, the keyword count, that many keywords each ended
+// by a NUL byte, then the text.
+
+#include "filter/filterpass.h"
+#include "fuzzinput.h"
+#include "text/bytetext.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace kova;
+using namespace kova::fuzz;
+
+constexpr char kCtrlZ = 26;
+constexpr std::size_t kLargestSmallBlock = 23;
+constexpr unsigned kMostKeywords = 4;
+
+bool sameIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return asciiUpper(x) == asciiUpper(y); });
+}
+
+std::size_t modelLineStart(std::string_view line, const std::vector<std::string> &keywords)
+{
+    for (std::size_t position = 0; position < line.size(); ++position) {
+        for (const std::string &keyword : keywords) {
+            if (!keyword.empty() && sameIgnoringAsciiCase(line.substr(position, keyword.size()), keyword))
+                return position;
+        }
+    }
+    return 0;
+}
+
+std::vector<std::string> modelLines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos >= text.size() || text[pos] != kCtrlZ) {
+        std::string line;
+        for (; pos < text.size() && text[pos] != '\n' && text[pos] != kCtrlZ; ++pos) {
+            if (text[pos] != '\r')
+                line += text[pos];
+        }
+        bool inputEnds = false;
+        if (pos < text.size() && text[pos] == kCtrlZ) {
+            for (++pos; pos < text.size() && text[pos] != '\n' && text[pos] != kCtrlZ; ++pos) {
+            }
+            inputEnds = pos < text.size() && text[pos] == kCtrlZ;
+        }
+        lines.push_back(std::move(line));
+        ++pos;
+        if (inputEnds || pos >= text.size())
+            break;
+    }
+    if (lines.empty())
+        lines.emplace_back();
+    return lines;
+}
+
+std::string modelFilter(std::string_view text, const std::vector<std::string> &keywords)
+{
+    std::string filtered;
+    for (const std::string &line : modelLines(text)) {
+        filtered += std::string_view(line).substr(modelLineStart(line, keywords));
+        filtered += "\r\n";
+    }
+    return filtered;
+}
+
+// 0 to 23 bytes (0 and 1 are rounded up by the source and the sink), or the real size.
+std::size_t blockSize(unsigned char byte)
+{
+    return byte == 0xFF ? kBlockSize : byte % (kLargestSmallBlock + 1);
+}
+
+// Hands the text out in reads of at most largestRead bytes (0: as many as asked).
+BlockReader textReader(std::string_view text, std::size_t largestRead)
+{
+    return {[text, largestRead](char *buffer, std::size_t capacity) mutable {
+                const std::size_t count = std::min({capacity, text.size(), largestRead ? largestRead : capacity});
+                std::copy_n(text.begin(), count, buffer);
+                text.remove_prefix(count);
+                return count;
+            },
+            "fuzz input"};
+}
+
+std::string realFilter(std::string_view text, const std::vector<std::string> &keywords,
+                       std::size_t sourceBlock, std::size_t sinkBlock, std::size_t largestRead)
+{
+    std::string written;
+    LineSource source(textReader(text, largestRead), sourceBlock);
+    LineSink sink([&written](const char *data, std::size_t size) { written.append(data, size); }, sinkBlock);
+    filterLines(source, KeywordMatcher(TextList(keywords)), sink);
+    return written;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    FuzzInput input(data, size);
+    const std::size_t sourceBlock = blockSize(input.takeByte());
+    const std::size_t sinkBlock = blockSize(input.takeByte());
+    const std::size_t largestRead = input.takeByte() % (kLargestSmallBlock + 1);
+    std::vector<std::string> keywords(input.takeByte() % (kMostKeywords + 1));
+    for (std::string &keyword : keywords)
+        keyword = input.takeUntil('\0');
+    const std::string_view text = input.rest();
+
+    expectEqual(realFilter(text, keywords, sourceBlock, sinkBlock, largestRead), modelFilter(text, keywords),
+                "the filtered text equals the model's");
+    return 0;
+}
