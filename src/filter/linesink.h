@@ -13,6 +13,7 @@
 
 namespace kova {
 
+// The sink writes files and streams through the platform's block writers.
 using platform::BlockWriter;
 
 class LineSink

@@ -24,6 +24,7 @@ inline constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 // Far beyond any listing, yet within the memory of an ordinary machine.
 inline constexpr std::size_t kMaxLineLength = std::size_t{512} << 20;
 
+// The source reads files and streams through the platform's block readers.
 using platform::BlockReader;
 
 class LineSource
