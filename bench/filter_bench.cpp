@@ -82,7 +82,7 @@ void writeListing(const fs::path &path, std::size_t bytes)
 // What cat does: read a block, write it, until the end.
 void plainCopy(const fs::path &from, const fs::path &to)
 {
-    kova::InputFile input(from.string());
+    kova::platform::InputFile input(from.string());
     std::FILE *output = std::fopen(to.c_str(), "wb");
     std::setvbuf(output, nullptr, _IONBF, 0);
     std::vector<char> block(kova::kBlockSize);

@@ -63,7 +63,7 @@ JobOutcome LaunchJob(const JobRequest &request, const TextList &keywords, Status
         return refuse(status, "Précisez un fichier destination");
     const std::string source = joinPath(request.sourceFolder, request.sourceName);
     if (!platform::fileExists(source))
-        return refuse(status, "Fichier source inexistant");
+        return refuse(status, kMissingSourceText);
     if (!request.keepName
         && sameFile(source, joinPath(request.destinationFolder, request.destinationName)))
         return refuse(status, "La destination est la source");

@@ -33,13 +33,15 @@ struct JobRequest
 enum class JobOutcome { Done, Refused };
 
 inline constexpr const char *kDefaultExtension = ".lst";
+// The files offered as sources: listings and texts.
+inline constexpr const char *kSourceFilePattern = "*.LST;*.TXT;*.ASM";
 
 // The source name with every "." made "_", followed by extension; the source
 // name unchanged when keepName is set.
 std::string DestinationName(const std::string &sourceName, bool keepName,
                             const std::string &extension);
 
-// An extension as derived names need it: empty gives ".lst", and a leading
+// An extension as derived names need it: empty gives kDefaultExtension, and a leading
 // "." is added when missing, so a derived name never equals its source's.
 std::string NormalisedExtension(const std::string &extension);
 

@@ -4,44 +4,17 @@
 // or flush() is called; the caller must flush before it is done.
 
 #include "filter/linesource.h"
-#include "platform/filesystem.h"
+#include "platform/blockfiles.h"
 
 #include <cstddef>
-#include <functional>
+#include <cstdint>
 #include <memory>
-#include <optional>
-#include <string>
 #include <string_view>
 
 namespace kova {
 
-// Writes all size bytes; throws an EStreamError on failure.
-using BlockWriter = std::function<void(const char *data, std::size_t size)>;
-
-// Writes to an open descriptor that this writer does not own; errors name name.
-BlockWriter descriptorWriter(int descriptor, std::string name);
-
-// Where a filtered text goes. A file (new, or existing behind any links) is
-// replaced at commit, through a temporary file beside it; an existing device
-// or pipe (/dev/null, a FIFO) is written straight, never replaced.
-class OutputFile
-{
-public:
-    // EFCreateError or EFOpenError naming path.
-    explicit OutputFile(const std::string &path);
-    ~OutputFile();
-    OutputFile(const OutputFile &) = delete;
-    OutputFile &operator=(const OutputFile &) = delete;
-
-    BlockWriter writer();
-    // Puts the written text in place; without commit a file stays as it was.
-    void commit();
-
-private:
-    std::optional<platform::AtomicFileWriter> m_replacement;
-    int m_descriptor = -1;
-    std::string m_path;
-};
+// The sink writes files and streams through the platform's block writers.
+using platform::BlockWriter;
 
 class LineSink
 {
@@ -58,9 +31,12 @@ public:
         endLine();
     }
     void flush();
+    // Bytes handed to the writer so far.
+    std::uint64_t bytesWritten() const { return m_bytesWritten; }
 
 private:
     void writeLineThroughFullBlock(std::string_view line);
+    void handOn(const char *data, std::size_t size);
     void endLine()
     {
         m_block[m_used++] = '\r';
@@ -71,6 +47,7 @@ private:
     std::size_t m_blockSize;
     std::unique_ptr<char[]> m_block;
     std::size_t m_used = 0;
+    std::uint64_t m_bytesWritten = 0;
 };
 
 } // namespace kova

@@ -3,27 +3,13 @@
 #include "text/exceptions.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace kova {
 
 namespace {
 
 constexpr char kCtrlZ = 26;
-
-std::size_t readDescriptor(int descriptor, char *buffer, std::size_t capacity, const std::string &name)
-{
-    for (;;) {
-        const ssize_t count = ::read(descriptor, buffer, capacity);
-        if (count >= 0)
-            return static_cast<std::size_t>(count);
-        if (errno != EINTR)
-            throw EReadError(name, systemReason(errno));
-    }
-}
 
 const char *findByte(const char *begin, const char *end, char byte)
 {
@@ -53,33 +39,6 @@ bool isPlain(const char *begin, const char *end)
 }
 
 } // namespace
-
-InputFile::InputFile(std::string path)
-    : m_path(std::move(path))
-    , m_descriptor(::open(m_path.c_str(), O_RDONLY | O_CLOEXEC))
-{
-    if (m_descriptor < 0)
-        throw EFOpenError(m_path, systemReason(errno));
-    ::posix_fadvise(m_descriptor, 0, 0, POSIX_FADV_SEQUENTIAL);
-}
-
-InputFile::~InputFile()
-{
-    ::close(m_descriptor);
-}
-
-std::size_t InputFile::read(char *buffer, std::size_t capacity)
-{
-    return readDescriptor(m_descriptor, buffer, capacity, m_path);
-}
-
-BlockReader descriptorReader(int descriptor, std::string name)
-{
-    return {[descriptor, name](char *buffer, std::size_t capacity) {
-                return readDescriptor(descriptor, buffer, capacity, name);
-            },
-            name};
-}
 
 LineSource::LineSource(BlockReader reader, std::size_t blockSize, std::size_t maxLineLength)
     : m_reader(std::move(reader))
@@ -143,6 +102,7 @@ bool LineSource::readBlock()
     // line on the careful path anyway.
     m_plain = (unread == 0 || m_plain) && isPlain(m_buffer.get() + m_end, m_buffer.get() + m_end + count);
     m_end += count;
+    m_bytesRead += count;
     return true;
 }
 

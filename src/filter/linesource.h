@@ -9,9 +9,11 @@
 // ends the input. After a line the input counts as ended when no byte is
 // left or the next byte is a Ctrl-Z.
 
+#include "platform/blockfiles.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,39 +24,8 @@ inline constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 // Far beyond any listing, yet within the memory of an ordinary machine.
 inline constexpr std::size_t kMaxLineLength = std::size_t{512} << 20;
 
-// Where the blocks of a text come from. read fills buffer with up to capacity
-// bytes, 0 at the end of the input, and throws an EStreamError on failure;
-// name is what errors call the input.
-struct BlockReader
-{
-    std::function<std::size_t(char *buffer, std::size_t capacity)> read;
-    std::string name;
-};
-
-// A file opened for reading; closed when destroyed.
-class InputFile
-{
-public:
-    // EFOpenError naming path when it cannot be opened.
-    explicit InputFile(std::string path);
-    ~InputFile();
-    InputFile(const InputFile &) = delete;
-    InputFile &operator=(const InputFile &) = delete;
-
-    // EReadError naming the path.
-    std::size_t read(char *buffer, std::size_t capacity);
-    BlockReader reader()
-    {
-        return {[this](char *buffer, std::size_t capacity) { return read(buffer, capacity); }, m_path};
-    }
-
-private:
-    std::string m_path;
-    int m_descriptor;
-};
-
-// Reads an open descriptor that this reader does not own; errors name name.
-BlockReader descriptorReader(int descriptor, std::string name);
+// The source reads files and streams through the platform's block readers.
+using platform::BlockReader;
 
 class LineSource
 {
@@ -82,6 +53,10 @@ public:
         }
         return readAnyLine();
     }
+
+    // Lines given out so far, and bytes taken from the reader.
+    std::size_t linesRead() const { return m_lineNumber; }
+    std::uint64_t bytesRead() const { return m_bytesRead; }
 
     bool atEnd()
     {
@@ -116,6 +91,7 @@ private:
     bool m_stoppedByCtrlZ = false;
     // Of the line being read, for errors.
     std::size_t m_lineNumber = 0;
+    std::uint64_t m_bytesRead = 0;
 };
 
 } // namespace kova

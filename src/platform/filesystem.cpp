@@ -1,12 +1,12 @@
 #include "platform/filesystem.h"
 
+#include "platform/blockfiles.h"
 #include "platform/temporaryfiles.h"
 #include "text/exceptions.h"
 #include "text/paths.h"
 
 #include <cerrno>
 #include <climits>
-#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,36 +53,23 @@ bool isWritableFolder(const std::string &folder)
 
 std::string readWholeFile(const std::string &path)
 {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        throw EFOpenError(path, systemReason(errno));
-    const auto fail = [&](const std::string &reason) {
-        ::close(descriptor);
-        throw EReadError(path, reason);
+    InputFile input(path);
+    const auto refuseTooLarge = [&] {
+        throw EReadError(path, "il dépasse la taille permise (" + std::to_string(kWholeFileLimit >> 20) + " Mio)");
     };
-    const std::string tooLarge = "il dépasse la taille permise (" + std::to_string(kWholeFileLimit >> 20) + " Mio)";
     std::string content;
-    struct stat info {};
-    if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode)) {
-        if (static_cast<std::uintmax_t>(info.st_size) > kWholeFileLimit)
-            fail(tooLarge);
-        content.reserve(static_cast<size_t>(info.st_size));
+    if (const std::optional<std::size_t> size = input.regularFileSize()) {
+        if (*size > kWholeFileLimit)
+            refuseTooLarge();
+        content.reserve(*size);
     }
     std::vector<char> block(1 << 16);
-    for (;;) {
-        const ssize_t count = ::read(descriptor, block.data(), block.size());
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            fail(systemReason(errno));
-        if (count == 0)
-            break;
+    while (const std::size_t count = input.read(block.data(), block.size())) {
         // A device or a pipe has no size to check first: stop past the limit.
-        if (content.size() + static_cast<size_t>(count) > kWholeFileLimit)
-            fail(tooLarge);
-        content.append(block.data(), static_cast<size_t>(count));
+        if (content.size() + count > kWholeFileLimit)
+            refuseTooLarge();
+        content.append(block.data(), count);
     }
-    ::close(descriptor);
     return content;
 }
 

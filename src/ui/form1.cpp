@@ -37,9 +37,11 @@ constexpr const char *kSameFolderKey = "Dest. path eq Src. path";
 constexpr const char *kFindFolderKey = "Path Find File";
 
 // The default lines of the section, ending with an empty line.
-constexpr const char *kDefaultSettings =
-    "\"[KOVAFILTER]\";\"Path src. File=./\";\"Path dest. File=./\";\"New file ext=.lst\";"
-    "\"Dest name modified=false\";\"Filter=*.LST;*.TXT;*.ASM\";\"Exit after job=False\";";
+std::string defaultSettings()
+{
+    return std::string("\"[KOVAFILTER]\";\"Path src. File=./\";\"Path dest. File=./\";\"New file ext=") + kDefaultExtension
+           + "\";\"Dest name modified=false\";\"Filter=" + kSourceFilePattern + "\";\"Exit after job=False\";";
+}
 
 std::string textOf(const QLineEdit *field)
 {
@@ -95,17 +97,17 @@ void TForm1::createControls()
     GroupBox3 = createNamed<QGroupBox>(this, "GroupBox3", QStringLiteral("Options"));
     CheckBox1 = createNamed<QCheckBox>(GroupBox3, "CheckBox1", QStringLiteral("Ne pas modifier le nom destination"));
     Label3 = createNamed<QLabel>(GroupBox3, "Label3", QStringLiteral("Extension destination"));
-    JvEdit4 = createNamed<ExitEdit>(GroupBox3, "JvEdit4", QStringLiteral(".lst"));
+    JvEdit4 = createNamed<ExitEdit>(GroupBox3, "JvEdit4", QString::fromLatin1(kDefaultExtension));
     Button7 = createNamed<QPushButton>(GroupBox3, "Button7", QStringLiteral("Mots clefs"));
     Label8 = createNamed<QLabel>(GroupBox3, "Label8", QStringLiteral("Filtre de recherche"));
-    JvEdit5 = createNamed<ExitEdit>(GroupBox3, "JvEdit5", QStringLiteral("*.LST;*.TXT;*.ASM"));
+    JvEdit5 = createNamed<ExitEdit>(GroupBox3, "JvEdit5", QString::fromLatin1(kSourceFilePattern));
     CheckBox2 = createNamed<QCheckBox>(GroupBox3, "CheckBox2", QStringLiteral("Quitter après le traitement"));
     CheckBox3 = createNamed<QCheckBox>(GroupBox3, "CheckBox3", QStringLiteral("Afficher les info bulle"));
     Label4 = createNamed<QLabel>(GroupBox3, "Label4", QStringLiteral("Version 1.0.0.0"));
 
     JvOpenDialog1 = new OpenDialog(this);
     JvOpenDialog1->setObjectName(QStringLiteral("JvOpenDialog1"));
-    JvOpenDialog1->setFilter("Fichiers liste|*.LST;*.TXT;*.ASM");
+    JvOpenDialog1->setFilter(std::string("Fichiers liste|") + kSourceFilePattern);
     DirDialog1 = new TDirDialog(this);
     DirDialog1->setObjectName(QStringLiteral("DirDialog1"));
     DirDialog1->setFileName(TDirDialog::kDummyName);
@@ -267,7 +269,7 @@ void TForm1::FormCreate()
     Label4->setText(QStringLiteral("Version ") + toQString(VersionText()));
     Label4->adjustSize();
     TInitFile &settings = SharedInitFile();
-    settings.Defaults().setDelimitedText(kDefaultSettings);
+    settings.Defaults().setDelimitedText(defaultSettings());
     settings.Open("");
     readSettings();
     applyStartParameters();

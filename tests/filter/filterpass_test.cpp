@@ -17,6 +17,7 @@
 #include <ostream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kova {
 namespace {
@@ -197,6 +198,87 @@ TEST_F(FilterFileTest, LargeFileMatchesALineByLineReference)
     write("in/big", source);
     FilterFile(path("in"), "big", path("out"), "big.lst", kKeywords);
     EXPECT_TRUE(read("out/big.lst") == expected);
+}
+
+// What a pass reports: every line read is written once; bytes as they came
+// in and as they went out.
+struct CountCase
+{
+    const char *name;
+    std::string input;
+    FilterResult result;
+};
+
+void PrintTo(const CountCase &testCase, std::ostream *out)
+{
+    *out << testCase.name;
+}
+
+class FilterCounts : public FilterFileTest, public testing::WithParamInterface<CountCase>
+{
+};
+
+TEST_P(FilterCounts, ReportLinesAndBytes)
+{
+    write("in/prog.lst", GetParam().input);
+    const FilterResult result = filterText(path("in/prog.lst"), path("out/prog_lst.lst"), kKeywords);
+    EXPECT_EQ(result.lines, GetParam().result.lines);
+    EXPECT_EQ(result.bytesRead, GetParam().result.bytesRead);
+    EXPECT_EQ(result.bytesWritten, GetParam().result.bytesWritten);
+    EXPECT_EQ(result.bytesWritten, read("out/prog_lst.lst").size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, FilterCounts,
+    testing::Values(CountCase{"EmptyInputIsOneLine", "", {1, 0, 2}},
+                    CountCase{"CutLinesWriteLess", "  ; \\ROUT: a\nb\r\nc", {3, 17, 16}},
+                    CountCase{"CtrlZEndsTheLinesNotTheBytesRead", "a\n\x1Azz\n", {1, 6, 3}}),
+    [](const testing::TestParamInfo<CountCase> &row) { return std::string(row.param.name); });
+
+TEST_F(FilterFileTest, FilterFileReportsThePass)
+{
+    write("in/prog.lst", "a\nb\n");
+    const FilterResult result = FilterFile(path("in"), "prog.lst", path("out"), "prog_lst.lst", kKeywords);
+    EXPECT_EQ(result.lines, 2u);
+    EXPECT_EQ(result.bytesWritten, 6u);
+}
+
+// Open streams, such as standard input and output, are read and written as
+// they are and stay open.
+TEST_F(FilterFileTest, OpenStreamsAreFilteredAndLeftOpen)
+{
+    int input[2];
+    int output[2];
+    ASSERT_EQ(::pipe(input), 0);
+    ASSERT_EQ(::pipe(output), 0);
+    ASSERT_EQ(::write(input[1], "x \\ROUT: y\n", 11), 11);
+    ::close(input[1]);
+
+    const FilterResult result =
+        filterText(OpenStream{input[0], "entrée"}, OpenStream{output[1], "sortie"}, kKeywords);
+
+    EXPECT_EQ(result.lines, 1u);
+    ASSERT_EQ(::write(output[1], "!", 1), 1);
+    ::close(output[1]);
+    char written[32] = {};
+    EXPECT_EQ(std::string(written, static_cast<std::size_t>(::read(output[0], written, sizeof written))),
+              "\\ROUT: y\r\n!");
+    EXPECT_EQ(::close(input[0]), 0);
+    ::close(output[0]);
+}
+
+TEST_F(FilterFileTest, FileFilteredIntoAnOpenStream)
+{
+    write("in/prog.lst", "a \\TITRE; b");
+    int output[2];
+    ASSERT_EQ(::pipe(output), 0);
+    filterText(path("in/prog.lst"), OpenStream{output[1], "sortie"}, kKeywords);
+    ::close(output[1]);
+    char written[32] = {};
+    EXPECT_EQ(std::string(written, static_cast<std::size_t>(::read(output[0], written, sizeof written))),
+              "\\TITRE; b\r\n");
+    ::close(output[0]);
+    EXPECT_EQ(m_folder.entries(), (std::vector<std::string>{"in", "out"}));
 }
 
 // Each failing pass runs in a child process without privileges, so that

@@ -1,5 +1,7 @@
 #include "app/cli/clioptions.h"
 
+#include "filter/joblaunch.h"
+
 namespace kova::cli {
 
 namespace {
@@ -55,7 +57,8 @@ std::string usageText()
            "écrite finit par CR LF.\n"
            "\n"
            "Sans DESTINATION, le résultat va dans le dossier de la source, sous le nom\n"
-           "de la source dont chaque « . » devient « _ », suivi de « .lst ». « - » désigne\n"
+           "de la source dont chaque « . » devient « _ », suivi de « "
+           + std::string(kDefaultExtension) + " ». « - » désigne\n"
            "l'entrée standard (source) ou la sortie standard (destination) ; la source\n"
            "« - » sans destination écrit sur la sortie standard. Une destination égale\n"
            "à la source est remplacée par son texte filtré ; sinon la source n'est\n"

@@ -8,18 +8,11 @@
 #include "settings/initdata.h"
 #include "text/paths.h"
 
-#include <optional>
 #include <unistd.h>
 
 namespace kova::cli {
 
 namespace {
-
-class MissingSource : public Exception
-{
-public:
-    explicit MissingSource(const std::string &path) : Exception("Fichier source inexistant : « " + path + " »") {}
-};
 
 constexpr const char *kStandardInputName = "entrée standard";
 
@@ -65,24 +58,20 @@ std::string derivedDestination(const std::string &source)
     return folder.empty() ? name : joinPath(folder, name);
 }
 
-void filter(const std::string &source, const std::string &destination, const TextList &keywords,
-            const FilterStage &filterStage)
+FilterEnd sourceEnd(const std::string &source)
 {
-    std::optional<InputFile> inputFile;
-    if (!isStandardStream(source)) {
-        if (!platform::fileExists(source))
-            throw MissingSource(source);
-        inputFile.emplace(source);
-    }
-    std::optional<OutputFile> outputFile;
-    if (!isStandardStream(destination))
-        outputFile.emplace(destination);
+    if (isStandardStream(source))
+        return OpenStream{STDIN_FILENO, kStandardInputName};
+    if (!platform::fileExists(source))
+        throw EMissingSource(source);
+    return source;
+}
 
-    LineSource lines(inputFile ? inputFile->reader() : descriptorReader(STDIN_FILENO, kStandardInputName));
-    LineSink sink(outputFile ? outputFile->writer() : descriptorWriter(STDOUT_FILENO, "sortie standard"));
-    filterStage(lines, KeywordMatcher(keywords), sink);
-    if (outputFile)
-        outputFile->commit();
+FilterEnd destinationEnd(const std::string &destination)
+{
+    if (isStandardStream(destination))
+        return OpenStream{STDOUT_FILENO, "sortie standard"};
+    return destination;
 }
 
 } // namespace
@@ -101,7 +90,7 @@ int runCli(const std::vector<std::string> &arguments, std::ostream &out, std::os
         const TextList keywords = chosenKeywords(options);
         // Out of memory on an endless line, too, is told about the source.
         RunOnFile(isStandardStream(options.source) ? kStandardInputName : options.source,
-                  [&] { filter(options.source, destination, keywords, filterStage); });
+                  [&] { filterText(sourceEnd(options.source), destinationEnd(destination), keywords, filterStage); });
         return kSuccess;
     } catch (const UsageError &usage) {
         app::reportError(error, kProgramName, usage.message() + " (voir --help)");

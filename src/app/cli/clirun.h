@@ -7,7 +7,6 @@
 
 #include "filter/filterpass.h"
 
-#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,9 +16,6 @@ namespace kova::cli {
 inline constexpr const char *kProgramName = "kovafilter-cli";
 
 enum ExitStatus { kSuccess = 0, kFileFailure = 1, kUsageFailure = 2 };
-
-// The pass itself, which tests replace by a failing one.
-using FilterStage = std::function<void(LineSource &, const KeywordMatcher &, LineSink &)>;
 
 int runCli(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &error,
            const FilterStage &filterStage = filterLines);

@@ -1,0 +1,107 @@
+#include "platform/blockfiles.h"
+
+#include "text/exceptions.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kova::platform {
+
+std::size_t readSome(int descriptor, char *buffer, std::size_t capacity, const std::string &name)
+{
+    for (;;) {
+        const ssize_t count = ::read(descriptor, buffer, capacity);
+        if (count >= 0)
+            return static_cast<std::size_t>(count);
+        if (errno != EINTR)
+            throw EReadError(name, systemReason(errno));
+    }
+}
+
+BlockReader descriptorReader(int descriptor, std::string name)
+{
+    return {[descriptor, name](char *buffer, std::size_t capacity) {
+                return readSome(descriptor, buffer, capacity, name);
+            },
+            name};
+}
+
+BlockWriter descriptorWriter(int descriptor, std::string name)
+{
+    return [descriptor, name = std::move(name)](const char *data, std::size_t size) {
+        writeAll(descriptor, data, size, name);
+    };
+}
+
+InputFile::InputFile(std::string path)
+    : m_path(std::move(path))
+    , m_descriptor(::open(m_path.c_str(), O_RDONLY | O_CLOEXEC))
+{
+    if (m_descriptor < 0)
+        throw EFOpenError(m_path, systemReason(errno));
+    ::posix_fadvise(m_descriptor, 0, 0, POSIX_FADV_SEQUENTIAL);
+}
+
+InputFile::~InputFile()
+{
+    ::close(m_descriptor);
+}
+
+std::size_t InputFile::read(char *buffer, std::size_t capacity)
+{
+    return readSome(m_descriptor, buffer, capacity, m_path);
+}
+
+BlockReader InputFile::reader()
+{
+    return {[this](char *buffer, std::size_t capacity) { return read(buffer, capacity); }, m_path};
+}
+
+std::optional<std::size_t> InputFile::regularFileSize() const
+{
+    struct stat info {};
+    if (::fstat(m_descriptor, &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return static_cast<std::size_t>(info.st_size);
+}
+
+bool isStreamDevice(const std::string &path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
+OutputFile::OutputFile(const std::string &path)
+{
+    if (!isStreamDevice(path)) {
+        m_replacement.emplace(path);
+        return;
+    }
+    m_descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (m_descriptor < 0)
+        throw EFOpenError(path, systemReason(errno));
+    m_path = path;
+}
+
+OutputFile::~OutputFile()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
+BlockWriter OutputFile::writer()
+{
+    if (m_replacement)
+        return [this](const char *data, std::size_t size) { m_replacement->write(data, size); };
+    return descriptorWriter(m_descriptor, m_path);
+}
+
+void OutputFile::commit()
+{
+    if (m_replacement)
+        m_replacement->commit();
+}
+
+} // namespace kova::platform

@@ -1,0 +1,83 @@
+#pragma once
+// Files read and written in blocks, as the filter streams them. Every read
+// goes through one loop that retries after a signal; every failure raises an
+// EStreamError naming the file (or the stream's name) and the system's reason.
+
+#include "platform/filesystem.h"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace kova::platform {
+
+// Where the blocks of a text come from. read fills buffer with up to capacity
+// bytes, 0 at the end of the input, and throws an EStreamError on failure;
+// name is what errors call the input.
+struct BlockReader
+{
+    std::function<std::size_t(char *buffer, std::size_t capacity)> read;
+    std::string name;
+};
+
+// Writes all size bytes; throws an EStreamError on failure.
+using BlockWriter = std::function<void(const char *data, std::size_t size)>;
+
+// Up to capacity bytes of an open descriptor, 0 at its end; a read cut short
+// by a signal is retried. EReadError naming name.
+std::size_t readSome(int descriptor, char *buffer, std::size_t capacity, const std::string &name);
+
+// Reads an open descriptor that this reader does not own; errors name name.
+BlockReader descriptorReader(int descriptor, std::string name);
+// Writes to an open descriptor that this writer does not own; errors name name.
+BlockWriter descriptorWriter(int descriptor, std::string name);
+
+// A file opened for reading; closed when destroyed.
+class InputFile
+{
+public:
+    // EFOpenError naming path when it cannot be opened.
+    explicit InputFile(std::string path);
+    ~InputFile();
+    InputFile(const InputFile &) = delete;
+    InputFile &operator=(const InputFile &) = delete;
+
+    // EReadError naming the path.
+    std::size_t read(char *buffer, std::size_t capacity);
+    BlockReader reader();
+    // The size of a regular file; none for a device or a pipe.
+    std::optional<std::size_t> regularFileSize() const;
+
+private:
+    std::string m_path;
+    int m_descriptor;
+};
+
+// An existing path that is neither a regular file nor a folder: /dev/null, a
+// FIFO, a terminal. Such a path is written straight, never replaced.
+bool isStreamDevice(const std::string &path);
+
+// Where a filtered text goes. A file (new, or existing behind any links) is
+// replaced at commit, through a temporary file beside it; an existing device
+// or pipe (see isStreamDevice) is written straight, never replaced.
+class OutputFile
+{
+public:
+    // EFCreateError or EFOpenError naming path.
+    explicit OutputFile(const std::string &path);
+    ~OutputFile();
+    OutputFile(const OutputFile &) = delete;
+    OutputFile &operator=(const OutputFile &) = delete;
+
+    BlockWriter writer();
+    // Puts the written text in place; without commit a file stays as it was.
+    void commit();
+
+private:
+    std::optional<AtomicFileWriter> m_replacement;
+    int m_descriptor = -1;
+    std::string m_path;
+};
+
+} // namespace kova::platform
