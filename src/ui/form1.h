@@ -6,6 +6,7 @@
 // section "KOVAFILTER" of the shared settings file.
 
 #include "filter/joblaunch.h"
+#include "settings/windowoptions.h"
 #include "text/textlist.h"
 #include "ui/controls.h"
 
@@ -111,8 +112,10 @@ private:
     void setTabOrders();
     void connectHandlers();
     void readSettings();
+    void showOptions(const WindowOptions &options);
     void applyStartParameters();
-    void saveDefaultFolder(const QLineEdit *folderField, const char *key);
+    using FolderOption = std::optional<std::string> WindowOptions::*;
+    void saveDefaultFolder(const QLineEdit *folderField, FolderOption folder);
 
     TextList m_keywords;
     bool m_autoRun = false;
