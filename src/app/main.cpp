@@ -22,7 +22,7 @@
 #include "platform/temporaryfiles.h"
 #include "platform/versioninfo.h"
 #include "scramble/crc.h"
-#include "scramble/settingsscrambler.h"
+#include "settings/settingsscrambler.h"
 #include "settings/initfile.h"
 #include "ui/application.h"
 #include "ui/form1.h"

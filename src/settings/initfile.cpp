@@ -236,18 +236,6 @@ TInitFile &SharedInitFile()
     return *g_sharedInitFile;
 }
 
-const std::vector<std::string> &TrueWords()
-{
-    static const std::vector<std::string> words{"True", "Oui", "Yes", "O", "Y", "Vrai", "1"};
-    return words;
-}
-
-const std::vector<std::string> &FalseWords()
-{
-    static const std::vector<std::string> words{"False", "Non", "No", "N", "Faux", "0"};
-    return words;
-}
-
 void StartInitFileUnit()
 {
     g_sharedInitFile = std::make_unique<TInitFile>();

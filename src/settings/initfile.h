@@ -17,13 +17,11 @@
 //
 // SharedInitFile is the process's one settings object, made by
 // StartInitFileUnit() at program start and written (errors reach the caller)
-// and released by EndInitFileUnit() at program end. The boolean words are
-// constant and available at any time.
+// and released by EndInitFileUnit() at program end.
 
 #include "settings/initdata.h"
 
 #include <string>
-#include <vector>
 
 namespace kova {
 
@@ -62,8 +60,6 @@ private:
 };
 
 TInitFile &SharedInitFile();
-const std::vector<std::string> &TrueWords();
-const std::vector<std::string> &FalseWords();
 
 void StartInitFileUnit();
 void EndInitFileUnit();
