@@ -1,8 +1,10 @@
 #pragma once
 // TInitFile: a settings text bound to its file. The path is found beside the
 // executable (named after it, ".Ini") unless the command line names another
-// file with "IniFile" (see FindIniFileParameter); when the executable's folder
-// cannot be written, the default file goes to the user's configuration folder.
+// file with "IniFile" (see FindIniFileParameter); both are given at
+// construction, and the command line may be replaced later. When the
+// executable's folder cannot be written, the default file goes to the user's
+// configuration folder.
 // Open loads the file over Defaults or creates it from them. Writes replace
 // the file atomically; a failed write raises EFCreateError/EWriteError naming
 // the path and keeps Modified.
@@ -22,19 +24,24 @@
 #include "settings/initdata.h"
 
 #include <string>
+#include <vector>
 
 namespace kova {
 
 class TInitFile : public TInitData
 {
 public:
+    // No parameters, beside the running executable.
     TInitFile();
+    TInitFile(std::vector<std::string> parameters, std::string executablePath);
     // Writes the text when Modified is set (not normalised); never throws.
     ~TInitFile() override;
 
     const std::string &IniPath() const { return m_iniPath; }
     void SetIniPath(std::string path);
     TextList &Defaults() { return m_defaults; }
+    // The command line the next path resolution reads.
+    void SetParameters(std::vector<std::string> parameters) { m_parameters = std::move(parameters); }
 
     void ResolveFileName(const std::string &name);
     bool Open(const std::string &name);
@@ -50,6 +57,8 @@ private:
     void createConfigFolder() const;
     void refuseWrites(std::string reason);
 
+    std::vector<std::string> m_parameters;
+    std::string m_executablePath;
     std::string m_iniPath;
     TextList m_defaults;
     std::string m_folderToCreate;  // the configuration folder the path falls back to
@@ -61,7 +70,7 @@ private:
 
 TInitFile &SharedInitFile();
 
-void StartInitFileUnit();
+void StartInitFileUnit(std::vector<std::string> parameters, std::string executablePath);
 void EndInitFileUnit();
 
 } // namespace kova

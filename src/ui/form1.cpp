@@ -2,7 +2,6 @@
 
 #include "filter/keywordlist.h"
 #include "platform/clock.h"
-#include "platform/process.h"
 #include "platform/versioninfo.h"
 #include "settings/initfile.h"
 #include "settings/windowoptions.h"
@@ -39,8 +38,9 @@ void setText(QLineEdit *field, const std::string &text)
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent)
+TForm1::TForm1(std::vector<std::string> parameters, QWidget *parent)
     : QWidget(parent)
+    , m_parameters(std::move(parameters))
 {
     setObjectName(QStringLiteral("Form1"));
     createControls();
@@ -301,7 +301,7 @@ void TForm1::showOptions(const WindowOptions &options)
 
 void TForm1::applyStartParameters()
 {
-    const StartParameters start = startParameters(platform::currentProcess().parameters());
+    const StartParameters start = startParameters(m_parameters);
     if (start.source) {
         setText(Edit3, filePart(*start.source));
         setText(Edit4, DestinationName(textOf(Edit3)));

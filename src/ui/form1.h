@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QGroupBox;
@@ -30,7 +31,9 @@ class TForm1 : public QWidget, public StatusSink
     Q_OBJECT
 
 public:
-    explicit TForm1(QWidget *parent = nullptr);
+    // parameters: the program's command line, which may name a source and a
+    // destination and start the job at once.
+    explicit TForm1(std::vector<std::string> parameters, QWidget *parent = nullptr);
 
     // The window's controls, named as the handlers use them.
     QGroupBox *GroupBox1 = nullptr;
@@ -118,6 +121,7 @@ private:
     void saveDefaultFolder(const QLineEdit *folderField, FolderOption folder);
 
     TextList m_keywords;
+    std::vector<std::string> m_parameters;
     bool m_autoRun = false;
     HintSwitch m_hints;
     QPointer<QWidget> m_keywordEditor;
