@@ -22,7 +22,7 @@
 #include "platform/temporaryfiles.h"
 #include "platform/versioninfo.h"
 #include "scramble/crc.h"
-#include "scramble/settingsscrambler.h"
+#include "settings/settingsscrambler.h"
 #include "settings/initfile.h"
 #include "ui/application.h"
 #include "ui/form1.h"
@@ -36,17 +36,20 @@
 
 #include <iostream>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr const char *kProgramName = "kovafilter";
 
-void startUnits()
+void startUnits(std::vector<std::string> parameters)
 {
     kova::InitializeVersionText();
     QCoreApplication::setApplicationVersion(QString::fromStdString(kova::VersionText()));
     kova::InitializeCrcTables();
-    kova::StartInitFileUnit();
+    kova::StartInitFileUnit(std::move(parameters), kova::platform::executablePath());
     kova::SharedInitFile().SetScrambler(kova::MakeSettingsScrambler());
 }
 
@@ -80,13 +83,13 @@ void runWithoutDisplay(kova::ui::TForm1 &mainWindow, bool &leftOpen)
     });
 }
 
-int runWindows(kova::ui::KovaApplication &application, bool headless)
+int runWindows(kova::ui::KovaApplication &application, std::vector<std::string> parameters, bool headless)
 {
     std::optional<kova::ui::ScopedMessageShower> messagesToStderr;
     if (headless)
         messagesToStderr.emplace([](QWidget *, const QString &text) { printError(text); });
     bool leftOpen = false;
-    kova::ui::TForm1 mainWindow;
+    kova::ui::TForm1 mainWindow(std::move(parameters));
     if (headless)
         runWithoutDisplay(mainWindow, leftOpen);
     kova::ui::TForm2 keywordEditor(mainWindow);
@@ -110,19 +113,16 @@ int runProgram(int argc, char **argv)
     QCoreApplication::setApplicationName(QString::fromLatin1(kProgramName));
     kova::ui::chooseOffscreenWithoutDisplay(argc, argv);
 
-    const kova::platform::SystemProcess startProcess(argc, argv);
-    kova::platform::setCurrentProcess(&startProcess);
-    startUnits();
+    startUnits(kova::platform::parametersOf(argc, argv));
 
     kova::ui::KovaApplication application(argc, argv);
     // The application has taken its own options (such as -platform) out of
-    // argv: the windows see the program's parameters only.
-    const kova::platform::SystemProcess process(argc, argv);
-    kova::platform::setCurrentProcess(&process);
+    // argv: the settings file and the windows see the program's parameters only.
+    const std::vector<std::string> parameters = kova::platform::parametersOf(argc, argv);
+    kova::SharedInitFile().SetParameters(parameters);
 
-    const int result = runWindows(application, kova::ui::runsWithoutDisplay());
+    const int result = runWindows(application, parameters, kova::ui::runsWithoutDisplay());
     const bool written = endUnits();
-    kova::platform::setCurrentProcess(nullptr);
     return written ? result : kova::app::kFailureStatus;
 }
 

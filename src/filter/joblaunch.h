@@ -3,6 +3,7 @@
 // status messages shown to the user through a StatusSink. A job never writes
 // over its own source unless the destination keeps the source's name.
 
+#include "settings/windowoptions.h"
 #include "text/exceptions.h"
 #include "text/textlist.h"
 
@@ -31,10 +32,6 @@ struct JobRequest
 };
 
 enum class JobOutcome { Done, Refused };
-
-inline constexpr const char *kDefaultExtension = ".lst";
-// The files offered as sources: listings and texts.
-inline constexpr const char *kSourceFilePattern = "*.LST;*.TXT;*.ASM";
 
 // The source name with every "." made "_", followed by extension; the source
 // name unchanged when keepName is set.

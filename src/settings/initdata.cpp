@@ -1,6 +1,5 @@
 #include "settings/initdata.h"
 
-#include "settings/initfile.h"
 #include "settings/sectionedtext.h"
 #include "settings/valuescrambler.h"
 #include "text/bytetext.h"
@@ -102,6 +101,18 @@ bool isOneOf(const std::string &word, const std::vector<std::string> &words)
 }
 
 } // namespace
+
+const std::vector<std::string> &TrueWords()
+{
+    static const std::vector<std::string> words{"True", "Oui", "Yes", "O", "Y", "Vrai", "1"};
+    return words;
+}
+
+const std::vector<std::string> &FalseWords()
+{
+    static const std::vector<std::string> words{"False", "Non", "No", "N", "Faux", "0"};
+    return words;
+}
 
 bool isSectionLine(std::string_view line)
 {

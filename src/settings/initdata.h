@@ -14,10 +14,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kova {
 
 class ValueScrambler;
+
+// The words ReadBool takes for true and false (any case); WriteBool writes the first.
+const std::vector<std::string> &TrueWords();
+const std::vector<std::string> &FalseWords();
 
 // Its first character that is not a blank (codes 0 to 32) is "[".
 bool isSectionLine(std::string_view line);

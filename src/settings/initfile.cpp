@@ -28,9 +28,9 @@ std::string defaultFileName(const std::string &executablePath)
 }
 
 // A bare file name is taken beside the executable (one joiner between them).
-std::string besideExecutable(const std::string &name)
+std::string besideExecutable(const std::string &executablePath, const std::string &name)
 {
-    const std::string folder = folderPart(platform::currentProcess().executablePath());
+    const std::string folder = folderPart(executablePath);
     if (folder.empty())
         return name;
     return folder.back() == kNativePaths.joiner ? folder + name : joinPath(folder, name);
@@ -71,6 +71,13 @@ bool hasSectionLine(const TextList &text)
 } // namespace
 
 TInitFile::TInitFile()
+    : TInitFile({}, platform::executablePath())
+{
+}
+
+TInitFile::TInitFile(std::vector<std::string> parameters, std::string executablePath)
+    : m_parameters(std::move(parameters))
+    , m_executablePath(std::move(executablePath))
 {
     m_defaults.setDelimiter(';');
     ResolveFileName(std::string());
@@ -97,12 +104,12 @@ void TInitFile::SetIniPath(std::string path)
 void TInitFile::ResolveFileName(const std::string &name)
 {
     m_folderToCreate.clear();
-    const IniFileParameter parameter = FindIniFileParameter(platform::currentProcess().parameters());
+    const IniFileParameter parameter = FindIniFileParameter(m_parameters);
     const std::string path = parameter.value.value_or(name);
     if (path.empty())
         setPath(defaultPath());
     else
-        setPath(hasFolderPart(path) ? path : besideExecutable(path));
+        setPath(hasFolderPart(path) ? path : besideExecutable(m_executablePath, path));
 }
 
 // A refusal belongs to the file it was made for.
@@ -123,13 +130,12 @@ void TInitFile::refuseWrites(std::string reason)
 // executable's folder cannot be written (an installed program).
 std::string TInitFile::defaultPath()
 {
-    const std::string executable = platform::currentProcess().executablePath();
-    const std::string fileName = defaultFileName(executable);
-    if (platform::isWritableFolder(folderPart(executable)))
-        return besideExecutable(fileName);
+    const std::string fileName = defaultFileName(m_executablePath);
+    if (platform::isWritableFolder(folderPart(m_executablePath)))
+        return besideExecutable(m_executablePath, fileName);
     const std::string configFolder = userConfigFolder();
     if (configFolder.empty())
-        return besideExecutable(fileName);
+        return besideExecutable(m_executablePath, fileName);
     m_folderToCreate = configFolder;
     return joinPath(configFolder, fileName);
 }
@@ -236,21 +242,9 @@ TInitFile &SharedInitFile()
     return *g_sharedInitFile;
 }
 
-const std::vector<std::string> &TrueWords()
+void StartInitFileUnit(std::vector<std::string> parameters, std::string executablePath)
 {
-    static const std::vector<std::string> words{"True", "Oui", "Yes", "O", "Y", "Vrai", "1"};
-    return words;
-}
-
-const std::vector<std::string> &FalseWords()
-{
-    static const std::vector<std::string> words{"False", "Non", "No", "N", "Faux", "0"};
-    return words;
-}
-
-void StartInitFileUnit()
-{
-    g_sharedInitFile = std::make_unique<TInitFile>();
+    g_sharedInitFile = std::make_unique<TInitFile>(std::move(parameters), std::move(executablePath));
 }
 
 void EndInitFileUnit()

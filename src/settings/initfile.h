@@ -1,8 +1,10 @@
 #pragma once
 // TInitFile: a settings text bound to its file. The path is found beside the
 // executable (named after it, ".Ini") unless the command line names another
-// file with "IniFile" (see FindIniFileParameter); when the executable's folder
-// cannot be written, the default file goes to the user's configuration folder.
+// file with "IniFile" (see FindIniFileParameter); both are given at
+// construction, and the command line may be replaced later. When the
+// executable's folder cannot be written, the default file goes to the user's
+// configuration folder.
 // Open loads the file over Defaults or creates it from them. Writes replace
 // the file atomically; a failed write raises EFCreateError/EWriteError naming
 // the path and keeps Modified.
@@ -17,8 +19,7 @@
 //
 // SharedInitFile is the process's one settings object, made by
 // StartInitFileUnit() at program start and written (errors reach the caller)
-// and released by EndInitFileUnit() at program end. The boolean words are
-// constant and available at any time.
+// and released by EndInitFileUnit() at program end.
 
 #include "settings/initdata.h"
 
@@ -30,13 +31,17 @@ namespace kova {
 class TInitFile : public TInitData
 {
 public:
+    // No parameters, beside the running executable.
     TInitFile();
+    TInitFile(std::vector<std::string> parameters, std::string executablePath);
     // Writes the text when Modified is set (not normalised); never throws.
     ~TInitFile() override;
 
     const std::string &IniPath() const { return m_iniPath; }
     void SetIniPath(std::string path);
     TextList &Defaults() { return m_defaults; }
+    // The command line the next path resolution reads.
+    void SetParameters(std::vector<std::string> parameters) { m_parameters = std::move(parameters); }
 
     void ResolveFileName(const std::string &name);
     bool Open(const std::string &name);
@@ -52,6 +57,8 @@ private:
     void createConfigFolder() const;
     void refuseWrites(std::string reason);
 
+    std::vector<std::string> m_parameters;
+    std::string m_executablePath;
     std::string m_iniPath;
     TextList m_defaults;
     std::string m_folderToCreate;  // the configuration folder the path falls back to
@@ -62,10 +69,8 @@ private:
 };
 
 TInitFile &SharedInitFile();
-const std::vector<std::string> &TrueWords();
-const std::vector<std::string> &FalseWords();
 
-void StartInitFileUnit();
+void StartInitFileUnit(std::vector<std::string> parameters, std::string executablePath);
 void EndInitFileUnit();
 
 } // namespace kova

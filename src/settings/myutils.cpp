@@ -1,6 +1,5 @@
 #include "settings/myutils.h"
 
-#include "platform/process.h"
 #include "text/bytetext.h"
 
 #include <algorithm>
@@ -37,10 +36,10 @@ bool beginsWithIniFileKeyword(const std::string &parameter)
 
 } // namespace
 
-std::string CommandLineText()
+std::string CommandLineText(const std::vector<std::string> &parameters)
 {
     std::string result;
-    for (const std::string &parameter : platform::currentProcess().parameters()) {
+    for (const std::string &parameter : parameters) {
         result += parameter;
         result += ' ';
     }

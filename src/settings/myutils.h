@@ -10,7 +10,7 @@
 namespace kova {
 
 // Every parameter followed by one blank; empty without parameters.
-std::string CommandLineText();
+std::string CommandLineText(const std::vector<std::string> &parameters);
 // The word after the first occurrence of keyword in text, or defaultValue.
 std::string KeywordValue(const std::string &keyword, const std::string &text,
                          const std::string &defaultValue, bool ignoreCase);

@@ -2,9 +2,9 @@
 
 #include "filter/keywordlist.h"
 #include "platform/clock.h"
-#include "platform/process.h"
 #include "platform/versioninfo.h"
 #include "settings/initfile.h"
+#include "settings/windowoptions.h"
 #include "text/paths.h"
 #include "ui/application.h"
 #include "ui/dirdialog.h"
@@ -26,23 +26,6 @@
 namespace kova::ui {
 namespace {
 
-constexpr const char *kSection = "KOVAFILTER";
-constexpr const char *kSourceFolderKey = "Path src. File";
-constexpr const char *kDestinationFolderKey = "Path dest. File";
-constexpr const char *kKeepNameKey = "Dest name modified";
-constexpr const char *kExtensionKey = "New file ext";
-constexpr const char *kFilterKey = "Filter";
-constexpr const char *kExitAfterJobKey = "Exit after job";
-constexpr const char *kSameFolderKey = "Dest. path eq Src. path";
-constexpr const char *kFindFolderKey = "Path Find File";
-
-// The default lines of the section, ending with an empty line.
-std::string defaultSettings()
-{
-    return std::string("\"[KOVAFILTER]\";\"Path src. File=./\";\"Path dest. File=./\";\"New file ext=") + kDefaultExtension
-           + "\";\"Dest name modified=false\";\"Filter=" + kSourceFilePattern + "\";\"Exit after job=False\";";
-}
-
 std::string textOf(const QLineEdit *field)
 {
     return toBytes(field->text());
@@ -55,8 +38,9 @@ void setText(QLineEdit *field, const std::string &text)
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent)
+TForm1::TForm1(std::vector<std::string> parameters, QWidget *parent)
     : QWidget(parent)
+    , m_parameters(std::move(parameters))
 {
     setObjectName(QStringLiteral("Form1"));
     createControls();
@@ -269,33 +253,55 @@ void TForm1::FormCreate()
     Label4->setText(QStringLiteral("Version ") + toQString(VersionText()));
     Label4->adjustSize();
     TInitFile &settings = SharedInitFile();
-    settings.Defaults().setDelimitedText(defaultSettings());
+    settings.Defaults().setDelimitedText(windowOptionDefaults());
     settings.Open("");
     readSettings();
     applyStartParameters();
+}
+
+// A bad boolean ends the reads; the controls read before it still show
+// their stored values, the later ones keep their designed values.
+void TForm1::readSettings()
+{
+    WindowOptions options;
+    try {
+        options.load(SharedInitFile());
+    } catch (...) {
+        showOptions(options);
+        throw;
+    }
+    showOptions(options);
 }
 
 // The folders pass through the dialogs' initial folders, which drop a
 // trailing "/": the default "./" shows as ".". The extension is normalised as
 // leaving its field does: a stored empty one would make "README" its own
 // destination.
-void TForm1::readSettings()
+void TForm1::showOptions(const WindowOptions &options)
 {
-    TInitFile &settings = SharedInitFile();
-    JvOpenDialog1->setInitialDir(settings.ReadValue(kSection, kSourceFolderKey));
-    setText(Edit1, JvOpenDialog1->initialDir());
-    DirDialog1->setInitialDir(settings.ReadValue(kSection, kDestinationFolderKey));
-    setText(Edit2, DirDialog1->initialDir());
-    CheckBox1->setChecked(settings.ReadBool(kSection, kKeepNameKey));
-    setText(JvEdit4, NormalisedExtension(settings.ReadValue(kSection, kExtensionKey)));
-    setText(JvEdit5, settings.ReadValue(kSection, kFilterKey));
-    CheckBox2->setChecked(settings.ReadBool(kSection, kExitAfterJobKey));
-    CheckBox4->setChecked(settings.ReadBool(kSection, kSameFolderKey));
+    if (options.sourceFolder) {
+        JvOpenDialog1->setInitialDir(*options.sourceFolder);
+        setText(Edit1, JvOpenDialog1->initialDir());
+    }
+    if (options.destinationFolder) {
+        DirDialog1->setInitialDir(*options.destinationFolder);
+        setText(Edit2, DirDialog1->initialDir());
+    }
+    if (options.keepName)
+        CheckBox1->setChecked(*options.keepName);
+    if (options.extension)
+        setText(JvEdit4, NormalisedExtension(*options.extension));
+    if (options.filter)
+        setText(JvEdit5, *options.filter);
+    if (options.exitAfterJob)
+        CheckBox2->setChecked(*options.exitAfterJob);
+    if (options.destinationIsSourceFolder)
+        CheckBox4->setChecked(*options.destinationIsSourceFolder);
 }
 
 void TForm1::applyStartParameters()
 {
-    const StartParameters start = startParameters(platform::currentProcess().parameters());
+    const StartParameters start = startParameters(m_parameters);
     if (start.source) {
         setText(Edit3, filePart(*start.source));
         setText(Edit4, DestinationName(textOf(Edit3)));
@@ -337,7 +343,9 @@ void TForm1::Edit3Exit()
         Edit2->setText(Edit1->text());
     const std::string folder = folderPart(textOf(Edit1));
     JvOpenDialog1->setInitialDir(folder);
-    SharedInitFile().WriteValue(kSection, kFindFolderKey, folder);
+    WindowOptions found;
+    found.findFolder = folder;
+    found.store(SharedInitFile());
 }
 
 void TForm1::Button2Click()
@@ -357,12 +365,14 @@ void TForm1::Button2Click()
 void TForm1::Button4Click()
 {
     ShowStatus("Fin du programme", 1000);
+    WindowOptions options;
+    options.keepName = CheckBox1->isChecked();
+    options.extension = textOf(JvEdit4);
+    options.filter = textOf(JvEdit5);
+    options.exitAfterJob = CheckBox2->isChecked();
+    options.destinationIsSourceFolder = CheckBox4->isChecked();
     TInitFile &settings = SharedInitFile();
-    settings.WriteBool(kSection, kKeepNameKey, CheckBox1->isChecked());
-    settings.WriteValue(kSection, kExtensionKey, textOf(JvEdit4));
-    settings.WriteValue(kSection, kFilterKey, textOf(JvEdit5));
-    settings.WriteBool(kSection, kExitAfterJobKey, CheckBox2->isChecked());
-    settings.WriteBool(kSection, kSameFolderKey, CheckBox4->isChecked());
+    options.store(settings);
     settings.UpdateFile();
     close();
 }
@@ -405,22 +415,24 @@ void TForm1::Button3Click()
 
 void TForm1::Button5Click()
 {
-    saveDefaultFolder(Edit1, kSourceFolderKey);
+    saveDefaultFolder(Edit1, &WindowOptions::sourceFolder);
 }
 
 void TForm1::Button6Click()
 {
-    saveDefaultFolder(Edit2, kDestinationFolderKey);
+    saveDefaultFolder(Edit2, &WindowOptions::destinationFolder);
 }
 
-void TForm1::saveDefaultFolder(const QLineEdit *folderField, const char *key)
+void TForm1::saveDefaultFolder(const QLineEdit *folderField, FolderOption folder)
 {
     if (folderField->text().isEmpty()) {
         ShowStatus("Sélectionez un répertoire ou indiquez en un", 1000);
         return;
     }
+    WindowOptions options;
+    options.*folder = textOf(folderField);
     TInitFile &settings = SharedInitFile();
-    settings.WriteValue(kSection, key, textOf(folderField));
+    options.store(settings);
     settings.UpdateFile();
 }
 

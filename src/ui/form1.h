@@ -6,6 +6,7 @@
 // section "KOVAFILTER" of the shared settings file.
 
 #include "filter/joblaunch.h"
+#include "settings/windowoptions.h"
 #include "text/textlist.h"
 #include "ui/controls.h"
 
@@ -13,6 +14,7 @@
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QGroupBox;
@@ -29,7 +31,9 @@ class TForm1 : public QWidget, public StatusSink
     Q_OBJECT
 
 public:
-    explicit TForm1(QWidget *parent = nullptr);
+    // parameters: the program's command line, which may name a source and a
+    // destination and start the job at once.
+    explicit TForm1(std::vector<std::string> parameters, QWidget *parent = nullptr);
 
     // The window's controls, named as the handlers use them.
     QGroupBox *GroupBox1 = nullptr;
@@ -111,10 +115,13 @@ private:
     void setTabOrders();
     void connectHandlers();
     void readSettings();
+    void showOptions(const WindowOptions &options);
     void applyStartParameters();
-    void saveDefaultFolder(const QLineEdit *folderField, const char *key);
+    using FolderOption = std::optional<std::string> WindowOptions::*;
+    void saveDefaultFolder(const QLineEdit *folderField, FolderOption folder);
 
     TextList m_keywords;
+    std::vector<std::string> m_parameters;
     bool m_autoRun = false;
     HintSwitch m_hints;
     QPointer<QWidget> m_keywordEditor;

@@ -8,7 +8,7 @@
 #include "fuzzinput.h"
 #include "scramble/crc.h"
 #include "scramble/random.h"
-#include "scramble/settingsscrambler.h"
+#include "settings/settingsscrambler.h"
 #include "text/exceptions.h"
 
 #include <optional>

@@ -11,7 +11,7 @@
 
 #include "fuzzinput.h"
 #include "scramble/crc.h"
-#include "scramble/settingsscrambler.h"
+#include "settings/settingsscrambler.h"
 #include "settings/initfile.h"
 #include "text/bytetext.h"
 #include "text/exceptions.h"

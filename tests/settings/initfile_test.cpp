@@ -1,7 +1,6 @@
 #include "settings/initfile.h"
 
 #include "platform/filesystem.h"
-#include "platform/process.h"
 #include "text/exceptions.h"
 
 #include <QCoreApplication>
@@ -47,7 +46,7 @@ void writeFile(const std::string &path, const std::string &content)
 }
 
 // A temporary root holding bin/ with the executable 'kovafilter', which the
-// installed process reports with the command line of each test.
+// files of each test are given with the test's command line.
 class InitFileTest : public testing::Test
 {
 protected:
@@ -56,16 +55,16 @@ protected:
         ASSERT_TRUE(m_temp.isValid());
         m_root = m_temp.path().toStdString();
         ASSERT_TRUE(QDir().mkpath(QString::fromStdString(binFolder())));
-        useProcess({});
+        useCommandLine({});
     }
 
-    void useProcess(Parameters parameters, const std::string &executable = "")
+    void useCommandLine(Parameters parameters, const std::string &executable = "")
     {
-        m_scoped.reset();
-        m_process = std::make_unique<platform::FixedProcess>(
-            std::move(parameters), executable.empty() ? inBin("kovafilter") : executable, m_root);
-        m_scoped = std::make_unique<platform::ScopedProcess>(*m_process);
+        m_parameters = std::move(parameters);
+        m_executable = executable.empty() ? inBin("kovafilter") : executable;
     }
+
+    TInitFile newFile() const { return TInitFile(m_parameters, m_executable); }
 
     std::string binFolder() const { return m_root + "/bin"; }
     std::string inBin(const std::string &name) const { return binFolder() + "/" + name; }
@@ -74,16 +73,16 @@ protected:
     // A settings file at path, named on the command line, with the usual defaults.
     std::unique_ptr<TInitFile> fileAt(const std::string &path)
     {
-        useProcess({"IniFile=" + path});
-        auto file = std::make_unique<TInitFile>();
+        useCommandLine({"IniFile=" + path});
+        auto file = std::make_unique<TInitFile>(m_parameters, m_executable);
         file->Defaults().assign(TextList(kDefaults));
         return file;
     }
 
     QTemporaryDir m_temp;
     std::string m_root;
-    std::unique_ptr<platform::FixedProcess> m_process;
-    std::unique_ptr<platform::ScopedProcess> m_scoped;
+    Parameters m_parameters;
+    std::string m_executable;
 };
 
 struct PathCase
@@ -100,8 +99,8 @@ class IniPathResolution : public InitFileTest, public testing::WithParamInterfac
 TEST_P(IniPathResolution, FollowsCommandLineThenNameThenExecutable)
 {
     const PathCase &c = GetParam();
-    useProcess(c.parameters, inBin(c.executable));
-    TInitFile file;
+    useCommandLine(c.parameters, inBin(c.executable));
+    TInitFile file = newFile();
     file.ResolveFileName(c.openName);
     const std::string expected = c.expected.rfind("@/", 0) == 0
         ? inBin(c.expected.substr(2)) : c.expected;
@@ -133,7 +132,7 @@ protected:
         m_oldConfig = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(inRoot("config")));
         QCoreApplication::setApplicationName("kovafilter");
-        useProcess({}, inRoot("missing/kovafilter"));
+        useCommandLine({}, inRoot("missing/kovafilter"));
     }
 
     void TearDown() override
@@ -149,7 +148,7 @@ protected:
 
 TEST_F(ConfigFolderTest, DefaultFileGoesThereWhenExecutableFolderCannotBeWritten)
 {
-    TInitFile file;
+    TInitFile file = newFile();
     file.Defaults().assign(TextList(kDefaults));
     const std::string expected = inRoot("config/kovafilter/kovafilter.Ini");
     EXPECT_EQ(file.IniPath(), expected);
@@ -165,7 +164,7 @@ TEST_F(ConfigFolderTest, FolderThatCannotBeCreatedIsNamedWithItsReason)
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(inRoot("config"))));
     std::filesystem::create_symlink(inRoot("nowhere/x"), folder);
 
-    TInitFile file;
+    TInitFile file = newFile();
     try {
         file.Open("");
         FAIL() << "expected EFCreateError";
@@ -359,7 +358,7 @@ TEST_F(InitFileTest, FailedWriteRaisesCreationErrorAndKeepsModified)
 
 TEST_F(InitFileTest, UpdateFileWithoutPathIsFilerError)
 {
-    TInitFile file;
+    TInitFile file = newFile();
     file.SetIniPath("");
     file.WriteValue("S", "k", "1");
     try {
@@ -564,7 +563,7 @@ TEST_F(InitFileTest, OpenOfAnotherPathAfterAnUnreadableFileCreatesIt)
     const std::string unreadable = inRoot("a.ini");
     const SocketAt socket(unreadable);
     ASSERT_TRUE(socket.bound());
-    TInitFile file;
+    TInitFile file = newFile();
     file.Defaults().assign(TextList(kDefaults));
     EXPECT_THROW(file.Open(unreadable), EFOpenError);
 
@@ -590,9 +589,20 @@ TEST_F(InitFileTest, WrittenFileReadsBackToSameText)
     EXPECT_EQ(reader->text(), platform::readWholeFile(path));
 }
 
+TEST_F(InitFileTest, ReplacedCommandLineChoosesThePathAtTheNextResolution)
+{
+    TInitFile file = newFile();
+    file.SetParameters({"IniFile=" + inRoot("a.ini")});
+    EXPECT_EQ(file.IniPath(), inBin("kovafilter.Ini"));
+    file.Defaults().assign(TextList(kDefaults));
+    EXPECT_TRUE(file.Open(""));
+    EXPECT_EQ(file.IniPath(), inRoot("a.ini"));
+    EXPECT_EQ(platform::readWholeFile(inRoot("a.ini")), "[S]\r\na=1\r\nb=2\r\n\r\n");
+}
+
 TEST_F(InitFileTest, UnitEndFlushesAndReleasesTheSharedFile)
 {
-    StartInitFileUnit();
+    StartInitFileUnit(m_parameters, m_executable);
     EXPECT_EQ(SharedInitFile().IniPath(), inBin("kovafilter.Ini"));
     SharedInitFile().assign(TextList{"[S]", "k x =1"});
     EndInitFileUnit();
@@ -602,7 +612,7 @@ TEST_F(InitFileTest, UnitEndFlushesAndReleasesTheSharedFile)
 
 TEST_F(InitFileTest, UnitEndPassesOnFlushErrorAndStillReleases)
 {
-    StartInitFileUnit();
+    StartInitFileUnit(m_parameters, m_executable);
     SharedInitFile().SetIniPath(inRoot("missing/a.ini"));
     EXPECT_THROW(EndInitFileUnit(), EFCreateError);
     EXPECT_THROW(SharedInitFile(), Exception);

@@ -1,7 +1,5 @@
 #include "settings/myutils.h"
 
-#include "platform/process.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -13,17 +11,10 @@ namespace {
 
 using Parameters = std::vector<std::string>;
 
-std::string commandLineOf(const Parameters &parameters)
-{
-    const platform::FixedProcess process(parameters, "/opt/kova/kovafilter");
-    const platform::ScopedProcess scoped(process);
-    return CommandLineText();
-}
-
 TEST(CommandLineTextTest, EveryParameterFollowedByOneBlank)
 {
-    EXPECT_EQ(commandLineOf({}), "");
-    EXPECT_EQ(commandLineOf({"a", "b c"}), "a b c ");
+    EXPECT_EQ(CommandLineText({}), "");
+    EXPECT_EQ(CommandLineText({"a", "b c"}), "a b c ");
 }
 
 struct KeywordCase
@@ -38,7 +29,7 @@ class KeywordValueTable : public testing::TestWithParam<KeywordCase> {};
 TEST_P(KeywordValueTable, FindsWordAfterKeyword)
 {
     const KeywordCase &c = GetParam();
-    EXPECT_EQ(KeywordValue("IniFile", commandLineOf(c.parameters), "d", c.ignoreCase), c.expected);
+    EXPECT_EQ(KeywordValue("IniFile", CommandLineText(c.parameters), "d", c.ignoreCase), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

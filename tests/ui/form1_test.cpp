@@ -119,6 +119,20 @@ TEST_F(MainWindowTest, BadBooleanSkipsTheRestOfTheCreation)
     EXPECT_FALSE(window->AutoRun());
 }
 
+TEST_F(MainWindowTest, BadBooleanLeavesTheFoldersReadBeforeItShown)
+{
+    writeFile(iniPath(), "[KOVAFILTER]\r\nPath src. File=/srv/in/\r\nPath dest. File=/srv/out\r\n"
+                         "Dest name modified=true\r\nExit after job=peut-etre\r\nNew file ext=txt\r\n");
+    start();
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(text(window->Edit1), "/srv/in");
+    EXPECT_EQ(text(window->Edit2), "/srv/out");
+    EXPECT_TRUE(window->CheckBox1->isChecked());
+    EXPECT_EQ(text(window->JvEdit4), ".txt");
+    EXPECT_FALSE(window->CheckBox2->isChecked());
+}
+
 TEST_F(MainWindowTest, FinWritesTheOptionsAndCloses)
 {
     writeFile(iniPath(), "[KOVAFILTER]\r\nFilter=*.OLD\r\n");

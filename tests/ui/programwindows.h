@@ -4,7 +4,6 @@
 // boxes are recorded and status messages do not wait.
 
 #include "platform/clock.h"
-#include "platform/process.h"
 #include "platform/versioninfo.h"
 #include "settings/initfile.h"
 #include "ui/form1.h"
@@ -29,7 +28,6 @@
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,12 +77,9 @@ protected:
 
     void startWithExactly(std::vector<std::string> parameters)
     {
-        InitializeVersionText();  // from this executable, before a made-up one is installed
-        m_process.emplace(std::move(parameters), path(QStringLiteral("kovafilter")),
-                          m_folder.path().toStdString());
-        m_scopedProcess = std::make_unique<platform::ScopedProcess>(*m_process);
-        StartInitFileUnit();
-        window = std::make_unique<TForm1>();
+        InitializeVersionText();
+        StartInitFileUnit(parameters, path(QStringLiteral("kovafilter")));
+        window = std::make_unique<TForm1>(std::move(parameters));
         editor = std::make_unique<TForm2>(*window);
         window->SetKeywordEditor(editor.get());
     }
@@ -124,8 +119,6 @@ private:
     platform::FixedClock m_clock;
     platform::ScopedClock m_scopedClock{m_clock};
     ScopedMessageShower m_shower{[this](QWidget *, const QString &text) { messages.push_back(text); }};
-    std::optional<platform::FixedProcess> m_process;
-    std::unique_ptr<platform::ScopedProcess> m_scopedProcess;
 };
 
 } // namespace kova::ui::testing

@@ -4,7 +4,6 @@
 // file, with a source named on the command line and no automatic run.
 
 #include "platform/clock.h"
-#include "platform/process.h"
 #include "platform/versioninfo.h"
 #include "settings/initfile.h"
 #include "ui/form1.h"
@@ -15,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 int main(int argc, char **argv)
 {
@@ -29,17 +30,14 @@ int main(int argc, char **argv)
     kova::InitializeVersionText();
     QTemporaryDir folder;
     const std::string settings = folder.filePath(QStringLiteral("kovafilter.Ini")).toStdString();
-    const kova::platform::FixedProcess process(
-        {"IniFile=" + settings, "/home/user/listings/sample.lst", "NOSTART"},
-        folder.filePath(QStringLiteral("kovafilter")).toStdString());
-    const kova::platform::ScopedProcess scopedProcess(process);
+    const std::vector<std::string> parameters{"IniFile=" + settings, "/home/user/listings/sample.lst", "NOSTART"};
     const kova::platform::FixedClock clock;
     const kova::platform::ScopedClock scopedClock(clock);
-    kova::StartInitFileUnit();
+    kova::StartInitFileUnit(parameters, folder.filePath(QStringLiteral("kovafilter")).toStdString());
 
     bool saved = false;
     {
-        kova::ui::TForm1 window;
+        kova::ui::TForm1 window(parameters);
         kova::ui::TForm2 editor(window);
         window.show();
         QApplication::processEvents();

@@ -1,4 +1,4 @@
-#include "scramble/settingsscrambler.h"
+#include "settings/settingsscrambler.h"
 
 #include "scramble/random.h"
 #include "text/bytetext.h"

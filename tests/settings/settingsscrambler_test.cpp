@@ -1,4 +1,4 @@
-#include "scramble/settingsscrambler.h"
+#include "settings/settingsscrambler.h"
 
 #include "platform/clock.h"
 #include "scramble/crc.h"

@@ -1,0 +1,62 @@
+#include "settings/windowoptions.h"
+
+#include "settings/initdata.h"
+
+namespace kova {
+
+namespace {
+
+constexpr const char *kSection = "KOVAFILTER";
+constexpr const char *kSourceFolderKey = "Path src. File";
+constexpr const char *kDestinationFolderKey = "Path dest. File";
+constexpr const char *kKeepNameKey = "Dest name modified";
+constexpr const char *kExtensionKey = "New file ext";
+constexpr const char *kFilterKey = "Filter";
+constexpr const char *kExitAfterJobKey = "Exit after job";
+constexpr const char *kSameFolderKey = "Dest. path eq Src. path";
+constexpr const char *kFindFolderKey = "Path Find File";
+
+void storeValue(TInitData &settings, const char *key, const std::optional<std::string> &value)
+{
+    if (value)
+        settings.WriteValue(kSection, key, *value);
+}
+
+void storeBool(TInitData &settings, const char *key, std::optional<bool> value)
+{
+    if (value)
+        settings.WriteBool(kSection, key, *value);
+}
+
+} // namespace
+
+void WindowOptions::load(TInitData &settings)
+{
+    sourceFolder = settings.ReadValue(kSection, kSourceFolderKey);
+    destinationFolder = settings.ReadValue(kSection, kDestinationFolderKey);
+    keepName = settings.ReadBool(kSection, kKeepNameKey);
+    extension = settings.ReadValue(kSection, kExtensionKey);
+    filter = settings.ReadValue(kSection, kFilterKey);
+    exitAfterJob = settings.ReadBool(kSection, kExitAfterJobKey);
+    destinationIsSourceFolder = settings.ReadBool(kSection, kSameFolderKey);
+}
+
+void WindowOptions::store(TInitData &settings) const
+{
+    storeValue(settings, kSourceFolderKey, sourceFolder);
+    storeValue(settings, kDestinationFolderKey, destinationFolder);
+    storeBool(settings, kKeepNameKey, keepName);
+    storeValue(settings, kExtensionKey, extension);
+    storeValue(settings, kFilterKey, filter);
+    storeBool(settings, kExitAfterJobKey, exitAfterJob);
+    storeBool(settings, kSameFolderKey, destinationIsSourceFolder);
+    storeValue(settings, kFindFolderKey, findFolder);
+}
+
+std::string windowOptionDefaults()
+{
+    return std::string("\"[KOVAFILTER]\";\"Path src. File=./\";\"Path dest. File=./\";\"New file ext=") + kDefaultExtension
+           + "\";\"Dest name modified=false\";\"Filter=" + kSourceFilePattern + "\";\"Exit after job=False\";";
+}
+
+} // namespace kova

@@ -1,0 +1,177 @@
+#include "settings/windowoptions.h"
+
+#include "settings/initdata.h"
+#include "text/exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kova {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TInitData settingsOf(const Lines &lines)
+{
+    TInitData settings;
+    settings.assign(TextList(lines));
+    return settings;
+}
+
+TEST(WindowOptionsTest, DefaultLinesAreTheSectionWithEveryDefaultAndAnEmptyLine)
+{
+    TextList defaults;
+    defaults.setDelimiter(';');
+    defaults.setDelimitedText(windowOptionDefaults());
+    EXPECT_EQ(defaults.lines(), (Lines{"[KOVAFILTER]", "Path src. File=./", "Path dest. File=./",
+                                       "New file ext=.lst", "Dest name modified=false",
+                                       "Filter=*.LST;*.TXT;*.ASM", "Exit after job=False", ""}));
+}
+
+TEST(WindowOptionsTest, LoadsTheDefaults)
+{
+    TextList defaults;
+    defaults.setDelimiter(';');
+    defaults.setDelimitedText(windowOptionDefaults());
+    TInitData settings = settingsOf(defaults.lines());
+
+    WindowOptions options;
+    options.load(settings);
+
+    EXPECT_EQ(options.sourceFolder, "./");
+    EXPECT_EQ(options.destinationFolder, "./");
+    EXPECT_EQ(options.keepName, false);
+    EXPECT_EQ(options.extension, ".lst");
+    EXPECT_EQ(options.filter, "*.LST;*.TXT;*.ASM");
+    EXPECT_EQ(options.exitAfterJob, false);
+    EXPECT_EQ(options.destinationIsSourceFolder, false) << "a missing boolean is false";
+    EXPECT_FALSE(options.findFolder) << "the find-file folder is only written";
+}
+
+TEST(WindowOptionsTest, LoadsStoredValuesAnyCaseAnyBooleanWord)
+{
+    TInitData settings = settingsOf({"[other]", "Filter=no", "", "[kovafilter]", "path SRC. file=/srv/in/",
+                                     "Path dest. File= /srv/out ", "Dest name modified=Oui",
+                                     "New file ext=txt", "Filter=*.S", "Exit after job=1",
+                                     "Dest. path eq Src. path=vrai", "Path Find File=/x"});
+    WindowOptions options;
+    options.load(settings);
+
+    EXPECT_EQ(options.sourceFolder, "/srv/in/");
+    EXPECT_EQ(options.destinationFolder, "/srv/out");
+    EXPECT_EQ(options.keepName, true);
+    EXPECT_EQ(options.extension, "txt") << "stored as written; the window normalises it";
+    EXPECT_EQ(options.filter, "*.S");
+    EXPECT_EQ(options.exitAfterJob, true);
+    EXPECT_EQ(options.destinationIsSourceFolder, true);
+    EXPECT_FALSE(options.findFolder);
+}
+
+struct BadBooleanCase
+{
+    const char *name;
+    std::string key;
+    int fieldsRead;  // in key order, before the bad one
+};
+
+void PrintTo(const BadBooleanCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class WindowOptionsBadBoolean : public testing::TestWithParam<BadBooleanCase> {};
+
+TEST_P(WindowOptionsBadBoolean, StopsTheLoadKeepingTheFieldsReadBefore)
+{
+    TInitData settings = settingsOf({"[KOVAFILTER]", "Path src. File=/in", "Path dest. File=/out",
+                                     "New file ext=.txt", "Filter=*.S", GetParam().key + "=peut-etre"});
+    WindowOptions options;
+    EXPECT_THROW(options.load(settings), EConvertError);
+
+    const bool read[] = {bool(options.sourceFolder), bool(options.destinationFolder), bool(options.keepName),
+                         bool(options.extension), bool(options.filter), bool(options.exitAfterJob),
+                         bool(options.destinationIsSourceFolder)};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(read[i], i < GetParam().fieldsRead) << "field " << i;
+    EXPECT_EQ(options.sourceFolder, "/in");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowOptionsTest, WindowOptionsBadBoolean,
+    testing::Values(BadBooleanCase{"KeepName", "Dest name modified", 2},
+                    BadBooleanCase{"ExitAfterJob", "Exit after job", 5},
+                    BadBooleanCase{"SameFolder", "Dest. path eq Src. path", 6}),
+    [](const testing::TestParamInfo<BadBooleanCase> &row) { return std::string(row.param.name); });
+
+TEST(WindowOptionsTest, StoresEverySetFieldInKeyOrder)
+{
+    TInitData settings;
+    WindowOptions options;
+    options.sourceFolder = "/in";
+    options.destinationFolder = "/out";
+    options.keepName = true;
+    options.extension = ".txt";
+    options.filter = "*.S";
+    options.exitAfterJob = false;
+    options.destinationIsSourceFolder = true;
+    options.findFolder = "/find";
+
+    options.store(settings);
+
+    EXPECT_EQ(settings.lines(), (Lines{"[KOVAFILTER]", "Path src. File=/in", "Path dest. File=/out",
+                                       "Dest name modified=True", "New file ext=.txt", "Filter=*.S",
+                                       "Exit after job=False", "Dest. path eq Src. path=True",
+                                       "Path Find File=/find"}));
+}
+
+TEST(WindowOptionsTest, StoresOnlyTheSetFieldsLeavingTheOthers)
+{
+    TInitData settings = settingsOf({"[KOVAFILTER]", "Path src. File=/in", "Filter=*.OLD", "Exit after job=True"});
+    WindowOptions options;
+    options.filter = "*.NEW";
+    options.findFolder = "/data";
+
+    options.store(settings);
+
+    EXPECT_EQ(settings.lines(), (Lines{"[KOVAFILTER]", "Path src. File=/in", "Filter=*.NEW",
+                                       "Exit after job=True", "Path Find File=/data"}));
+}
+
+TEST(WindowOptionsTest, StoresNothingWhenNoFieldIsSet)
+{
+    TInitData settings = settingsOf({"[KOVAFILTER]", "Filter=*.S"});
+    WindowOptions().store(settings);
+    EXPECT_FALSE(settings.Modified());
+    EXPECT_EQ(settings.lines(), (Lines{"[KOVAFILTER]", "Filter=*.S"}));
+}
+
+TEST(WindowOptionsTest, StoredOptionsLoadBack)
+{
+    TInitData settings;
+    WindowOptions stored;
+    stored.sourceFolder = "/a b/";
+    stored.destinationFolder = "/c";
+    stored.keepName = true;
+    stored.extension = ".out";
+    stored.filter = "*.A;*.B";
+    stored.exitAfterJob = true;
+    stored.destinationIsSourceFolder = false;
+    stored.store(settings);
+
+    WindowOptions loaded;
+    loaded.load(settings);
+
+    EXPECT_EQ(loaded.sourceFolder, stored.sourceFolder);
+    EXPECT_EQ(loaded.destinationFolder, stored.destinationFolder);
+    EXPECT_EQ(loaded.keepName, stored.keepName);
+    EXPECT_EQ(loaded.extension, stored.extension);
+    EXPECT_EQ(loaded.filter, stored.filter);
+    EXPECT_EQ(loaded.exitAfterJob, stored.exitAfterJob);
+    EXPECT_EQ(loaded.destinationIsSourceFolder, stored.destinationIsSourceFolder);
+}
+
+} // namespace
+} // namespace kova
