@@ -3,9 +3,9 @@
 #include "platform/filesystem.h"
 #include "text/exceptions.h"
 
-#include <gmock/gmock.h>
 #include "support/casename.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, DestinationNames,
                                          NameCase{"EmptySource", "", false, ".lst", ".lst"},
                                          NameCase{"EmptySourceKeptName", "", true, ".lst", ""},
                                          NameCase{"EmptyExtension", "x.asm", false, "", "x_asm"}),
-    test::caseName);
+                         test::caseName);
 
 struct ExtensionCase
 {

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CrcWideCharacters,
                                          WideCase{"ZeroLowByteCounts", "\0\0A\0"s, "\0A"s},
                                          WideCase{"HighLatinBytes", "\xe9\0\xff\0"s, "\xe9\xff"},
                                          WideCase{"NonZeroHighByte", "A\x01"s, "A\x01"s}),
-    test::caseName);
+                         test::caseName);
 
 TEST_F(CrcTest, RefusesRunsOutsideTheBufferAndOtherWidths)
 {

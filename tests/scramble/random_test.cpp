@@ -79,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         HexDecodeCase{"BlankIsZero", " 1", 1, "\x01", std::nullopt},  // a blank reads as 0
         HexDecodeCase{"GAsLowDigit", "0G", 1, "\x10", std::nullopt},  // "G" reads 16, harmless as a low digit
         HexDecodeCase{"GAsHighDigit", "G0", 1, "*", kRange},           // but a byte above 255 as a high one
-        HexDecodeCase{"NegativeDigit", ":0", 1, "*", kRange},           // negative digit value
-        HexDecodeCase{"EarlierBytesKept", "41:0", 2, "A*", kRange},        // earlier bytes stay written
+        HexDecodeCase{"NegativeDigit", ":0", 1, "*", kRange},          // negative digit value
+        HexDecodeCase{"EarlierBytesKept", "41:0", 2, "A*", kRange},    // earlier bytes stay written
         HexDecodeCase{"Empty", "", 0, "", std::nullopt}),
     test::caseName);
 

@@ -326,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(TInitDataTest, ReadEntryAndValue,
                                          ReadCase{"EmptyValue", "k=", "k", "", ""},
                                          ReadCase{"BlankBeforeEquals", "k =1", "k", "", ""},
                                          ReadCase{"OtherKey", "other=1", "k", "", ""}),
-    test::caseName);
+                         test::caseName);
 
 TEST(TInitDataTest, WriteValueTrimsTheValue)
 {
@@ -393,7 +393,7 @@ INSTANTIATE_TEST_SUITE_P(TInitDataTest, ReadBoolValue,
                                          BoolCase{"NonWord", "non", false}, BoolCase{"NLetter", "n", false},
                                          BoolCase{"FauxWord", "Faux", false}, BoolCase{"Zero", "0", false},
                                          BoolCase{"SignedZeroWithExponent", "+0E5", false}, BoolCase{"Empty", "", false}),
-    test::caseName);
+                         test::caseName);
 
 TEST(TInitDataTest, ReadBoolReadsTheUsersDecimalSeparator)
 {

@@ -282,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(InitFileTest, NormalizeLines,
                                          NormalizeCase{"BlankNameAlone", " =x", " =x"},
                                          NormalizeCase{"TwoBlanksNoName", "  =x", "=x"},
                                          NormalizeCase{"BlankWithoutBlankBeforeEquals", "a b=c", "a b=c"}),
-    test::caseName);
+                         test::caseName);
 
 TEST_F(InitFileTest, UpdateFileAfterLoadingWritesAfterCreatingDoesNot)
 {

@@ -13,7 +13,8 @@
 namespace kova::test {
 
 template <typename Error, typename Statement>
-::testing::AssertionResult throwsWithMessage(Statement &&statement, const ::testing::Matcher<const std::string &> &message)
+::testing::AssertionResult throwsWithMessage(Statement &&statement,
+                                             const ::testing::Matcher<const std::string &> &message)
 {
     std::ostringstream expected;
     message.DescribeTo(&expected);

@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, FolderAndFilePart,
                                          PathCase{"DriveRelative", &kWindowsPaths, "C:x.lst", "C:", "x.lst"},
                                          PathCase{"ServerShare", &kWindowsPaths, "\\\\server\\share\\x", "\\\\server\\share", "x"},
                                          PathCase{"TrailingJoiner", &kWindowsPaths, "C:\\Data\\", "C:\\Data", ""}),
-    test::caseName);
+                         test::caseName);
 
 INSTANTIATE_TEST_SUITE_P(Posix, FolderAndFilePart,
                          testing::Values(PathCase{"Root", &kPosixPaths, "/x.lst", "/", "x.lst"},
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Posix, FolderAndFilePart,
                                          PathCase{"DriveIsAName", &kPosixPaths, "C:x.lst", "", "C:x.lst"},
                                          PathCase{"DotFolder", &kPosixPaths, "./a/b", "./a", "b"},
                                          PathCase{"DoubleSlashRoot", &kPosixPaths, "//x", "//", "x"}),
-    test::caseName);
+                         test::caseName);
 
 TEST(JoinPath, PutsOneJoinerWhateverTheFolderEndsWith)
 {

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SetText,
                                          SplitCase{"EmptyText", "", {}},
                                          SplitCase{"CrLfAfterLf", "a\n\r\nb", {"a", "", "b"}},
                                          SplitCase{"NulEndsTheText", "a\nb\0c\nd"s, {"a", "b"}}),
-    test::caseName);
+                         test::caseName);
 
 struct DelimitedCase
 {

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DirectoryReadPosix,
                                            NameCase{"OtherName", "/data/prog", "/data/prog"},
                                            NameCase{"BareDummy", "Dummy.dat", ""},
                                            NameCase{"DotFolder", "./Dummy.dat", "."}),
-    test::caseName);
+                         test::caseName);
 
 struct WriteCase
 {

@@ -451,7 +451,7 @@ TEST_P(StoredExtensionTest, IsNormalisedAsLeavingTheField)
 INSTANTIATE_TEST_SUITE_P(Extensions, StoredExtensionTest,
                          ::testing::Values(ExtensionCase{"Empty", "", ".lst"}, ExtensionCase{"Bare", "txt", ".txt"},
                                            ExtensionCase{"Dotted", ".asm", ".asm"}),
-    test::caseName);
+                         test::caseName);
 
 TEST_P(ExtensionTest, LeavingEitherCentredFieldNormalisesTheExtension)
 {
@@ -467,8 +467,9 @@ TEST_P(ExtensionTest, LeavingEitherCentredFieldNormalisesTheExtension)
 
 INSTANTIATE_TEST_SUITE_P(Extensions, ExtensionTest,
                          ::testing::Values(ExtensionCase{"Bare", "txt", ".txt"}, ExtensionCase{"Empty", "", ".lst"},
-                                           ExtensionCase{"Dotted", ".asm", ".asm"}, ExtensionCase{"LeadingBlank", " x", ". x"}),
-    test::caseName);
+                                           ExtensionCase{"Dotted", ".asm", ".asm"},
+                                           ExtensionCase{"LeadingBlank", " x", ". x"}),
+                         test::caseName);
 
 TEST_F(MainWindowTest, HintSwitchTurnsTooltipsOnAndOff)
 {

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InitialDirStorage,
                                            FolderCase{"DotSlash", "./", "."},
                                            FolderCase{"DoubleSlash", "a//", "a/"},
                                            FolderCase{"Empty", "", ""}),
-    test::caseName);
+                         test::caseName);
 
 // A folder tree a/b holding prog.lst, and a sibling folder other.
 class OpenDialogRun : public ::testing::Test
