@@ -1,5 +1,7 @@
 #include "app/cli/clioptions.h"
 
+#include "support/expectthrow.h"
+
 #include <gtest/gtest.h>
 
 namespace kova::cli {
@@ -11,6 +13,11 @@ struct Case
     std::vector<std::string> arguments;
     CliOptions expected;
 };
+
+void PrintTo(const Case &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 const Case kValid[] = {
     {"SourceOnly", {"a.lst"}, {false, "a.lst", "", "", ""}},
@@ -48,6 +55,11 @@ struct ErrorCase
     std::string message;
 };
 
+void PrintTo(const ErrorCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 const ErrorCase kWrong[] = {
     {"NoSource", {}, "précisez un fichier source"},
     {"OnlyAnOption", {"--keywords", "k.txt"}, "précisez un fichier source"},
@@ -63,12 +75,7 @@ class WrongArguments : public testing::TestWithParam<ErrorCase>
 
 TEST_P(WrongArguments, RaiseAUsageError)
 {
-    try {
-        parseArguments(GetParam().arguments);
-        FAIL() << "no error";
-    } catch (const UsageError &error) {
-        EXPECT_EQ(error.message(), GetParam().message);
-    }
+    EXPECT_THROW_MSG(parseArguments(GetParam().arguments), UsageError, GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WrongArguments, testing::ValuesIn(kWrong),

@@ -120,6 +120,11 @@ struct FailureCase
     std::string message;
 };
 
+void PrintTo(const FailureCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class CliFailures : public CliTest, public testing::WithParamInterface<FailureCase>
 {
 };

@@ -139,6 +139,11 @@ struct LeftOpenCase
     const char *message;
 };
 
+void PrintTo(const LeftOpenCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class ProgramLeftOpenTest : public ProgramRunTest, public ::testing::WithParamInterface<LeftOpenCase>
 {
 };

@@ -3,6 +3,8 @@
 #include "platform/filesystem.h"
 #include "text/exceptions.h"
 
+#include "support/casename.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -33,11 +35,17 @@ public:
 
 struct NameCase
 {
+    const char *name;
     std::string source;
     bool keepName;
     std::string extension;
     std::string destination;
 };
+
+void PrintTo(const NameCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class DestinationNames : public testing::TestWithParam<NameCase>
 {
@@ -50,13 +58,14 @@ TEST_P(DestinationNames, DeriveFromTheSourceName)
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, DestinationNames,
-                         testing::Values(NameCase{"PROG.LST", false, ".lst", "PROG_LST.lst"},
-                                         NameCase{"a.b.c", false, ".lst", "a_b_c.lst"},
-                                         NameCase{"README", false, ".lst", "README.lst"},
-                                         NameCase{"PROG.LST", true, ".lst", "PROG.LST"},
-                                         NameCase{"", false, ".lst", ".lst"},
-                                         NameCase{"", true, ".lst", ""},
-                                         NameCase{"x.asm", false, "", "x_asm"}));
+                         testing::Values(NameCase{"DotBecomesUnderscore", "PROG.LST", false, ".lst", "PROG_LST.lst"},
+                                         NameCase{"EveryDotReplaced", "a.b.c", false, ".lst", "a_b_c.lst"},
+                                         NameCase{"NoDot", "README", false, ".lst", "README.lst"},
+                                         NameCase{"KeptName", "PROG.LST", true, ".lst", "PROG.LST"},
+                                         NameCase{"EmptySource", "", false, ".lst", ".lst"},
+                                         NameCase{"EmptySourceKeptName", "", true, ".lst", ""},
+                                         NameCase{"EmptyExtension", "x.asm", false, "", "x_asm"}),
+                         test::caseName);
 
 struct ExtensionCase
 {
@@ -122,6 +131,11 @@ struct RefusalCase
     std::string destinationName;
     std::string message;
 };
+
+void PrintTo(const RefusalCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class LaunchRefusals : public LaunchJobTest, public testing::WithParamInterface<RefusalCase>
 {

@@ -62,6 +62,11 @@ struct SaveCase
     Lines stored;
 };
 
+void PrintTo(const SaveCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class SaveKeywordsCase : public KeywordListTest, public testing::WithParamInterface<SaveCase> {};
 
 TEST_P(SaveKeywordsCase, ReplacesSectionAndWritesFile)
@@ -133,6 +138,11 @@ struct LoadCase
     Lines keywords;
     bool found;
 };
+
+void PrintTo(const LoadCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class LoadKeywordsCase : public testing::TestWithParam<LoadCase> {};
 

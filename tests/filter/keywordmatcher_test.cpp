@@ -15,6 +15,11 @@ struct Case
     std::string kept;
 };
 
+void PrintTo(const Case &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 using namespace std::string_literals;
 
 // More distinct first bytes than are searched one by one: the matcher walks

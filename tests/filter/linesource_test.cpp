@@ -2,6 +2,8 @@
 #include "memorystreams.h"
 #include "text/exceptions.h"
 
+#include "support/expectthrow.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -153,12 +155,10 @@ class LineLimit : public testing::TestWithParam<std::tuple<LimitCase, std::size_
 TEST_P(LineLimit, RefusesLinesLongerThanTheLimit)
 {
     const auto &[testCase, blockSize] = GetParam();
-    try {
+    if (testCase.error.empty())
         EXPECT_EQ(linesOf(testCase.input, blockSize, blockSize, kTestLimit), testCase.lines);
-        EXPECT_EQ(testCase.error, "");
-    } catch (const EReadError &error) {
-        EXPECT_EQ(error.message(), testCase.error);
-    }
+    else
+        EXPECT_THROW_MSG(linesOf(testCase.input, blockSize, blockSize, kTestLimit), EReadError, testCase.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,7 @@
 #include "platform/filesystem.h"
 #include "platform/temporaryfiles.h"
 #include "support/childprocess.h"
+#include "support/expectthrow.h"
 #include "support/tempfolder.h"
 #include "text/exceptions.h"
 
@@ -128,14 +129,9 @@ TEST_F(FileSystemTest, WritesAndReadsEveryByte)
 
 TEST_F(FileSystemTest, ReadErrorNamesThePathAndTheReason)
 {
-    try {
-        readWholeFile(path("missing"));
-        FAIL() << "no error";
-    } catch (const EFOpenError &error) {
-        EXPECT_THAT(error.message(), HasSubstr(path("missing")));
-        EXPECT_THAT(error.message(), HasSubstr("No such file or directory"));
-        EXPECT_THAT(error.message(), HasSubstr("Impossible d'ouvrir"));
-    }
+    EXPECT_THROW_MSG(readWholeFile(path("missing")), EFOpenError,
+                     testing::AllOf(HasSubstr(path("missing")), HasSubstr("No such file or directory"),
+                                    HasSubstr("Impossible d'ouvrir")));
 }
 
 struct SizeCase
@@ -178,13 +174,11 @@ TEST_P(WholeFileLimit, RefusesWhatIsLonger)
         writeWholeFileAtomically(path("f"), "");
         std::filesystem::resize_file(path("f"), c.size);
     }
-    try {
+    if (c.refused)
+        EXPECT_THROW_MSG(readWholeFile(path("f")), EReadError,
+                         "Erreur de lecture du fichier « " + path("f") + " » : il dépasse la taille permise (16 Mio)");
+    else
         EXPECT_EQ(readWholeFile(path("f")).size(), c.size);
-        EXPECT_FALSE(c.refused);
-    } catch (const EReadError &error) {
-        EXPECT_TRUE(c.refused);
-        EXPECT_EQ(error.message(), "Erreur de lecture du fichier « " + path("f") + " » : il dépasse la taille permise (16 Mio)");
-    }
     if (writer.joinable())
         writer.join();
 }
@@ -321,12 +315,8 @@ TEST_P(Replacement, LinkLoopIsRefused)
 {
     std::filesystem::create_symlink("b", path("a"));
     std::filesystem::create_symlink("a", path("b"));
-    try {
-        replace("a", "new");
-        FAIL() << "no error";
-    } catch (const EFCreateError &error) {
-        EXPECT_EQ(error.message(), "Impossible de créer le fichier « " + path("a") + " » : Too many levels of symbolic links");
-    }
+    EXPECT_THROW_MSG(replace("a", "new"), EFCreateError,
+                     "Impossible de créer le fichier « " + path("a") + " » : Too many levels of symbolic links");
     EXPECT_TRUE(std::filesystem::is_symlink(path("a")));
     EXPECT_EQ(entries(), (std::vector<std::string>{"a", "b"}));
 }

@@ -2,6 +2,8 @@
 
 #include "text/exceptions.h"
 
+#include "support/casename.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,9 +15,15 @@ namespace {
 
 struct DecodeCase
 {
+    const char *name;
     std::string text;
     std::string bytes;
 };
+
+void PrintTo(const DecodeCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class Base64Decoding : public testing::TestWithParam<DecodeCase>
 {
@@ -28,28 +36,43 @@ TEST_P(Base64Decoding, GivesTheBytes)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Base64Decoding,
-    testing::Values(DecodeCase{"QUJD", "ABC"},
-                    DecodeCase{"QUI=", "AB"},
-                    DecodeCase{"QUI", "AB"},  // incomplete groups give their whole bytes
-                    DecodeCase{"Q", ""},
-                    DecodeCase{"QUJD=xyz", "ABC"},  // nothing after "=" is looked at
-                    DecodeCase{"Q=%%", ""},
-                    DecodeCase{"", ""},
-                    DecodeCase{"+/+/", "\xfb\xff\xbf"},
-                    DecodeCase{"-_-_", "\xfb\xff\xbf"},  // URL-safe
-                    DecodeCase{"+_-/AA", "\xfb\xff\xbf\0"s}));
+    testing::Values(DecodeCase{"WholeGroup", "QUJD", "ABC"},
+                    DecodeCase{"PaddedGroup", "QUI=", "AB"},
+                    DecodeCase{"UnpaddedGroup", "QUI", "AB"},  // incomplete groups give their whole bytes
+                    DecodeCase{"LoneCharacter", "Q", ""},
+                    DecodeCase{"AfterPadding", "QUJD=xyz", "ABC"},  // nothing after "=" is looked at
+                    DecodeCase{"PaddingThenJunk", "Q=%%", ""},
+                    DecodeCase{"Empty", "", ""},
+                    DecodeCase{"PlusAndSlash", "+/+/", "\xfb\xff\xbf"},
+                    DecodeCase{"UrlSafe", "-_-_", "\xfb\xff\xbf"},  // URL-safe
+                    DecodeCase{"MixedAlphabets", "+_-/AA", "\xfb\xff\xbf\0"s}),
+    test::caseName);
 
-class Base64Refusal : public testing::TestWithParam<std::string>
+struct RefusalCase
+{
+    const char *name;
+    std::string text;
+};
+
+void PrintTo(const RefusalCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class Base64Refusal : public testing::TestWithParam<RefusalCase>
 {
 };
 
 TEST_P(Base64Refusal, RaisesTheRangeError)
 {
-    EXPECT_THROW(Base64Decode(GetParam()), ERangeError);
+    EXPECT_THROW(Base64Decode(GetParam().text), ERangeError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Base64Refusal,
-                         testing::Values("QU JD", "QUJD\r\n", "QU*D", "QUJ\0"s, "\xc3\x89QUJD"));
+                         testing::Values(RefusalCase{"Blank", "QU JD"}, RefusalCase{"LineEnd", "QUJD\r\n"},
+                                         RefusalCase{"OtherSign", "QU*D"}, RefusalCase{"Nul", "QUJ\0"s},
+                                         RefusalCase{"Utf8Letter", "\xc3\x89QUJD"}),
+                         test::caseName);
 
 } // namespace
 } // namespace kova

@@ -2,6 +2,8 @@
 
 #include "text/exceptions.h"
 
+#include "support/casename.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,10 +21,16 @@ protected:
 
 struct CheckValueCase
 {
+    const char *name;
     std::string bytes;
     CrcKind kind;
     std::uint32_t crc;
 };
+
+void PrintTo(const CheckValueCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class CrcCheckValue : public CrcTest, public testing::WithParamInterface<CheckValueCase>
 {
@@ -36,14 +44,15 @@ TEST_P(CrcCheckValue, MatchesTheCatalogue)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CrcCheckValue,
-    testing::Values(CheckValueCase{"123456789", CrcKind::Crc16, 0x2189},
-                    CheckValueCase{"abc", CrcKind::Crc16, 0x58E9},
-                    CheckValueCase{"", CrcKind::Crc16, 0},
+    testing::Values(CheckValueCase{"Crc16Check", "123456789", CrcKind::Crc16, 0x2189},
+                    CheckValueCase{"Crc16Abc", "abc", CrcKind::Crc16, 0x58E9},
+                    CheckValueCase{"Crc16Empty", "", CrcKind::Crc16, 0},
                     // The standard table, started from 0 and not inverted.
-                    CheckValueCase{"123456789", CrcKind::Crc32, 0x2DFD2D88},
-                    CheckValueCase{"", CrcKind::Crc32, 0},
+                    CheckValueCase{"Crc32Check", "123456789", CrcKind::Crc32, 0x2DFD2D88},
+                    CheckValueCase{"Crc32Empty", "", CrcKind::Crc32, 0},
                     // Starting from 0, leading zero bytes leave the CRC at 0.
-                    CheckValueCase{"\0\0\0"s, CrcKind::Crc32, 0}));
+                    CheckValueCase{"Crc32LeadingZeros", "\0\0\0"s, CrcKind::Crc32, 0}),
+    test::caseName);
 
 TEST_F(CrcTest, TextCrcIsTheSixteenBitCrcOfEveryByte)
 {
@@ -62,9 +71,15 @@ TEST_F(CrcTest, OffsetAndCountChooseTheRun)
 
 struct WideCase
 {
+    const char *name;
     std::string wide;  // 16-bit characters, low byte first
     std::string narrow;
 };
+
+void PrintTo(const WideCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class CrcWideCharacters : public CrcTest, public testing::WithParamInterface<WideCase>
 {
@@ -81,10 +96,11 @@ TEST_P(CrcWideCharacters, MatchTheirEightBitForm)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CrcWideCharacters,
-                         testing::Values(WideCase{"A\0B\0"s, "AB"},
-                                         WideCase{"\0\0A\0"s, "\0A"s},
-                                         WideCase{"\xe9\0\xff\0"s, "\xe9\xff"},
-                                         WideCase{"A\x01"s, "A\x01"s}));
+                         testing::Values(WideCase{"AsciiPairs", "A\0B\0"s, "AB"},
+                                         WideCase{"ZeroLowByteCounts", "\0\0A\0"s, "\0A"s},
+                                         WideCase{"HighLatinBytes", "\xe9\0\xff\0"s, "\xe9\xff"},
+                                         WideCase{"NonZeroHighByte", "A\x01"s, "A\x01"s}),
+                         test::caseName);
 
 TEST_F(CrcTest, RefusesRunsOutsideTheBufferAndOtherWidths)
 {

@@ -3,6 +3,9 @@
 #include "platform/clock.h"
 #include "scramble/crc.h"
 
+#include "support/casename.h"
+#include "support/expectthrow.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,18 +20,6 @@ namespace {
 
 constexpr std::int32_t kSeed1 = 1511506921;
 constexpr std::int32_t kSeed2 = 745443767;
-
-// The message of what f throws, or nothing when it returns.
-template <typename F>
-std::optional<std::string> messageOf(F &&f)
-{
-    try {
-        f();
-    } catch (const Exception &e) {
-        return e.message();
-    }
-    return std::nullopt;
-}
 
 // Bytes 0 to 255 in a shuffled order, repeated to size.
 std::string everyByte(size_t size)
@@ -49,11 +40,17 @@ TEST(HexEncode, WritesTwoUpperCaseDigitsPerByte)
 
 struct HexDecodeCase
 {
+    const char *name;
     std::string hex;
     size_t capacity;
     std::string written;  // the destination afterwards, filled with '*' beforehand
     std::optional<std::string> error;
 };
+
+void PrintTo(const HexDecodeCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class HexDecoding : public testing::TestWithParam<HexDecodeCase>
 {
@@ -63,7 +60,10 @@ TEST_P(HexDecoding, WritesTheBytesOrFails)
 {
     const HexDecodeCase &c = GetParam();
     std::string destination(c.capacity, '*');
-    EXPECT_EQ(messageOf([&] { HexDecode(c.hex, destination); }), c.error);
+    if (c.error)
+        EXPECT_THROW_MSG(HexDecode(c.hex, destination), Exception, *c.error);
+    else
+        EXPECT_NO_THROW(HexDecode(c.hex, destination));
     EXPECT_EQ(destination, c.written);
 }
 
@@ -73,15 +73,16 @@ const std::string kTooSmall = "Conversion Hexa buffer trop petit";
 INSTANTIATE_TEST_SUITE_P(
     Cases, HexDecoding,
     testing::Values(
-        HexDecodeCase{"abc", 2, "\x0a\xbc", std::nullopt},  // a "0" in front of an odd count
-        HexDecodeCase{"abc", 1, "*", kTooSmall},             // nothing written
-        HexDecodeCase{"00ABff", 4, "\x00\xab\xff*"s, std::nullopt},
-        HexDecodeCase{" 1", 1, "\x01", std::nullopt},  // a blank reads as 0
-        HexDecodeCase{"0G", 1, "\x10", std::nullopt},  // "G" reads 16, harmless as a low digit
-        HexDecodeCase{"G0", 1, "*", kRange},           // but a byte above 255 as a high one
-        HexDecodeCase{":0", 1, "*", kRange},           // negative digit value
-        HexDecodeCase{"41:0", 2, "A*", kRange},        // earlier bytes stay written
-        HexDecodeCase{"", 0, "", std::nullopt}));
+        HexDecodeCase{"OddCount", "abc", 2, "\x0a\xbc", std::nullopt},  // a "0" in front of an odd count
+        HexDecodeCase{"TooSmall", "abc", 1, "*", kTooSmall},             // nothing written
+        HexDecodeCase{"UpperAndLowerCase", "00ABff", 4, "\x00\xab\xff*"s, std::nullopt},
+        HexDecodeCase{"BlankIsZero", " 1", 1, "\x01", std::nullopt},  // a blank reads as 0
+        HexDecodeCase{"GAsLowDigit", "0G", 1, "\x10", std::nullopt},  // "G" reads 16, harmless as a low digit
+        HexDecodeCase{"GAsHighDigit", "G0", 1, "*", kRange},           // but a byte above 255 as a high one
+        HexDecodeCase{"NegativeDigit", ":0", 1, "*", kRange},          // negative digit value
+        HexDecodeCase{"EarlierBytesKept", "41:0", 2, "A*", kRange},    // earlier bytes stay written
+        HexDecodeCase{"Empty", "", 0, "", std::nullopt}),
+    test::caseName);
 
 TEST(HexDecode, RefusesMoreThan65535Digits)
 {
@@ -92,10 +93,16 @@ TEST(HexDecode, RefusesMoreThan65535Digits)
 
 struct AdvanceCase
 {
+    const char *name;
     std::int32_t state;
     std::int32_t q, a, r, m;
     std::int32_t next;
 };
+
+void PrintTo(const AdvanceCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class AdvanceState : public testing::TestWithParam<AdvanceCase>
 {
@@ -113,18 +120,19 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AdvanceState,
     testing::Values(
         // Within Schrage's bounds the step is a * s mod m.
-        AdvanceCase{1, 127773, 16807, 2836, 2147483647, 16807},
-        AdvanceCase{2147483646, 127773, 16807, 2836, 2147483647, 2147483647 - 16807},
-        AdvanceCase{1, 53668, 40014, 12211, 2147483563, 40014},
-        AdvanceCase{123456789, 53668, 40014, 12211, 2147483563,
+        AdvanceCase{"MinimalStandardFirst", 1, 127773, 16807, 2836, 2147483647, 16807},
+        AdvanceCase{"MinimalStandardLast", 2147483646, 127773, 16807, 2836, 2147483647, 2147483647 - 16807},
+        AdvanceCase{"LecuyerFirst", 1, 53668, 40014, 12211, 2147483563, 40014},
+        AdvanceCase{"LecuyerMiddle", 123456789, 53668, 40014, 12211, 2147483563,
                     static_cast<std::int32_t>(123456789LL * 40014 % 2147483563)},
         // Outside them the wrapped 32-bit results define the step.
-        AdvanceCase{2147483647, 53668, 40014, 12211, 2147483563, 3361176},
-        AdvanceCase{-12345, 53668, 40014, 12211, 2147483563, 1653510733},
-        AdvanceCase{INT32_MIN, 34, 62089911, 36426655, 2147483629, 947419252},
-        AdvanceCase{INT32_MAX, 34, 62089911, 36426655, 2147483629, 1137974466},
-        AdvanceCase{INT32_MIN, -1, 7, 3, 100, -2147483548},  // quotient wraps to INT32_MIN
-        AdvanceCase{INT32_MIN, -1, 7, 4, 100, 0}));
+        AdvanceCase{"WrappedMaximum", 2147483647, 53668, 40014, 12211, 2147483563, 3361176},
+        AdvanceCase{"WrappedNegative", -12345, 53668, 40014, 12211, 2147483563, 1653510733},
+        AdvanceCase{"WrappedMinimumLargeMultiplier", INT32_MIN, 34, 62089911, 36426655, 2147483629, 947419252},
+        AdvanceCase{"WrappedMaximumLargeMultiplier", INT32_MAX, 34, 62089911, 36426655, 2147483629, 1137974466},
+        AdvanceCase{"QuotientWraps", INT32_MIN, -1, 7, 3, 100, -2147483548},  // quotient wraps to INT32_MIN
+        AdvanceCase{"QuotientWrapsToZero", INT32_MIN, -1, 7, 4, 100, 0}),
+    test::caseName);
 
 TEST(AdvanceState, RefusesADivisorOfZero)
 {
@@ -134,11 +142,17 @@ TEST(AdvanceState, RefusesADivisorOfZero)
 
 struct KeystreamCase
 {
+    const char *name;
     std::uint16_t variant;
     std::int32_t first;
     std::int32_t second;
     std::vector<std::int32_t> keys;
 };
+
+void PrintTo(const KeystreamCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class Keystream : public testing::TestWithParam<KeystreamCase>
 {
@@ -160,11 +174,12 @@ TEST_P(Keystream, FollowsTheVariantsConstants)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Keystream,
-    testing::Values(KeystreamCase{0, 1, 1, {0, 0, 0}},  // two equal generators
-                    KeystreamCase{1, kSeed1, kSeed2, {68388098, 581824382, -1898273390}},
-                    KeystreamCase{17, 123456789, -5, {-1359145983, 149715913, -746140428}},
-                    KeystreamCase{0x9A5, INT32_MIN, INT32_MAX, {2137491233, 1364198156, -422488031}},
-                    KeystreamCase{4095, -1, INT32_MAX, {2084681742, 1279537789, 1628664930}}));
+    testing::Values(KeystreamCase{"EqualGenerators", 0, 1, 1, {0, 0, 0}},  // two equal generators
+                    KeystreamCase{"VariantOneTestSeeds", 1, kSeed1, kSeed2, {68388098, 581824382, -1898273390}},
+                    KeystreamCase{"Variant17", 17, 123456789, -5, {-1359145983, 149715913, -746140428}},
+                    KeystreamCase{"Variant9A5Extremes", 0x9A5, INT32_MIN, INT32_MAX, {2137491233, 1364198156, -422488031}},
+                    KeystreamCase{"Variant4095", 4095, -1, INT32_MAX, {2084681742, 1279537789, 1628664930}}),
+    test::caseName);
 
 TEST(Trandom, CreatesVariantOneAndRefusesVariantsAbove4095)
 {
@@ -224,20 +239,38 @@ TEST_F(Scrambling, TextFormIsUpperCaseHexOfTheForm)
     EXPECT_EQ(seeded().ScrambleToText("").size(), 13u);
 }
 
-class RoundTrip : public Scrambling, public testing::WithParamInterface<std::string>
+struct RoundTripCase
+{
+    const char *name;
+    std::string text;
+};
+
+void PrintTo(const RoundTripCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class RoundTrip : public Scrambling, public testing::WithParamInterface<RoundTripCase>
 {
 };
 
 TEST_P(RoundTrip, GivesTheTextBack)
 {
-    EXPECT_EQ(roundTrip(GetParam()), GetParam());
+    EXPECT_EQ(roundTrip(GetParam().text), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RoundTrip,
-                         testing::Values(""s, "\0"s, "\xff"s, everyByte(300), everyByte(32763),
-                                         "<CRH>41424344"s, "<CR6>QUJD"s, "<CRH>"s,
+                         testing::Values(RoundTripCase{"Empty", ""s}, RoundTripCase{"Nul", "\0"s},
+                                         RoundTripCase{"HighByte", "\xff"s},
+                                         RoundTripCase{"EveryByte", everyByte(300)},
+                                         RoundTripCase{"LongestText", everyByte(32763)},
+                                         RoundTripCase{"HexMarkerAndDigits", "<CRH>41424344"s},
+                                         RoundTripCase{"Base64MarkerAndDigits", "<CR6>QUJD"s},
+                                         RoundTripCase{"HexMarkerOnly", "<CRH>"s},
                                          // A marker further in is scrambled like any text.
-                                         "x<CRH>41"s, "mot de passe <CR6>QUJD"s));
+                                         RoundTripCase{"MarkerFurtherIn", "x<CRH>41"s},
+                                         RoundTripCase{"SentenceWithMarker", "mot de passe <CR6>QUJD"s}),
+                         test::caseName);
 
 TEST_F(Scrambling, MarkersInsideATextAreNoPassThrough)
 {
@@ -288,15 +321,20 @@ TEST_F(Scrambling, OtherSeedsOrVariantOrAUsedGeneratorFailTheCrc)
 
 TEST_F(Scrambling, CrcErrorCarriesItsMessage)
 {
-    EXPECT_EQ(messageOf([] { seeded().Unscramble("\x12\x00\x00\x00\x34"s); }),
-              "Erreur sur des données cryptées");
+    EXPECT_THROW_MSG(seeded().Unscramble("\x12\x00\x00\x00\x34"s), Exception, "Erreur sur des données cryptées");
 }
 
 struct RefusalCase
 {
+    const char *name;
     std::string form;
     std::string message;
 };
+
+void PrintTo(const RefusalCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class UnscrambleRefusal : public Scrambling, public testing::WithParamInterface<RefusalCase>
 {
@@ -304,21 +342,22 @@ class UnscrambleRefusal : public Scrambling, public testing::WithParamInterface<
 
 TEST_P(UnscrambleRefusal, NamesTheFault)
 {
-    EXPECT_EQ(messageOf([&] { seeded().Unscramble(GetParam().form); }), GetParam().message);
+    EXPECT_THROW_MSG(seeded().Unscramble(GetParam().form), Exception, GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnscrambleRefusal,
-    testing::Values(RefusalCase{"<CRH>", kRange},
-                    RefusalCase{"<CRH>1", kTooSmall},
-                    RefusalCase{"<CRH>12", kRange},
-                    RefusalCase{"<CRH>123", kRange},
-                    RefusalCase{"<CRH>123456", kRange},
-                    RefusalCase{"<CRH>1234567", kRange},  // 7 digits keep 3 bytes
-                    RefusalCase{"<CRH>" + std::string(65536, '0'), kRange},
-                    RefusalCase{"<CR6>", kRange},
-                    RefusalCase{"<CR6>QUJD", kRange},
-                    RefusalCase{"abc", kRange}));
+    testing::Values(RefusalCase{"HexMarkerOnly", "<CRH>", kRange},
+                    RefusalCase{"OneDigit", "<CRH>1", kTooSmall},
+                    RefusalCase{"TwoDigits", "<CRH>12", kRange},
+                    RefusalCase{"ThreeDigits", "<CRH>123", kRange},
+                    RefusalCase{"SixDigits", "<CRH>123456", kRange},
+                    RefusalCase{"SevenDigits", "<CRH>1234567", kRange},  // 7 digits keep 3 bytes
+                    RefusalCase{"TooManyDigits", "<CRH>" + std::string(65536, '0'), kRange},
+                    RefusalCase{"Base64MarkerOnly", "<CR6>", kRange},
+                    RefusalCase{"Base64Form", "<CR6>QUJD", kRange},
+                    RefusalCase{"NoMarker", "abc", kRange}),
+    test::caseName);
 
 TEST_F(Scrambling, EmptyFormGivesTheEmptyText)
 {

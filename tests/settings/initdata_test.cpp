@@ -5,6 +5,9 @@
 
 #include <QLocale>
 
+#include "support/casename.h"
+#include "support/expectthrow.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -83,6 +86,11 @@ struct WriteCase
     Lines after;
 };
 
+void PrintTo(const WriteCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class WriteStringLayout : public testing::TestWithParam<WriteCase> {};
 
 TEST_P(WriteStringLayout, RewritesTheWholeSection)
@@ -149,12 +157,8 @@ TEST(TInitDataTest, NamelessSectionWriteWithEmptyListFailsWithoutChange)
 {
     TInitData data = textOf(kTwoSections);
     for (const bool merge : {false, true}) {
-        try {
-            merge ? data.MergeSection("", TextList()) : data.WriteSection("", TextList());
-            FAIL() << "expected EStringListError";
-        } catch (const EStringListError &error) {
-            EXPECT_STREQ(error.what(), "List index out of bounds (0)");
-        }
+        EXPECT_THROW_MSG(merge ? data.MergeSection("", TextList()) : data.WriteSection("", TextList()),
+                         EStringListError, "List index out of bounds (0)");
     }
     EXPECT_EQ(data.lines(), kTwoSections);
     EXPECT_FALSE(data.Modified());
@@ -292,11 +296,17 @@ TEST(TInitDataTest, MergeTextOfRandomTextsGivesItsStepsText)
 
 struct ReadCase
 {
+    const char *name;
     std::string entry;
     std::string key;
     std::string entryRead;
     std::string valueRead;
 };
+
+void PrintTo(const ReadCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class ReadEntryAndValue : public testing::TestWithParam<ReadCase> {};
 
@@ -310,12 +320,13 @@ TEST_P(ReadEntryAndValue, GivesKeyAsWrittenAndValueTrimmed)
 }
 
 INSTANTIATE_TEST_SUITE_P(TInitDataTest, ReadEntryAndValue,
-                         testing::Values(ReadCase{"k=  v w  ", "k", "k=  v w  ", "v w"},
-                                         ReadCase{"k=a=b", "k", "k=a=b", "a=b"},
-                                         ReadCase{"K=1", "k", "k=1", "1"},
-                                         ReadCase{"k=", "k", "", ""},
-                                         ReadCase{"k =1", "k", "", ""},
-                                         ReadCase{"other=1", "k", "", ""}));
+                         testing::Values(ReadCase{"ValueTrimmed", "k=  v w  ", "k", "k=  v w  ", "v w"},
+                                         ReadCase{"ValueKeepsLaterEquals", "k=a=b", "k", "k=a=b", "a=b"},
+                                         ReadCase{"KeyInOtherCase", "K=1", "k", "k=1", "1"},
+                                         ReadCase{"EmptyValue", "k=", "k", "", ""},
+                                         ReadCase{"BlankBeforeEquals", "k =1", "k", "", ""},
+                                         ReadCase{"OtherKey", "other=1", "k", "", ""}),
+                         test::caseName);
 
 TEST(TInitDataTest, WriteValueTrimsTheValue)
 {
@@ -333,12 +344,7 @@ TEST(TInitDataTest, EmptyKeyIsARangeErrorBeforeAnyChange)
         [&] { data.WriteBool("A", "", true); },  [&] { data.ReadBool("A", ""); },
     };
     for (const auto &operation : operations) {
-        try {
-            operation();
-            FAIL() << "expected ERangeError";
-        } catch (const ERangeError &error) {
-            EXPECT_STREQ(error.what(), "Range check error");
-        }
+        EXPECT_THROW_MSG(operation(), ERangeError, "Range check error");
     }
     EXPECT_EQ(data.lines(), kTwoSections);
     EXPECT_FALSE(data.Modified());
@@ -361,9 +367,15 @@ TEST(TInitDataTest, ChangedSetsModifiedAndCallsOnChangeWithSender)
 
 struct BoolCase
 {
+    const char *name;
     std::string stored;
     bool expected;
 };
+
+void PrintTo(const BoolCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class ReadBoolValue : public testing::TestWithParam<BoolCase> {};
 
@@ -374,13 +386,14 @@ TEST_P(ReadBoolValue, AcceptsWordsAndNumbers)
 }
 
 INSTANTIATE_TEST_SUITE_P(TInitDataTest, ReadBoolValue,
-                         testing::Values(BoolCase{"True", true}, BoolCase{"oui", true},
-                                         BoolCase{"Y", true}, BoolCase{"VRAI", true},
-                                         BoolCase{"2", true}, BoolCase{"-1", true},
-                                         BoolCase{"1e-3", true}, BoolCase{"False", false},
-                                         BoolCase{"non", false}, BoolCase{"n", false},
-                                         BoolCase{"Faux", false}, BoolCase{"0", false},
-                                         BoolCase{"+0E5", false}, BoolCase{"", false}));
+                         testing::Values(BoolCase{"TrueWord", "True", true}, BoolCase{"OuiWord", "oui", true},
+                                         BoolCase{"YLetter", "Y", true}, BoolCase{"VraiWord", "VRAI", true},
+                                         BoolCase{"Two", "2", true}, BoolCase{"MinusOne", "-1", true},
+                                         BoolCase{"SmallFraction", "1e-3", true}, BoolCase{"FalseWord", "False", false},
+                                         BoolCase{"NonWord", "non", false}, BoolCase{"NLetter", "n", false},
+                                         BoolCase{"FauxWord", "Faux", false}, BoolCase{"Zero", "0", false},
+                                         BoolCase{"SignedZeroWithExponent", "+0E5", false}, BoolCase{"Empty", "", false}),
+                         test::caseName);
 
 TEST(TInitDataTest, ReadBoolReadsTheUsersDecimalSeparator)
 {
@@ -395,12 +408,7 @@ TEST(TInitDataTest, ReadBoolRefusesOtherTexts)
 {
     for (const std::string value : {"maybe", "1e", "1x", "-"}) {
         TInitData data = textOf({"[A]", "b=" + value});
-        try {
-            data.ReadBool("A", "b");
-            FAIL() << "expected EConvertError for " << value;
-        } catch (const EConvertError &error) {
-            EXPECT_EQ(error.message(), "'" + value + "' is not a valid boolean value");
-        }
+        EXPECT_THROW_MSG(data.ReadBool("A", "b"), EConvertError, "'" + value + "' is not a valid boolean value");
         EXPECT_FALSE(data.Modified());
     }
 }

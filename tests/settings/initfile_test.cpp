@@ -8,6 +8,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "support/casename.h"
+#include "support/expectthrow.h"
+
 #include <gtest/gtest.h>
 
 #include <gmock/gmock.h>
@@ -94,6 +97,11 @@ struct PathCase
     std::string executable = "kovafilter";
 };
 
+void PrintTo(const PathCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class IniPathResolution : public InitFileTest, public testing::WithParamInterface<PathCase> {};
 
 TEST_P(IniPathResolution, FollowsCommandLineThenNameThenExecutable)
@@ -165,13 +173,9 @@ TEST_F(ConfigFolderTest, FolderThatCannotBeCreatedIsNamedWithItsReason)
     std::filesystem::create_symlink(inRoot("nowhere/x"), folder);
 
     TInitFile file = newFile();
-    try {
-        file.Open("");
-        FAIL() << "expected EFCreateError";
-    } catch (const EFCreateError &error) {
-        EXPECT_EQ(error.message(), "Impossible de créer le fichier « " + folder + "/kovafilter.Ini » : le dossier « "
-                                       + folder + " » n'a pas pu être créé : " + systemReason(EEXIST));
-    }
+    EXPECT_THROW_MSG(file.Open(""), EFCreateError,
+                     "Impossible de créer le fichier « " + folder + "/kovafilter.Ini » : le dossier « " + folder
+                         + " » n'a pas pu être créé : " + systemReason(EEXIST));
 }
 
 struct OpenCase
@@ -182,6 +186,11 @@ struct OpenCase
     bool created;
     bool modified;
 };
+
+void PrintTo(const OpenCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 const std::string kLoaded = "junk\r\n[S]\r\nb=9\r\nc=3\r\n\r\n[T]\r\n; note\r\nt=1\r\n";
 const Lines kLoadedLines{"[S]", "a=1", "b=9", "c=3", "", "[T]", "t=1"};
@@ -241,9 +250,15 @@ TEST_F(InitFileTest, LineFeedFileIsWrittenBackWithCrLf)
 
 struct NormalizeCase
 {
+    const char *name;
     std::string line;
     std::string expected;
 };
+
+void PrintTo(const NormalizeCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class NormalizeLines : public testing::TestWithParam<NormalizeCase> {};
 
@@ -257,15 +272,16 @@ TEST_P(NormalizeLines, RemovesBlanksFromANameWrittenWithABlankBeforeItsEquals)
 }
 
 INSTANTIATE_TEST_SUITE_P(InitFileTest, NormalizeLines,
-                         testing::Values(NormalizeCase{"Path src. File =x", "Pathsrc.File=x"},
-                                         NormalizeCase{"  k  =v", "k=v"},
-                                         NormalizeCase{"a=b =c", "a=b =c"},
-                                         NormalizeCase{"Path Find File=a =b", "Path Find File=a =b"},
-                                         NormalizeCase{"k =a =b", "k=a =b"},
-                                         NormalizeCase{"k = v w", "k= v w"},
-                                         NormalizeCase{" =x", " =x"},
-                                         NormalizeCase{"  =x", "=x"},
-                                         NormalizeCase{"a b=c", "a b=c"}));
+                         testing::Values(NormalizeCase{"BlanksInNameBeforeEquals", "Path src. File =x", "Pathsrc.File=x"},
+                                         NormalizeCase{"LeadingBlanks", "  k  =v", "k=v"},
+                                         NormalizeCase{"EqualsInValue", "a=b =c", "a=b =c"},
+                                         NormalizeCase{"BlankInValueOnly", "Path Find File=a =b", "Path Find File=a =b"},
+                                         NormalizeCase{"BlankBeforeFirstEquals", "k =a =b", "k=a =b"},
+                                         NormalizeCase{"BlankValueKept", "k = v w", "k= v w"},
+                                         NormalizeCase{"BlankNameAlone", " =x", " =x"},
+                                         NormalizeCase{"TwoBlanksNoName", "  =x", "=x"},
+                                         NormalizeCase{"BlankWithoutBlankBeforeEquals", "a b=c", "a b=c"}),
+                         test::caseName);
 
 TEST_F(InitFileTest, UpdateFileAfterLoadingWritesAfterCreatingDoesNot)
 {
@@ -328,12 +344,7 @@ TEST_F(InitFileTest, FolderAsPathIsMissingFileThatCannotBeCreated)
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path)));
     auto file = fileAt(path);
     file->Defaults().append("k x =1");
-    try {
-        file->Open("");
-        FAIL() << "expected EFCreateError";
-    } catch (const EFCreateError &error) {
-        EXPECT_NE(error.message().find("« " + path + " »"), std::string::npos) << error.message();
-    }
+    EXPECT_THROW_MSG(file->Open(""), EFCreateError, testing::HasSubstr("« " + path + " »"));
     EXPECT_EQ(file->lines(), (Lines{"[S]", "a=1", "b=2", "", "kx=1"}));
     EXPECT_FALSE(file->Modified());
 }
@@ -344,13 +355,8 @@ TEST_F(InitFileTest, FailedWriteRaisesCreationErrorAndKeepsModified)
     auto file = fileAt(path);
     file->WriteValue("S", "k x ", "1");
     for (const bool flush : {false, true}) {
-        try {
-            flush ? file->Flush() : file->UpdateFile();
-            FAIL() << "expected EFCreateError";
-        } catch (const EFCreateError &error) {
-            EXPECT_EQ(error.message().rfind("Impossible de créer le fichier « " + path + " » : ", 0), 0u)
-                << error.message();
-        }
+        EXPECT_THROW_MSG(flush ? file->Flush() : file->UpdateFile(), EFCreateError,
+                         testing::StartsWith("Impossible de créer le fichier « " + path + " » : "));
         EXPECT_TRUE(file->Modified());
     }
     EXPECT_EQ(file->lines(), (Lines{"[S]", "kx=1"}));
@@ -361,12 +367,7 @@ TEST_F(InitFileTest, UpdateFileWithoutPathIsFilerError)
     TInitFile file = newFile();
     file.SetIniPath("");
     file.WriteValue("S", "k", "1");
-    try {
-        file.UpdateFile();
-        FAIL() << "expected EFilerError";
-    } catch (const EFilerError &error) {
-        EXPECT_STREQ(error.what(), "Fichier non assigné, TInitFile");
-    }
+    EXPECT_THROW_MSG(file.UpdateFile(), EFilerError, "Fichier non assigné, TInitFile");
     EXPECT_TRUE(file.Modified());
     EXPECT_NO_THROW(file.Flush());
 }
@@ -480,23 +481,14 @@ TEST_P(FileNotReplaced, WorksInMemoryAndTellsOnce)
     if (c.openError.empty()) {
         EXPECT_FALSE(file->Open(""));
     } else {
-        try {
-            file->Open("");
-            FAIL() << "expected an open error";
-        } catch (const EStreamError &error) {
-            EXPECT_THAT(error.message(), testing::HasSubstr("« " + path + " » : " + c.openError));
-        }
+        EXPECT_THROW_MSG(file->Open(""), EStreamError, testing::HasSubstr("« " + path + " » : " + c.openError));
         EXPECT_EQ(file->lines(), (Lines{"[K]", "keep=1"})) << "the text does not change";
         EXPECT_FALSE(file->Modified());
     }
 
     file->WriteValue("K", "keep", "2");
-    try {
-        file->UpdateFile();
-        FAIL() << "expected EFCreateError";
-    } catch (const EFCreateError &error) {
-        EXPECT_EQ(error.message(), "Impossible de créer le fichier « " + path + " » : " + c.writeReason);
-    }
+    EXPECT_THROW_MSG(file->UpdateFile(), EFCreateError,
+                     "Impossible de créer le fichier « " + path + " » : " + c.writeReason);
     EXPECT_NO_THROW(file->UpdateFile()) << "the user was told once";
     EXPECT_NO_THROW(file->Flush());
     EXPECT_TRUE(file->Modified());
@@ -523,12 +515,8 @@ TEST_F(InitFileTest, DeviceIsRefusedWithoutOpeningIt)
     const std::string path = inRoot("a.ini");
     std::filesystem::create_symlink("/dev/null", path);
     auto file = fileAt(path);
-    try {
-        file->Open("");
-        FAIL() << "expected EFOpenError";
-    } catch (const EFOpenError &error) {
-        EXPECT_EQ(error.message(), "Impossible d'ouvrir le fichier « " + path + " » : ce n'est pas un fichier ordinaire");
-    }
+    EXPECT_THROW_MSG(file->Open(""), EFOpenError,
+                     "Impossible d'ouvrir le fichier « " + path + " » : ce n'est pas un fichier ordinaire");
     EXPECT_FALSE(file->Modified());
 }
 

@@ -1,5 +1,7 @@
 #include "settings/myutils.h"
 
+#include "support/casename.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -19,10 +21,16 @@ TEST(CommandLineTextTest, EveryParameterFollowedByOneBlank)
 
 struct KeywordCase
 {
+    const char *name;
     Parameters parameters;
     std::string expected;
     bool ignoreCase = true;
 };
+
+void PrintTo(const KeywordCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class KeywordValueTable : public testing::TestWithParam<KeywordCase> {};
 
@@ -34,17 +42,18 @@ TEST_P(KeywordValueTable, FindsWordAfterKeyword)
 
 INSTANTIATE_TEST_SUITE_P(
     KeywordValueTest, KeywordValueTable,
-    testing::Values(KeywordCase{{"IniFile=C:\\a.ini"}, "C:\\a.ini"},
-                    KeywordCase{{"IniFile", "C:\\a.ini"}, "C:\\a.ini"},
-                    KeywordCase{{"INIFILE:C:\\a.ini"}, "C:\\a.ini"},
-                    KeywordCase{{"IniFile=:x"}, "x"},
-                    KeywordCase{{"IniFile", "=", "C:\\a.ini"}, "="},
-                    KeywordCase{{"IniFile:", "C:\\a.ini"}, ":"},
-                    KeywordCase{{"a.lst", "IniFile"}, "d"},
-                    KeywordCase{{"C:\\inifiles\\src.lst"}, "s\\src.lst"},
-                    KeywordCase{{"IniFile=C:\\My Files\\a.ini"}, "C:\\My"},
-                    KeywordCase{{"a.lst", "IniFile=x.ini", "IniFile=y.ini"}, "x.ini"},
-                    KeywordCase{{"inifile=x"}, "d", false}));
+    testing::Values(KeywordCase{"EqualsMark", {"IniFile=C:\\a.ini"}, "C:\\a.ini"},
+                    KeywordCase{"NextParameter", {"IniFile", "C:\\a.ini"}, "C:\\a.ini"},
+                    KeywordCase{"ColonInCapitals", {"INIFILE:C:\\a.ini"}, "C:\\a.ini"},
+                    KeywordCase{"MarkThenColon", {"IniFile=:x"}, "x"},
+                    KeywordCase{"EqualsAsNextWord", {"IniFile", "=", "C:\\a.ini"}, "="},
+                    KeywordCase{"ColonAsNextWord", {"IniFile:", "C:\\a.ini"}, ":"},
+                    KeywordCase{"KeywordLastGivesDefault", {"a.lst", "IniFile"}, "d"},
+                    KeywordCase{"KeywordInsideAPath", {"C:\\inifiles\\src.lst"}, "s\\src.lst"},
+                    KeywordCase{"StopsAtBlank", {"IniFile=C:\\My Files\\a.ini"}, "C:\\My"},
+                    KeywordCase{"FirstOfTwo", {"a.lst", "IniFile=x.ini", "IniFile=y.ini"}, "x.ini"},
+                    KeywordCase{"CaseMatters", {"inifile=x"}, "d", false}),
+    test::caseName);
 
 TEST(KeywordValueTest, EmptyKeywordIsNeverFound)
 {
@@ -53,10 +62,16 @@ TEST(KeywordValueTest, EmptyKeywordIsNeverFound)
 
 struct IniFileCase
 {
+    const char *name;
     Parameters parameters;
     std::optional<std::string> value;
     std::vector<size_t> indexes;
 };
+
+void PrintTo(const IniFileCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class IniFileParameterRule : public testing::TestWithParam<IniFileCase> {};
 
@@ -70,19 +85,20 @@ TEST_P(IniFileParameterRule, KeywordOnlyAtStartOfParameter)
 
 INSTANTIATE_TEST_SUITE_P(
     FindIniFileParameterTest, IniFileParameterRule,
-    testing::Values(IniFileCase{{"IniFile=/etc/a.ini"}, "/etc/a.ini", {0}},
-                    IniFileCase{{"src.lst", "IniFile", "/etc/a.ini", "dst.lst"}, "/etc/a.ini", {1, 2}},
-                    IniFileCase{{"INIFILE:/etc/a.ini"}, "/etc/a.ini", {0}},
-                    IniFileCase{{"IniFile", "=", ":", "=a.ini"}, "a.ini", {0, 1, 2, 3}},
-                    IniFileCase{{"IniFile = /home/u/My Files/a.ini "}, "/home/u/My Files/a.ini", {0}},
-                    IniFileCase{{"/data/inifiles/src.lst", "inifiles.lst"}, std::nullopt, {}},
-                    IniFileCase{{"src.lst", "IniFile", "="}, std::nullopt, {1, 2}},
-                    IniFileCase{{"IniFile=x.ini", "IniFile=y.ini"}, "x.ini", {0}},
+    testing::Values(IniFileCase{"EqualsMark", {"IniFile=/etc/a.ini"}, "/etc/a.ini", {0}},
+                    IniFileCase{"SeparateValue", {"src.lst", "IniFile", "/etc/a.ini", "dst.lst"}, "/etc/a.ini", {1, 2}},
+                    IniFileCase{"ColonInCapitals", {"INIFILE:/etc/a.ini"}, "/etc/a.ini", {0}},
+                    IniFileCase{"MarksInSeparateParameters", {"IniFile", "=", ":", "=a.ini"}, "a.ini", {0, 1, 2, 3}},
+                    IniFileCase{"BlanksAroundEquals", {"IniFile = /home/u/My Files/a.ini "}, "/home/u/My Files/a.ini", {0}},
+                    IniFileCase{"KeywordInsideAName", {"/data/inifiles/src.lst", "inifiles.lst"}, std::nullopt, {}},
+                    IniFileCase{"MarkWithoutValue", {"src.lst", "IniFile", "="}, std::nullopt, {1, 2}},
+                    IniFileCase{"FirstOfTwo", {"IniFile=x.ini", "IniFile=y.ini"}, "x.ini", {0}},
                     // Marks with nothing after them name no file, and take no other parameter.
-                    IniFileCase{{"IniFile=", "prog.lst"}, std::nullopt, {0}},
-                    IniFileCase{{"IniFile:", "prog.lst"}, std::nullopt, {0}},
-                    IniFileCase{{"src.lst", "IniFile==", "dst.lst"}, std::nullopt, {1}},
-                    IniFileCase{{"IniFile==x", "prog.lst"}, "x", {0}}));
+                    IniFileCase{"EmptyAfterEquals", {"IniFile=", "prog.lst"}, std::nullopt, {0}},
+                    IniFileCase{"EmptyAfterColon", {"IniFile:", "prog.lst"}, std::nullopt, {0}},
+                    IniFileCase{"DoubleEqualsAlone", {"src.lst", "IniFile==", "dst.lst"}, std::nullopt, {1}},
+                    IniFileCase{"DoubleEqualsWithValue", {"IniFile==x", "prog.lst"}, "x", {0}}),
+    test::caseName);
 
 } // namespace
 } // namespace kova

@@ -5,6 +5,8 @@
 #include "scramble/random.h"
 #include "settings/initdata.h"
 
+#include "support/casename.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,10 +34,16 @@ protected:
 
 struct PinCase
 {
+    const char *name;
     std::string plain;
     std::uint32_t ticks;
     std::string stored;
 };
+
+void PrintTo(const PinCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class StoredFormat : public SettingsScramblerTest, public testing::WithParamInterface<PinCase>
 {
@@ -63,10 +71,11 @@ TEST_F(SettingsScramblerTest, BuiltInPairIsTheConfiguredOne)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoredFormat,
-    testing::Values(PinCase{"", 0x1234, "<CRH>122AAC34"},
-                    PinCase{"abc", 0x1234, "<CRH>128B0E943FFC34"},
-                    PinCase{"\0\xff<CRH>"s, 0xBEEF, "<CRH>BE37FE5ACBB997A96CCDEF"},
-                    PinCase{"Mot de passe", 0x7'FFFF, "<CRH>FFABBC99FAC09D2E03C8AE9570D00EFF"}));
+    testing::Values(PinCase{"EmptyText", "", 0x1234, "<CRH>122AAC34"},
+                    PinCase{"ShortText", "abc", 0x1234, "<CRH>128B0E943FFC34"},
+                    PinCase{"NulHighByteAndMarker", "\0\xff<CRH>"s, 0xBEEF, "<CRH>BE37FE5ACBB997A96CCDEF"},
+                    PinCase{"LongTicks", "Mot de passe", 0x7'FFFF, "<CRH>FFABBC99FAC09D2E03C8AE9570D00EFF"}),
+    test::caseName);
 
 TEST_F(SettingsScramblerTest, TakesOnlyTheHexFormForScrambled)
 {

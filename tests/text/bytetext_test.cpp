@@ -1,5 +1,7 @@
 #include "text/bytetext.h"
 
+#include "support/casename.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,10 +26,16 @@ TEST(TrimControls, RemovesCodesZeroToThirtyTwoAtBothEnds)
 
 struct CaseFoldCase
 {
+    const char *name;
     std::string a;
     std::string b;
     bool same;
 };
+
+void PrintTo(const CaseFoldCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class SameTextIgnoringCase : public testing::TestWithParam<CaseFoldCase>
 {
@@ -40,14 +48,15 @@ TEST_P(SameTextIgnoringCase, ComparesWithTheLocale)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SameTextIgnoringCase,
-    testing::Values(CaseFoldCase{"KeyWord", "kEYwORD", true},
-                    CaseFoldCase{"Key ", "Key", false},
-                    CaseFoldCase{"\xc3\x89" "cole", "\xc3\xa9" "COLE", true},  // École, éCOLE
-                    CaseFoldCase{"\xc3\xa9", "e", false},
+    testing::Values(CaseFoldCase{"AsciiLetters", "KeyWord", "kEYwORD", true},
+                    CaseFoldCase{"TrailingBlank", "Key ", "Key", false},
+                    CaseFoldCase{"Utf8Accent", "\xc3\x89" "cole", "\xc3\xa9" "COLE", true},  // École, éCOLE
+                    CaseFoldCase{"AccentIsNoPlainLetter", "\xc3\xa9", "e", false},
                     // Bytes that are no valid text in the locale never match other bytes.
-                    CaseFoldCase{"\xe9t\xe9", "\xe8t\xe8", false},
-                    CaseFoldCase{"\xe9t\xe9", "\xe9T\xe9", true},
-                    CaseFoldCase{"", "", true}));
+                    CaseFoldCase{"InvalidBytesDiffer", "\xe9t\xe9", "\xe8t\xe8", false},
+                    CaseFoldCase{"InvalidBytesSame", "\xe9t\xe9", "\xe9T\xe9", true},
+                    CaseFoldCase{"BothEmpty", "", "", true}),
+    test::caseName);
 
 // Texts that compare equal ignoring case share a hash, and only they do
 // here: every way of comparing, valid text or not, ASCII or not.

@@ -1,5 +1,7 @@
 #include "text/paths.h"
 
+#include "support/casename.h"
+
 #include <gtest/gtest.h>
 
 namespace kova {
@@ -7,11 +9,17 @@ namespace {
 
 struct PathCase
 {
+    const char *name;
     const PathFlavour *flavour;
     std::string path;
     std::string folder;
     std::string file;
 };
+
+void PrintTo(const PathCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class FolderAndFilePart : public testing::TestWithParam<PathCase>
 {
@@ -25,21 +33,23 @@ TEST_P(FolderAndFilePart, SplitsThePath)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, FolderAndFilePart,
-                         testing::Values(PathCase{&kWindowsPaths, "C:\\x.lst", "C:\\", "x.lst"},
-                                         PathCase{&kWindowsPaths, "C:\\Data\\x.lst", "C:\\Data", "x.lst"},
-                                         PathCase{&kWindowsPaths, "\\x", "\\", "x"},
-                                         PathCase{&kWindowsPaths, "x.lst", "", "x.lst"},
-                                         PathCase{&kWindowsPaths, "C:x.lst", "C:", "x.lst"},
-                                         PathCase{&kWindowsPaths, "\\\\server\\share\\x", "\\\\server\\share", "x"},
-                                         PathCase{&kWindowsPaths, "C:\\Data\\", "C:\\Data", ""}));
+                         testing::Values(PathCase{"DriveRoot", &kWindowsPaths, "C:\\x.lst", "C:\\", "x.lst"},
+                                         PathCase{"DriveFolder", &kWindowsPaths, "C:\\Data\\x.lst", "C:\\Data", "x.lst"},
+                                         PathCase{"RootFile", &kWindowsPaths, "\\x", "\\", "x"},
+                                         PathCase{"BareName", &kWindowsPaths, "x.lst", "", "x.lst"},
+                                         PathCase{"DriveRelative", &kWindowsPaths, "C:x.lst", "C:", "x.lst"},
+                                         PathCase{"ServerShare", &kWindowsPaths, "\\\\server\\share\\x", "\\\\server\\share", "x"},
+                                         PathCase{"TrailingJoiner", &kWindowsPaths, "C:\\Data\\", "C:\\Data", ""}),
+                         test::caseName);
 
 INSTANTIATE_TEST_SUITE_P(Posix, FolderAndFilePart,
-                         testing::Values(PathCase{&kPosixPaths, "/x.lst", "/", "x.lst"},
-                                         PathCase{&kPosixPaths, "/data/x.lst", "/data", "x.lst"},
-                                         PathCase{&kPosixPaths, "x.lst", "", "x.lst"},
-                                         PathCase{&kPosixPaths, "C:x.lst", "", "C:x.lst"},
-                                         PathCase{&kPosixPaths, "./a/b", "./a", "b"},
-                                         PathCase{&kPosixPaths, "//x", "//", "x"}));
+                         testing::Values(PathCase{"Root", &kPosixPaths, "/x.lst", "/", "x.lst"},
+                                         PathCase{"Folder", &kPosixPaths, "/data/x.lst", "/data", "x.lst"},
+                                         PathCase{"BareName", &kPosixPaths, "x.lst", "", "x.lst"},
+                                         PathCase{"DriveIsAName", &kPosixPaths, "C:x.lst", "", "C:x.lst"},
+                                         PathCase{"DotFolder", &kPosixPaths, "./a/b", "./a", "b"},
+                                         PathCase{"DoubleSlashRoot", &kPosixPaths, "//x", "//", "x"}),
+                         test::caseName);
 
 TEST(JoinPath, PutsOneJoinerWhateverTheFolderEndsWith)
 {

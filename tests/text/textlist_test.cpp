@@ -1,6 +1,9 @@
 #include "text/exceptions.h"
 #include "text/textlist.h"
 
+#include "support/casename.h"
+#include "support/expectthrow.h"
+
 #include <gtest/gtest.h>
 
 using namespace std::string_literals;
@@ -14,12 +17,7 @@ TEST(TextList, IndexErrorsNameTheIndex)
 {
     TextList list{"a"};
     EXPECT_NO_THROW(list.insert(1, "b"));
-    try {
-        list.remove(2);
-        FAIL() << "no error";
-    } catch (const EStringListError &error) {
-        EXPECT_STREQ(error.what(), "List index out of bounds (2)");
-    }
+    EXPECT_THROW_MSG(list.remove(2), EStringListError, "List index out of bounds (2)");
     EXPECT_THROW(list.at(-1), EStringListError);
 }
 
@@ -43,9 +41,15 @@ TEST(TextList, WholeTextEndsEveryLineWithCrLf)
 
 struct SplitCase
 {
+    const char *name;
     std::string text;
     Lines lines;
 };
+
+void PrintTo(const SplitCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class SetText : public testing::TestWithParam<SplitCase>
 {
@@ -59,19 +63,26 @@ TEST_P(SetText, SplitsAtEveryKindOfLineEnd)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SetText,
-                         testing::Values(SplitCase{"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
-                                         SplitCase{"a\r\n", {"a"}},
-                                         SplitCase{"a\n\n", {"a", ""}},
-                                         SplitCase{"\r\n", {""}},
-                                         SplitCase{"", {}},
-                                         SplitCase{"a\n\r\nb", {"a", "", "b"}},
-                                         SplitCase{"a\nb\0c\nd"s, {"a", "b"}}));
+                         testing::Values(SplitCase{"MixedLineEnds", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+                                         SplitCase{"TrailingCrLf", "a\r\n", {"a"}},
+                                         SplitCase{"EmptyLastLine", "a\n\n", {"a", ""}},
+                                         SplitCase{"LoneCrLf", "\r\n", {""}},
+                                         SplitCase{"EmptyText", "", {}},
+                                         SplitCase{"CrLfAfterLf", "a\n\r\nb", {"a", "", "b"}},
+                                         SplitCase{"NulEndsTheText", "a\nb\0c\nd"s, {"a", "b"}}),
+                         test::caseName);
 
 struct DelimitedCase
 {
+    const char *name;
     Lines lines;
     std::string text;
 };
+
+void PrintTo(const DelimitedCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class DelimitedText : public testing::TestWithParam<DelimitedCase>
 {
@@ -88,14 +99,15 @@ TEST_P(DelimitedText, QuotesOnlyWhereNeededAndReadsBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DelimitedText,
-    testing::Values(DelimitedCase{{"a", "b"}, "a,b"},
-                    DelimitedCase{{"a b", "c"}, "\"a b\",c"},
-                    DelimitedCase{{"say \"hi\"", "x,y"}, "\"say \"\"hi\"\"\",\"x,y\""},
-                    DelimitedCase{{"a", "", "b"}, "a,,b"},
-                    DelimitedCase{{""}, "\"\""},
-                    DelimitedCase{{"a", ""}, "a,"},
-                    DelimitedCase{{"\\TITRE;", "0=\\PROG;", "\ttab"}, "\\TITRE;,0=\\PROG;,\"\ttab\""},
-                    DelimitedCase{{}, ""}));
+    testing::Values(DelimitedCase{"Plain", {"a", "b"}, "a,b"},
+                    DelimitedCase{"BlankQuoted", {"a b", "c"}, "\"a b\",c"},
+                    DelimitedCase{"QuoteAndComma", {"say \"hi\"", "x,y"}, "\"say \"\"hi\"\"\",\"x,y\""},
+                    DelimitedCase{"EmptyItemBetween", {"a", "", "b"}, "a,,b"},
+                    DelimitedCase{"OneEmptyItem", {""}, "\"\""},
+                    DelimitedCase{"EmptyLastItem", {"a", ""}, "a,"},
+                    DelimitedCase{"MarkersAndTab", {"\\TITRE;", "0=\\PROG;", "\ttab"}, "\\TITRE;,0=\\PROG;,\"\ttab\""},
+                    DelimitedCase{"NoItems", {}, ""}),
+    test::caseName);
 
 TEST(DelimitedText, ReadsQuotedItemsWithTheirOwnDelimiter)
 {

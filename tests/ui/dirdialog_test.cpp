@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "support/casename.h"
+
 #include <gtest/gtest.h>
 
 namespace kova::ui {
@@ -21,9 +23,15 @@ using testing::shownFolder;
 
 struct NameCase
 {
+    const char *name;
     std::string fileName;
     std::string directory;
 };
+
+void PrintTo(const NameCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class DirectoryRead : public ::testing::TestWithParam<NameCase>
 {
@@ -36,14 +44,15 @@ TEST_P(DirectoryRead, WindowsFlavour)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DirectoryRead,
-    ::testing::Values(NameCase{"", ""},
-                      NameCase{"C:\\Data\\Dummy.dat", "C:\\Data"},
-                      NameCase{"C:\\Dummy.dat", "C:\\"},
-                      NameCase{"\\\\server\\share\\Dummy.dat", "\\\\server\\share"},
-                      NameCase{"C:\\Data\\dummy.dat", "C:\\Data\\dummy.dat"},
-                      NameCase{"C:\\Data\\README", "C:\\Data\\README"},
-                      NameCase{"Dummy.dat", ""},
-                      NameCase{"C:Dummy.dat", "C:"}));
+    ::testing::Values(NameCase{"Empty", "", ""},
+                      NameCase{"DriveFolder", "C:\\Data\\Dummy.dat", "C:\\Data"},
+                      NameCase{"DriveRoot", "C:\\Dummy.dat", "C:\\"},
+                      NameCase{"ServerShare", "\\\\server\\share\\Dummy.dat", "\\\\server\\share"},
+                      NameCase{"LowerCaseDummyIsNoDummy", "C:\\Data\\dummy.dat", "C:\\Data\\dummy.dat"},
+                      NameCase{"OtherName", "C:\\Data\\README", "C:\\Data\\README"},
+                      NameCase{"BareDummy", "Dummy.dat", ""},
+                      NameCase{"DriveRelative", "C:Dummy.dat", "C:"}),
+    test::caseName);
 
 class DirectoryReadPosix : public ::testing::TestWithParam<NameCase>
 {
@@ -57,20 +66,27 @@ TEST_P(DirectoryReadPosix, ThroughTheDialog)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DirectoryReadPosix,
-                         ::testing::Values(NameCase{"", ""},
-                                           NameCase{"/data/Dummy.dat", "/data"},
-                                           NameCase{"/Dummy.dat", "/"},
-                                           NameCase{"/data/DUMMY.DAT", "/data/DUMMY.DAT"},
-                                           NameCase{"/data/prog", "/data/prog"},
-                                           NameCase{"Dummy.dat", ""},
-                                           NameCase{"./Dummy.dat", "."}));
+                         ::testing::Values(NameCase{"Empty", "", ""},
+                                           NameCase{"Folder", "/data/Dummy.dat", "/data"},
+                                           NameCase{"Root", "/Dummy.dat", "/"},
+                                           NameCase{"UpperCaseDummyIsNoDummy", "/data/DUMMY.DAT", "/data/DUMMY.DAT"},
+                                           NameCase{"OtherName", "/data/prog", "/data/prog"},
+                                           NameCase{"BareDummy", "Dummy.dat", ""},
+                                           NameCase{"DotFolder", "./Dummy.dat", "."}),
+                         test::caseName);
 
 struct WriteCase
 {
+    const char *name;
     std::string directory;
     std::string windowsName;
     std::string posixName;
 };
+
+void PrintTo(const WriteCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class DirectoryWrite : public ::testing::TestWithParam<WriteCase>
 {
@@ -87,11 +103,12 @@ TEST_P(DirectoryWrite, AppendsTheDummyName)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DirectoryWrite,
-    ::testing::Values(WriteCase{"C:\\Data", "C:\\Data\\Dummy.dat", "C:\\Data/Dummy.dat"},
-                      WriteCase{"C:\\Data\\", "C:\\Data\\Dummy.dat", "C:\\Data\\/Dummy.dat"},
-                      WriteCase{"", "\\Dummy.dat", "/Dummy.dat"},
-                      WriteCase{"/data", "/data\\Dummy.dat", "/data/Dummy.dat"},
-                      WriteCase{"/data/", "/data/\\Dummy.dat", "/data/Dummy.dat"}));
+    ::testing::Values(WriteCase{"DriveFolder", "C:\\Data", "C:\\Data\\Dummy.dat", "C:\\Data/Dummy.dat"},
+                      WriteCase{"DriveFolderWithJoiner", "C:\\Data\\", "C:\\Data\\Dummy.dat", "C:\\Data\\/Dummy.dat"},
+                      WriteCase{"Empty", "", "\\Dummy.dat", "/Dummy.dat"},
+                      WriteCase{"PosixFolder", "/data", "/data\\Dummy.dat", "/data/Dummy.dat"},
+                      WriteCase{"PosixFolderWithJoiner", "/data/", "/data/\\Dummy.dat", "/data/Dummy.dat"}),
+    test::caseName);
 
 TEST(TDirDialog, StartsWithTheDummyNameAndNoCustomizing)
 {

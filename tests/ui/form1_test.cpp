@@ -5,6 +5,8 @@
 #include "ui/opendialog.h"
 #include "ui/textconv.h"
 
+#include "support/casename.h"
+
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFileDialog>
@@ -35,6 +37,11 @@ struct StartCase
     std::string destinationName;
     bool autoRun;
 };
+
+void PrintTo(const StartCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class StartTest : public ProgramWindows, public ::testing::WithParamInterface<StartCase>
 {
@@ -430,6 +437,7 @@ TEST_F(MainWindowTest, SaveAsDefaultWritesTheFolderAtOnce)
 
 struct ExtensionCase
 {
+    const char *name;
     const char *typed;
     const char *normalised;
 };
@@ -455,8 +463,9 @@ TEST_P(StoredExtensionTest, IsNormalisedAsLeavingTheField)
 }
 
 INSTANTIATE_TEST_SUITE_P(Extensions, StoredExtensionTest,
-                         ::testing::Values(ExtensionCase{"", ".lst"}, ExtensionCase{"txt", ".txt"},
-                                           ExtensionCase{".asm", ".asm"}));
+                         ::testing::Values(ExtensionCase{"Empty", "", ".lst"}, ExtensionCase{"Bare", "txt", ".txt"},
+                                           ExtensionCase{"Dotted", ".asm", ".asm"}),
+                         test::caseName);
 
 TEST_P(ExtensionTest, LeavingEitherCentredFieldNormalisesTheExtension)
 {
@@ -471,8 +480,10 @@ TEST_P(ExtensionTest, LeavingEitherCentredFieldNormalisesTheExtension)
 }
 
 INSTANTIATE_TEST_SUITE_P(Extensions, ExtensionTest,
-                         ::testing::Values(ExtensionCase{"txt", ".txt"}, ExtensionCase{"", ".lst"},
-                                           ExtensionCase{".asm", ".asm"}, ExtensionCase{" x", ". x"}));
+                         ::testing::Values(ExtensionCase{"Bare", "txt", ".txt"}, ExtensionCase{"Empty", "", ".lst"},
+                                           ExtensionCase{"Dotted", ".asm", ".asm"},
+                                           ExtensionCase{"LeadingBlank", " x", ". x"}),
+                         test::caseName);
 
 TEST_F(MainWindowTest, HintSwitchTurnsTooltipsOnAndOff)
 {

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include "support/casename.h"
+
 #include <gtest/gtest.h>
 
 namespace kova::ui {
@@ -19,9 +21,15 @@ using testing::shownFolder;
 
 struct FilterCase
 {
+    const char *name;
     std::string filter;
     QStringList expected;
 };
+
+void PrintTo(const FilterCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class NameFilters : public ::testing::TestWithParam<FilterCase>
 {
@@ -35,19 +43,26 @@ TEST_P(NameFilters, MapPairsToQtFilters)
 INSTANTIATE_TEST_SUITE_P(
     Cases, NameFilters,
     ::testing::Values(
-        FilterCase{"Fichiers liste|*.LST;*.TXT;*.ASM", {"Fichiers liste (*.LST *.TXT *.ASM)"}},
-        FilterCase{"Listes|*.lst|Tout|*", {"Listes (*.lst)", "Tout (*)"}},
-        FilterCase{"*.|*.", {"*. (*.)"}},
-        FilterCase{"Filtre|", {"Filtre ()"}},
-        FilterCase{"A|*.a;;*.b;", {"A (*.a *.b)"}},
-        FilterCase{"A|*.a|Orphelin", {"A (*.a)"}},
-        FilterCase{"", {}}));
+        FilterCase{"ThreePatterns", "Fichiers liste|*.LST;*.TXT;*.ASM", {"Fichiers liste (*.LST *.TXT *.ASM)"}},
+        FilterCase{"TwoPairs", "Listes|*.lst|Tout|*", {"Listes (*.lst)", "Tout (*)"}},
+        FilterCase{"DotPattern", "*.|*.", {"*. (*.)"}},
+        FilterCase{"EmptyPattern", "Filtre|", {"Filtre ()"}},
+        FilterCase{"EmptyPatternsSkipped", "A|*.a;;*.b;", {"A (*.a *.b)"}},
+        FilterCase{"OrphanNameDropped", "A|*.a|Orphelin", {"A (*.a)"}},
+        FilterCase{"Empty", "", {}}),
+    test::caseName);
 
 struct FolderCase
 {
+    const char *name;
     std::string stored;
     std::string expected;
 };
+
+void PrintTo(const FolderCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class InitialDirStorage : public ::testing::TestWithParam<FolderCase>
 {
@@ -61,12 +76,13 @@ TEST_P(InitialDirStorage, DropsOneTrailingSlash)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InitialDirStorage,
-                         ::testing::Values(FolderCase{"/data/", "/data"},
-                                           FolderCase{"/data", "/data"},
-                                           FolderCase{"/", "/"},
-                                           FolderCase{"./", "."},
-                                           FolderCase{"a//", "a/"},
-                                           FolderCase{"", ""}));
+                         ::testing::Values(FolderCase{"TrailingSlash", "/data/", "/data"},
+                                           FolderCase{"NoSlash", "/data", "/data"},
+                                           FolderCase{"Root", "/", "/"},
+                                           FolderCase{"DotSlash", "./", "."},
+                                           FolderCase{"DoubleSlash", "a//", "a/"},
+                                           FolderCase{"Empty", "", ""}),
+                         test::caseName);
 
 // A folder tree a/b holding prog.lst, and a sibling folder other.
 class OpenDialogRun : public ::testing::Test
@@ -157,10 +173,16 @@ TEST_F(OpenDialogRun, AppliesTheFilterAndItsIndex)
 // process's current folder.
 struct StartCase
 {
+    const char *name;
     const char *fileName;
     const char *initialDir;
     const char *shown;
 };
+
+void PrintTo(const StartCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class StartFolder : public OpenDialogRun, public ::testing::WithParamInterface<StartCase>
 {
@@ -190,12 +212,13 @@ TEST_P(StartFolder, NameFolderWinsWhenItExists)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartFolder,
-    ::testing::Values(StartCase{"@/a/b/prog.lst", "@/other", "@/a/b"},
-                      StartCase{"@/a/x.lst", "@/other/", "@/a"},
-                      StartCase{"@/missing/x.lst", "@/other", "@/other"},
-                      StartCase{"x.lst", "@/a/b", "@/a/b"},
-                      StartCase{"x.lst", "@/missing", ""},
-                      StartCase{"", "", ""}));
+    ::testing::Values(StartCase{"NameFolder", "@/a/b/prog.lst", "@/other", "@/a/b"},
+                      StartCase{"NameFolderOverSlashedInitial", "@/a/x.lst", "@/other/", "@/a"},
+                      StartCase{"MissingNameFolderGivesInitial", "@/missing/x.lst", "@/other", "@/other"},
+                      StartCase{"BareNameGivesInitial", "x.lst", "@/a/b", "@/a/b"},
+                      StartCase{"BareNameAndMissingInitial", "x.lst", "@/missing", ""},
+                      StartCase{"Nothing", "", "", ""}),
+    test::caseName);
 
 } // namespace
 } // namespace kova::ui

@@ -14,6 +14,11 @@ struct Case
     bool autoRun;
 };
 
+void PrintTo(const Case &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class StartParametersTest : public ::testing::TestWithParam<Case>
 {
 };
