@@ -36,36 +36,36 @@ public:
     explicit TForm1(std::vector<std::string> parameters, QWidget *parent = nullptr);
 
     // The window's controls, named as the handlers use them.
-    QGroupBox *GroupBox1 = nullptr;       // source file group
-    QLabel *Label5 = nullptr;             // caption of the source folder
-    QLineEdit *Edit1 = nullptr;           // source folder
-    QLabel *Label6 = nullptr;             // caption of the source name
-    ExitEdit *Edit3 = nullptr;            // source file name
-    QPushButton *Button5 = nullptr;       // remembers the source folder
-    QPushButton *Button1 = nullptr;       // browses for the source file
-    QGroupBox *GroupBox2 = nullptr;       // destination file group
-    QLabel *Label1 = nullptr;             // caption of the destination folder
-    QCheckBox *CheckBox4 = nullptr;       // destination in the source folder
-    QLineEdit *Edit2 = nullptr;           // destination folder
-    QLabel *Label7 = nullptr;             // caption of the destination name
-    QLineEdit *Edit4 = nullptr;           // destination file name
-    QPushButton *Button6 = nullptr;       // remembers the destination folder
-    QPushButton *Button3 = nullptr;       // browses for the destination folder
-    QLabel *Label2 = nullptr;             // status line
-    QPushButton *Button2 = nullptr;       // runs the job ("Lancer")
-    QPushButton *Button4 = nullptr;       // saves the options and quits ("FIN")
-    QGroupBox *GroupBox3 = nullptr;       // options group
-    QCheckBox *CheckBox1 = nullptr;       // keep the source name for the destination
-    QLabel *Label3 = nullptr;             // caption of the extension
-    ExitEdit *JvEdit4 = nullptr;          // extension of derived destination names
-    QPushButton *Button7 = nullptr;       // opens the keyword editor
-    QLabel *Label8 = nullptr;             // caption of the search filter
-    ExitEdit *JvEdit5 = nullptr;          // search filter of the source dialog
-    QCheckBox *CheckBox2 = nullptr;       // quit after the job
-    QCheckBox *CheckBox3 = nullptr;       // show the hints
-    QLabel *Label4 = nullptr;             // version line
-    OpenDialog *JvOpenDialog1 = nullptr;  // source file dialog
-    TDirDialog *DirDialog1 = nullptr;     // destination folder dialog
+    QGroupBox *GroupBox1 = nullptr; // source file group
+    QLabel *Label5 = nullptr; // caption of the source folder
+    QLineEdit *Edit1 = nullptr; // source folder
+    QLabel *Label6 = nullptr; // caption of the source name
+    ExitEdit *Edit3 = nullptr; // source file name
+    QPushButton *Button5 = nullptr; // remembers the source folder
+    QPushButton *Button1 = nullptr; // browses for the source file
+    QGroupBox *GroupBox2 = nullptr; // destination file group
+    QLabel *Label1 = nullptr; // caption of the destination folder
+    QCheckBox *CheckBox4 = nullptr; // destination in the source folder
+    QLineEdit *Edit2 = nullptr; // destination folder
+    QLabel *Label7 = nullptr; // caption of the destination name
+    QLineEdit *Edit4 = nullptr; // destination file name
+    QPushButton *Button6 = nullptr; // remembers the destination folder
+    QPushButton *Button3 = nullptr; // browses for the destination folder
+    QLabel *Label2 = nullptr; // status line
+    QPushButton *Button2 = nullptr; // runs the job ("Lancer")
+    QPushButton *Button4 = nullptr; // saves the options and quits ("FIN")
+    QGroupBox *GroupBox3 = nullptr; // options group
+    QCheckBox *CheckBox1 = nullptr; // keep the source name for the destination
+    QLabel *Label3 = nullptr; // caption of the extension
+    ExitEdit *JvEdit4 = nullptr; // extension of derived destination names
+    QPushButton *Button7 = nullptr; // opens the keyword editor
+    QLabel *Label8 = nullptr; // caption of the search filter
+    ExitEdit *JvEdit5 = nullptr; // search filter of the source dialog
+    QCheckBox *CheckBox2 = nullptr; // quit after the job
+    QCheckBox *CheckBox3 = nullptr; // show the hints
+    QLabel *Label4 = nullptr; // version line
+    OpenDialog *JvOpenDialog1 = nullptr; // source file dialog
+    TDirDialog *DirDialog1 = nullptr; // destination folder dialog
 
     bool AutoRun() const { return m_autoRun; }
     const HintSwitch &hints() const { return m_hints; }
