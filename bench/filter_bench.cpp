@@ -74,7 +74,7 @@ void writeListing(const fs::path &path, std::size_t bytes)
     for (std::size_t written = 0; written < bytes; written += chunk.size()) {
         chunk.clear();
         while (chunk.size() < kova::kBlockSize)
-            chunk += listingLine(random, kova::DefaultKeywords(), address++);
+            chunk += listingLine(random, kova::defaultKeywords(), address++);
         out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
     }
 }
@@ -103,7 +103,7 @@ void catCopy(const fs::path &from, const fs::path &to)
 void filterCopy(const fs::path &from, const fs::path &to)
 {
     kova::FilterFile(from.parent_path().string(), from.filename().string(), to.parent_path().string(),
-                     to.filename().string(), kova::DefaultKeywords());
+                     to.filename().string(), kova::defaultKeywords());
 }
 
 // Every run writes a new file: removing the old one, which frees its pages,

@@ -73,7 +73,7 @@ void openSettings(benchmark::State &state, const std::string &shape, std::functi
         settings.Defaults().assign(kDefaults);
         benchmark::DoNotOptimize(settings.Open(path.string()));
         // Nothing is to be written back when the object goes.
-        settings.SetModified(false);
+        settings.setModified(false);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(path)));
     state.counters["MB"] = static_cast<double>(fs::file_size(path)) / 1e6;

@@ -46,11 +46,11 @@ constexpr const char *kProgramName = "kovafilter";
 
 void startUnits(std::vector<std::string> parameters)
 {
-    kova::InitializeVersionText();
+    kova::initializeVersionText();
     QCoreApplication::setApplicationVersion(QString::fromStdString(kova::VersionText()));
-    kova::InitializeCrcTables();
-    kova::StartInitFileUnit(std::move(parameters), kova::platform::executablePath());
-    kova::SharedInitFile().SetScrambler(kova::MakeSettingsScrambler());
+    kova::initializeCrcTables();
+    kova::startInitFileUnit(std::move(parameters), kova::platform::executablePath());
+    kova::SharedInitFile().setScrambler(kova::makeSettingsScrambler());
 }
 
 void printError(const QString &text)
@@ -61,7 +61,7 @@ void printError(const QString &text)
 bool endUnits()
 {
     try {
-        kova::RunOnFile(kova::SharedInitFile().IniPath(), kova::EndInitFileUnit);
+        kova::RunOnFile(kova::SharedInitFile().IniPath(), kova::endInitFileUnit);
         return true;
     } catch (const kova::Exception &error) {
         kova::app::reportError(std::cerr, kProgramName, error.message());
@@ -93,7 +93,7 @@ int runWindows(kova::ui::KovaApplication &application, std::vector<std::string> 
     if (headless)
         runWithoutDisplay(mainWindow, leftOpen);
     kova::ui::TForm2 keywordEditor(mainWindow);
-    mainWindow.SetKeywordEditor(&keywordEditor);
+    mainWindow.setKeywordEditor(&keywordEditor);
     // Disposes of itself when closed by "OK"; otherwise it goes with the program.
     QPointer<kova::ui::TVerAboutBox> aboutBox = new kova::ui::TVerAboutBox;
 
@@ -119,7 +119,7 @@ int runProgram(int argc, char **argv)
     // The application has taken its own options (such as -platform) out of
     // argv: the settings file and the windows see the program's parameters only.
     const std::vector<std::string> parameters = kova::platform::parametersOf(argc, argv);
-    kova::SharedInitFile().SetParameters(parameters);
+    kova::SharedInitFile().setParameters(parameters);
 
     const int result = runWindows(application, parameters, kova::ui::runsWithoutDisplay());
     const bool written = endUnits();

@@ -46,7 +46,7 @@ std::string DestinationName(const std::string &sourceName, bool keepName,
     return name + extension;
 }
 
-std::string NormalisedExtension(const std::string &extension)
+std::string normalisedExtension(const std::string &extension)
 {
     if (extension.empty())
         return kDefaultExtension;
@@ -55,7 +55,7 @@ std::string NormalisedExtension(const std::string &extension)
     return extension;
 }
 
-JobOutcome LaunchJob(const JobRequest &request, const TextList &keywords, StatusSink &status)
+JobOutcome launchJob(const JobRequest &request, const TextList &keywords, StatusSink &status)
 {
     if (request.sourceName.empty())
         return refuse(status, "Précisez un fichier source");

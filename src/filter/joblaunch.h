@@ -40,12 +40,12 @@ std::string DestinationName(const std::string &sourceName, bool keepName,
 
 // An extension as derived names need it: empty gives kDefaultExtension, and a leading
 // "." is added when missing, so a derived name never equals its source's.
-std::string NormalisedExtension(const std::string &extension);
+std::string normalisedExtension(const std::string &extension);
 
 // Checks the request (refusing with a status message), then filters. A failed
 // pass throws the pass's EStreamError after "Début du traitement"; any other
 // failure of the pass leaves as an EFileFailure naming the source.
-JobOutcome LaunchJob(const JobRequest &request, const TextList &keywords, StatusSink &status);
+JobOutcome launchJob(const JobRequest &request, const TextList &keywords, StatusSink &status);
 
 // What to tell the user about error: the message of the program's own errors,
 // a French reason for the others ("Mémoire insuffisante" for std::bad_alloc).

@@ -11,7 +11,8 @@ namespace {
 const std::string kKeywordSection = "KEYWORD";
 
 // The text after the line's name (before its first "=") and one more
-// character; a line without "=" thus loses its first character.
+// character; a line without "=" thus loses its first character, kept because
+// stored files rely on it.
 std::string valuePart(const std::string &line)
 {
     const size_t equals = line.find('=');
@@ -21,7 +22,7 @@ std::string valuePart(const std::string &line)
 
 } // namespace
 
-const TextList &DefaultKeywords()
+const TextList &defaultKeywords()
 {
     static const TextList keywords{
         "\\TITRE;", "\\PROG;", "\\MODULE;", "\\ROUT;", "\\CONST;", "\\VAR;", "\\MACRO;",

@@ -8,7 +8,7 @@
 
 namespace kova {
 
-const TextList &DefaultKeywords();
+const TextList &defaultKeywords();
 
 // keywords := the stored section's values; true when the section had a line.
 bool LoadKeywords(const TInitData &settings, TextList &keywords);

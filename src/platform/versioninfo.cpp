@@ -41,7 +41,7 @@ const std::string &VersionText()
     return recordedVersionText();
 }
 
-void InitializeVersionText()
+void initializeVersionText()
 {
     recordedVersionText() = VersionInfoText(TInfo::FileVersion);
 }

@@ -20,8 +20,8 @@ enum class TInfo {
 // The string of that name; the empty text for a name the program leaves empty.
 std::string VersionInfoText(TInfo name);
 
-// The file version recorded at start-up by InitializeVersionText().
+// The file version recorded at start-up by initializeVersionText().
 const std::string &VersionText();
-void InitializeVersionText();
+void initializeVersionText();
 
 } // namespace kova

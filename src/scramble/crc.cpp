@@ -37,7 +37,7 @@ const CrcTables &builtTables()
 
 } // namespace
 
-void InitializeCrcTables()
+void initializeCrcTables()
 {
     if (g_tables.built)
         return;

@@ -1,7 +1,7 @@
 #pragma once
 // Table-driven CRCs without final inversion: CRC-16/KERMIT (reflected CCITT
 // polynomial, start 0) and the standard CRC-32 table started from 0. The tables
-// are built once by InitializeCrcTables() at start-up and only read afterwards;
+// are built once by initializeCrcTables() at start-up and only read afterwards;
 // computing a CRC before that throws. Out-of-range runs raise ERangeError.
 
 #include <array>
@@ -12,7 +12,7 @@ namespace kova {
 
 enum class CrcKind { Crc16, Crc32 };
 
-void InitializeCrcTables();
+void initializeCrcTables();
 
 const std::array<std::uint16_t, 256> &Crc16Table();
 const std::array<std::uint32_t, 256> &Crc32Table();

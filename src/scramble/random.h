@@ -40,7 +40,7 @@ public:
     // Chooses the constants of both generators from the bit fields of variant
     // (0 to 4095, else ERangeError).
     void SetVariant(std::uint16_t variant);
-    std::uint16_t Variant() const { return m_variant; }
+    std::uint16_t variant() const { return m_variant; }
     void SetSeeds(std::int32_t firstSeed, std::int32_t secondSeed);
 
     // s := a * (s rem q) - r * (s quo q), plus m once when negative; wraps on

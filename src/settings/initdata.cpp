@@ -133,7 +133,7 @@ void TInitData::Changed(TInitData &sender)
         m_onChange(sender);
 }
 
-void TInitData::SetScrambler(std::shared_ptr<const ValueScrambler> scrambler)
+void TInitData::setScrambler(std::shared_ptr<const ValueScrambler> scrambler)
 {
     m_scrambler = std::move(scrambler);
 }
@@ -202,6 +202,8 @@ TextList TInitData::SectionNames() const
     return names;
 }
 
+// A substring test over all the names ("KEY" finds [KEYWORD]), kept because
+// stored files and callers rely on it.
 bool TInitData::HasSection(const std::string &name) const
 {
     if (name.empty())
@@ -220,6 +222,8 @@ void TInitData::MergeText(const TextList &list)
         if (name.empty())
             continue;
         std::string header = SectionHeader(name);
+        // A section standing twice is read from its first place both times, kept
+        // because stored files and callers rely on it.
         const std::optional<size_t> first = source.find(header);
         mergeOrReplace(target, name, std::move(header),
                        first ? source.nonEmptyLines(*first) : std::vector<std::string>());
@@ -256,6 +260,8 @@ void TInitData::WriteString(const std::string &section, const std::string &key, 
     } else if (found >= 0) {
         entries.remove(found);
     }
+    // The merge never removes an entry, so an empty value keeps the old one;
+    // kept, as is the second change notice, because stored files and callers rely on them.
     MergeSection(section, entries);
     Changed(*this);
 }
@@ -264,6 +270,8 @@ std::string TInitData::ReadEntry(const std::string &section, const std::string &
 {
     requireKey(key);
     std::string value = ReadSection(section).value(key);
+    // A plain "+" value is stored scrambled by this read, kept because stored
+    // files and callers rely on it.
     if (isScrambledKey(key)) {
         if (m_scrambler->isScrambled(value))
             value = m_scrambler->unscramble(value);

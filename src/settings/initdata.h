@@ -40,13 +40,13 @@ public:
     static std::string Version() { return "1.0.0.3"; }
 
     bool Modified() const { return m_modified; }
-    void SetModified(bool modified) { m_modified = modified; }
+    void setModified(bool modified) { m_modified = modified; }
     const ChangeHandler &OnChange() const { return m_onChange; }
-    void SetOnChange(ChangeHandler handler) { m_onChange = std::move(handler); }
+    void setOnChange(ChangeHandler handler) { m_onChange = std::move(handler); }
     void Changed(TInitData &sender);
 
     // Keys beginning with "+" go through scrambler (shared, may be null).
-    void SetScrambler(std::shared_ptr<const ValueScrambler> scrambler);
+    void setScrambler(std::shared_ptr<const ValueScrambler> scrambler);
 
     static std::string SectionHeader(const std::string &name);
     TextList ReadSection(const std::string &name) const;

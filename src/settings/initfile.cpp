@@ -91,11 +91,11 @@ TInitFile::~TInitFile()
         writeFile();
     } catch (...) {
         // A destructor has no caller to tell; the shared file is flushed by
-        // EndInitFileUnit, which does report.
+        // endInitFileUnit, which does report.
     }
 }
 
-void TInitFile::SetIniPath(std::string path)
+void TInitFile::setIniPath(std::string path)
 {
     m_folderToCreate.clear();
     setPath(std::move(path));
@@ -104,7 +104,7 @@ void TInitFile::SetIniPath(std::string path)
 void TInitFile::ResolveFileName(const std::string &name)
 {
     m_folderToCreate.clear();
-    const IniFileParameter parameter = FindIniFileParameter(m_parameters);
+    const IniFileParameter parameter = findIniFileParameter(m_parameters);
     const std::string path = parameter.value.value_or(name);
     if (path.empty())
         setPath(defaultPath());
@@ -143,7 +143,7 @@ std::string TInitFile::defaultPath()
 bool TInitFile::Open(const std::string &name)
 {
     ResolveFileName(name);
-    SetModified(false);
+    setModified(false);
     m_refusal.clear();
     if (isSpecialFile(m_iniPath)) {
         refuseWrites(kNotRegularFile);
@@ -196,7 +196,7 @@ void TInitFile::UpdateFile()
     if (m_iniPath.empty())
         throw EFilerError("Fichier non assigné, TInitFile");
     if (writeFile())
-        SetModified(false);
+        setModified(false);
 }
 
 void TInitFile::Flush()
@@ -205,7 +205,7 @@ void TInitFile::Flush()
         return;
     Normalize();
     if (writeFile())
-        SetModified(false);
+        setModified(false);
 }
 
 // False when the write is refused and the user has been told already.
@@ -238,16 +238,16 @@ void TInitFile::createConfigFolder() const
 TInitFile &SharedInitFile()
 {
     if (!g_sharedInitFile)
-        throw Exception("SharedInitFile used before StartInitFileUnit");
+        throw Exception("SharedInitFile used before startInitFileUnit");
     return *g_sharedInitFile;
 }
 
-void StartInitFileUnit(std::vector<std::string> parameters, std::string executablePath)
+void startInitFileUnit(std::vector<std::string> parameters, std::string executablePath)
 {
     g_sharedInitFile = std::make_unique<TInitFile>(std::move(parameters), std::move(executablePath));
 }
 
-void EndInitFileUnit()
+void endInitFileUnit()
 {
     // Released even when the final write fails; the error goes to the caller.
     const std::unique_ptr<TInitFile> file = std::move(g_sharedInitFile);

@@ -1,7 +1,7 @@
 #pragma once
 // TInitFile: a settings text bound to its file. The path is found beside the
 // executable (named after it, ".Ini") unless the command line names another
-// file with "IniFile" (see FindIniFileParameter); both are given at
+// file with "IniFile" (see findIniFileParameter); both are given at
 // construction, and the command line may be replaced later. When the
 // executable's folder cannot be written, the default file goes to the user's
 // configuration folder.
@@ -18,8 +18,8 @@
 // way. A new path, or a new Open, lifts the refusal.
 //
 // SharedInitFile is the process's one settings object, made by
-// StartInitFileUnit() at program start and written (errors reach the caller)
-// and released by EndInitFileUnit() at program end.
+// startInitFileUnit() at program start and written (errors reach the caller)
+// and released by endInitFileUnit() at program end.
 
 #include "settings/initdata.h"
 
@@ -38,10 +38,10 @@ public:
     ~TInitFile() override;
 
     const std::string &IniPath() const { return m_iniPath; }
-    void SetIniPath(std::string path);
+    void setIniPath(std::string path);
     TextList &Defaults() { return m_defaults; }
     // The command line the next path resolution reads.
-    void SetParameters(std::vector<std::string> parameters) { m_parameters = std::move(parameters); }
+    void setParameters(std::vector<std::string> parameters) { m_parameters = std::move(parameters); }
 
     void ResolveFileName(const std::string &name);
     bool Open(const std::string &name);
@@ -70,7 +70,7 @@ private:
 
 TInitFile &SharedInitFile();
 
-void StartInitFileUnit(std::vector<std::string> parameters, std::string executablePath);
-void EndInitFileUnit();
+void startInitFileUnit(std::vector<std::string> parameters, std::string executablePath);
+void endInitFileUnit();
 
 } // namespace kova

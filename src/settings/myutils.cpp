@@ -46,6 +46,8 @@ std::string CommandLineText(const std::vector<std::string> &parameters)
     return result;
 }
 
+// The keyword is found anywhere, also inside a longer word, kept because
+// callers rely on it; the IniFile parameter goes through findIniFileParameter.
 std::string KeywordValue(const std::string &keyword, const std::string &text,
                          const std::string &defaultValue, bool ignoreCase)
 {
@@ -62,7 +64,7 @@ std::string KeywordValue(const std::string &keyword, const std::string &text,
     return word.empty() ? defaultValue : word;
 }
 
-IniFileParameter FindIniFileParameter(const std::vector<std::string> &parameters)
+IniFileParameter findIniFileParameter(const std::vector<std::string> &parameters)
 {
     IniFileParameter result;
     const auto keyword = std::find_if(parameters.begin(), parameters.end(), beginsWithIniFileKeyword);

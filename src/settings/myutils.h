@@ -29,6 +29,6 @@ struct IniFileParameter
 // and blanks and trailing blanks; nothing left names no file ('IniFile=').
 // A bare 'IniFile' takes the next parameter holding more than those marks,
 // stripped the same way.
-IniFileParameter FindIniFileParameter(const std::vector<std::string> &parameters);
+IniFileParameter findIniFileParameter(const std::vector<std::string> &parameters);
 
 } // namespace kova

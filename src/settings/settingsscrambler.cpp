@@ -44,7 +44,7 @@ std::string SettingsScrambler::unscramble(const std::string &stored) const
     return generator.Unscramble(stored);
 }
 
-std::shared_ptr<const ValueScrambler> MakeSettingsScrambler()
+std::shared_ptr<const ValueScrambler> makeSettingsScrambler()
 {
     return std::make_shared<const SettingsScrambler>(builtInSeedPair());
 }

@@ -34,6 +34,6 @@ private:
 };
 
 // The scrambler the program entry gives the settings store (built-in pair).
-std::shared_ptr<const ValueScrambler> MakeSettingsScrambler();
+std::shared_ptr<const ValueScrambler> makeSettingsScrambler();
 
 } // namespace kova

@@ -63,7 +63,7 @@ std::string TDirDialog::Directory() const
     return directoryOfFileName(fileName());
 }
 
-void TDirDialog::SetDirectory(const std::string &folder)
+void TDirDialog::setDirectory(const std::string &folder)
 {
     setFileName(fileNameOfDirectory(folder));
 }
@@ -82,10 +82,10 @@ void TDirDialog::FolderChanged()
     if (!m_customizePending)
         return;
     m_customizePending = false;
-    Customize();
+    customize();
 }
 
-void TDirDialog::Customize()
+void TDirDialog::customize()
 {
     QFileDialog *dialog = activeDialog();
     if (!dialog)

@@ -26,14 +26,14 @@ public:
 
     bool CustomizePending() const { return m_customizePending; }
     std::string Directory() const;
-    void SetDirectory(const std::string &folder);
+    void setDirectory(const std::string &folder);
 
 protected:
     bool RunDialog() override;
     void FolderChanged() override;
 
 private:
-    void Customize();
+    void customize();
 
     bool m_customizePending = false;
 };

@@ -290,7 +290,7 @@ void TForm1::showOptions(const WindowOptions &options)
     if (options.keepName)
         CheckBox1->setChecked(*options.keepName);
     if (options.extension)
-        setText(JvEdit4, NormalisedExtension(*options.extension));
+        setText(JvEdit4, normalisedExtension(*options.extension));
     if (options.filter)
         setText(JvEdit5, *options.filter);
     if (options.exitAfterJob)
@@ -355,7 +355,7 @@ void TForm1::Button2Click()
     const bool autoRun = std::exchange(m_autoRun, false);
     const JobRequest request{textOf(Edit1), textOf(Edit3), textOf(Edit2), textOf(Edit4),
                              CheckBox1->isChecked()};
-    if (LaunchJob(request, m_keywords, *this) == JobOutcome::Refused)
+    if (launchJob(request, m_keywords, *this) == JobOutcome::Refused)
         return;
     m_autoRun = autoRun;
     if (CheckBox2->isChecked())
@@ -444,7 +444,7 @@ void TForm1::Button7Click()
 
 void TForm1::JvEdit4Exit()
 {
-    setText(JvEdit4, NormalisedExtension(textOf(JvEdit4)));
+    setText(JvEdit4, normalisedExtension(textOf(JvEdit4)));
 }
 
 void TForm1::CheckBox3Click()

@@ -36,39 +36,39 @@ public:
     explicit TForm1(std::vector<std::string> parameters, QWidget *parent = nullptr);
 
     // The window's controls, named as the handlers use them.
-    QGroupBox *GroupBox1 = nullptr;
-    QLabel *Label5 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QLabel *Label6 = nullptr;
-    ExitEdit *Edit3 = nullptr;
-    QPushButton *Button5 = nullptr;
-    QPushButton *Button1 = nullptr;
-    QGroupBox *GroupBox2 = nullptr;
-    QLabel *Label1 = nullptr;
-    QCheckBox *CheckBox4 = nullptr;
-    QLineEdit *Edit2 = nullptr;
-    QLabel *Label7 = nullptr;
-    QLineEdit *Edit4 = nullptr;
-    QPushButton *Button6 = nullptr;
-    QPushButton *Button3 = nullptr;
-    QLabel *Label2 = nullptr;
-    QPushButton *Button2 = nullptr;
-    QPushButton *Button4 = nullptr;
-    QGroupBox *GroupBox3 = nullptr;
-    QCheckBox *CheckBox1 = nullptr;
-    QLabel *Label3 = nullptr;
-    ExitEdit *JvEdit4 = nullptr;
-    QPushButton *Button7 = nullptr;
-    QLabel *Label8 = nullptr;
-    ExitEdit *JvEdit5 = nullptr;
-    QCheckBox *CheckBox2 = nullptr;
-    QCheckBox *CheckBox3 = nullptr;
-    QLabel *Label4 = nullptr;
-    OpenDialog *JvOpenDialog1 = nullptr;
-    TDirDialog *DirDialog1 = nullptr;
+    QGroupBox *GroupBox1 = nullptr; // source file group
+    QLabel *Label5 = nullptr; // caption of the source folder
+    QLineEdit *Edit1 = nullptr; // source folder
+    QLabel *Label6 = nullptr; // caption of the source name
+    ExitEdit *Edit3 = nullptr; // source file name
+    QPushButton *Button5 = nullptr; // remembers the source folder
+    QPushButton *Button1 = nullptr; // browses for the source file
+    QGroupBox *GroupBox2 = nullptr; // destination file group
+    QLabel *Label1 = nullptr; // caption of the destination folder
+    QCheckBox *CheckBox4 = nullptr; // destination in the source folder
+    QLineEdit *Edit2 = nullptr; // destination folder
+    QLabel *Label7 = nullptr; // caption of the destination name
+    QLineEdit *Edit4 = nullptr; // destination file name
+    QPushButton *Button6 = nullptr; // remembers the destination folder
+    QPushButton *Button3 = nullptr; // browses for the destination folder
+    QLabel *Label2 = nullptr; // status line
+    QPushButton *Button2 = nullptr; // runs the job ("Lancer")
+    QPushButton *Button4 = nullptr; // saves the options and quits ("FIN")
+    QGroupBox *GroupBox3 = nullptr; // options group
+    QCheckBox *CheckBox1 = nullptr; // keep the source name for the destination
+    QLabel *Label3 = nullptr; // caption of the extension
+    ExitEdit *JvEdit4 = nullptr; // extension of derived destination names
+    QPushButton *Button7 = nullptr; // opens the keyword editor
+    QLabel *Label8 = nullptr; // caption of the search filter
+    ExitEdit *JvEdit5 = nullptr; // search filter of the source dialog
+    QCheckBox *CheckBox2 = nullptr; // quit after the job
+    QCheckBox *CheckBox3 = nullptr; // show the hints
+    QLabel *Label4 = nullptr; // version line
+    OpenDialog *JvOpenDialog1 = nullptr; // source file dialog
+    TDirDialog *DirDialog1 = nullptr; // destination folder dialog
 
     bool AutoRun() const { return m_autoRun; }
-    const HintSwitch &Hints() const { return m_hints; }
+    const HintSwitch &hints() const { return m_hints; }
 
     TextList &Keywords() { return m_keywords; }
     bool LoadKeywords();
@@ -78,7 +78,7 @@ public:
     void ShowStatus(const std::string &message, int milliseconds) override;
 
     // The window "Mots clefs" shows (not owned).
-    void SetKeywordEditor(QWidget *editor) { m_keywordEditor = editor; }
+    void setKeywordEditor(QWidget *editor) { m_keywordEditor = editor; }
 
     void FormCreate();
     void FormActivate();

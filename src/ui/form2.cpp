@@ -53,7 +53,7 @@ void TForm2::createControls()
     Panel1 = createNamed<QFrame>(this, "Panel1");
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Button1 = createNamed<QPushButton>(Panel1, "Button1", QStringLiteral("Sauver"));
-    Memo1 = createNamed<QPlainTextEdit>(Panel1, "Memo1", linesText(DefaultKeywords()));
+    Memo1 = createNamed<QPlainTextEdit>(Panel1, "Memo1", linesText(defaultKeywords()));
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -21,9 +21,9 @@ class TForm2 : public QWidget
 public:
     explicit TForm2(TForm1 &mainWindow, QWidget *parent = nullptr);
 
-    QFrame *Panel1 = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
+    QFrame *Panel1 = nullptr; // frame around the editor
+    QPushButton *Button1 = nullptr; // stores the keywords ("Sauver")
+    QPlainTextEdit *Memo1 = nullptr; // the keywords, one a line
 
     void FormCreate();
     void FormShow();

@@ -12,7 +12,7 @@ constexpr const char *kNoStart = "NOSTART";
 
 std::vector<std::string> fileParameters(const std::vector<std::string> &parameters)
 {
-    const std::vector<size_t> settingsIndexes = FindIniFileParameter(parameters).parameterIndexes;
+    const std::vector<size_t> settingsIndexes = findIniFileParameter(parameters).parameterIndexes;
     std::vector<std::string> files;
     for (size_t i = 0; i < parameters.size(); ++i) {
         const bool namesSettings = std::find(settingsIndexes.begin(), settingsIndexes.end(), i)

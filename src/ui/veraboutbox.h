@@ -18,19 +18,19 @@ class TVerAboutBox : public QDialog
 public:
     explicit TVerAboutBox(QWidget *parent = nullptr);
 
-    QFrame *pnlCadre = nullptr;
-    QFrame *Panel2 = nullptr;
-    QLabel *imgProgramIcon = nullptr;
-    QFrame *Panel1 = nullptr;
-    QLabel *StaticText10 = nullptr;
-    QLabel *StaticText11 = nullptr;
-    QLabel *StaticText12 = nullptr;
-    QLabel *StaticText13 = nullptr;
-    QLabel *lblProductName = nullptr;
-    QLabel *lblVersion = nullptr;
-    QLabel *lblCopyright = nullptr;
-    QLabel *lblComments = nullptr;
-    QPushButton *btnOK = nullptr;
+    QFrame *pnlCadre = nullptr; // frame around everything but OK
+    QFrame *Panel2 = nullptr; // frame of the logo
+    QLabel *imgProgramIcon = nullptr; // the logo
+    QFrame *Panel1 = nullptr; // separator line
+    QLabel *StaticText10 = nullptr; // caption of the product name
+    QLabel *StaticText11 = nullptr; // caption of the version
+    QLabel *StaticText12 = nullptr; // caption of the copyright
+    QLabel *StaticText13 = nullptr; // caption of the comments
+    QLabel *lblProductName = nullptr; // product name
+    QLabel *lblVersion = nullptr; // version
+    QLabel *lblCopyright = nullptr; // copyright
+    QLabel *lblComments = nullptr; // comments
+    QPushButton *btnOK = nullptr; // closes the box
 
     void FormShow();
     void btnOKClick();

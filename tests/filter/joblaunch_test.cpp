@@ -85,7 +85,7 @@ class NormalisedExtensions : public testing::TestWithParam<ExtensionCase>
 
 TEST_P(NormalisedExtensions, AlwaysStartWithADot)
 {
-    EXPECT_EQ(NormalisedExtension(GetParam().stored), GetParam().normalised);
+    EXPECT_EQ(normalisedExtension(GetParam().stored), GetParam().normalised);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,7 +101,7 @@ TEST(NormalisedExtension, MakesEveryDerivedNameDifferFromItsSource)
 {
     for (const std::string source : {"README", "Makefile", "a.b", ""})
         for (const std::string stored : {"", "lst", ".lst", "."})
-            EXPECT_NE(DestinationName(source, false, NormalisedExtension(stored)), source)
+            EXPECT_NE(DestinationName(source, false, normalisedExtension(stored)), source)
                 << source << " with " << stored;
 }
 
@@ -117,7 +117,7 @@ protected:
     std::string folder() const { return m_dir.path().toStdString(); }
     JobOutcome launch(const std::string &sourceName, const std::string &destinationName)
     {
-        return LaunchJob({folder(), sourceName, folder(), destinationName}, TextList{"\\ROUT:"}, m_status);
+        return launchJob({folder(), sourceName, folder(), destinationName}, TextList{"\\ROUT:"}, m_status);
     }
 
     QTemporaryDir m_dir;
@@ -190,7 +190,7 @@ protected:
 
     JobOutcome launchOverTheSource(bool keepName)
     {
-        return LaunchJob({folder(), "prog.lst", folder() + GetParam().destinationFolder,
+        return launchJob({folder(), "prog.lst", folder() + GetParam().destinationFolder,
                           GetParam().destinationName, keepName},
                          TextList{"\\ROUT:"}, m_status);
     }

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_temp.isValid());
-        settings.SetIniPath(path());
+        settings.setIniPath(path());
     }
 
     std::string path() const { return m_temp.filePath("k.ini").toStdString(); }
@@ -38,12 +38,12 @@ TEST(DefaultKeywordList, IsTheTwentySixMarkersInOrder)
                          "\\TABLE;", "\\B;",     "\\IN;",     "\\OUT;",   "\\MOD;",   "\\IMAGE;", "\\TITRE:",
                          "\\PROG:",  "\\MODULE:", "\\ROUT:",   "\\CONST:", "\\VAR:",   "\\MACRO:", "\\TABLE:",
                          "\\B:",     "\\IN:",    "\\OUT:",    "\\MOD:",   "\\IMAGE:"};
-    EXPECT_EQ(DefaultKeywords().lines(), expected);
+    EXPECT_EQ(defaultKeywords().lines(), expected);
 }
 
 TEST_F(KeywordListTest, DefaultsAreStoredWithTheirIndexesAndReadBack)
 {
-    SaveKeywords(settings, DefaultKeywords());
+    SaveKeywords(settings, defaultKeywords());
     const TextList section = settings.ReadSection("KEYWORD");
     EXPECT_EQ(section.at(0), "0=\\TITRE;");
     EXPECT_EQ(section.at(12), "12=\\IMAGE;");
@@ -52,7 +52,7 @@ TEST_F(KeywordListTest, DefaultsAreStoredWithTheirIndexesAndReadBack)
 
     TextList loaded;
     EXPECT_TRUE(LoadKeywords(settings, loaded));
-    EXPECT_EQ(loaded.lines(), DefaultKeywords().lines());
+    EXPECT_EQ(loaded.lines(), defaultKeywords().lines());
 }
 
 struct SaveCase
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(KeywordListTest, WriteErrorReachesCallerAfterSectionIsReplaced)
 {
-    settings.SetIniPath(m_temp.filePath("missing/k.ini").toStdString());
+    settings.setIniPath(m_temp.filePath("missing/k.ini").toStdString());
     EXPECT_THROW(SaveKeywords(settings, TextList{"\\NEW;"}), EFCreateError);
     EXPECT_EQ(settings.ReadSection("KEYWORD").lines(), (Lines{"0=\\NEW;"}));
 }

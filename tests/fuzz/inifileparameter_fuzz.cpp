@@ -1,4 +1,4 @@
-// FindIniFileParameter against a short model of the rule. The first
+// findIniFileParameter against a short model of the rule. The first
 // parameter that is "IniFile" (ASCII case ignored), alone or followed by "=",
 // ":" or a blank, chooses the settings file; its value is the rest without
 // leading marks and trailing blanks. Only a bare "IniFile" takes its value
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::vector<std::string> parameters;
     while (!input.empty())
         parameters.emplace_back(input.takeUntil('\0'));
-    expectEqual(report(FindIniFileParameter(parameters)), report(modelParameter(parameters)),
+    expectEqual(report(findIniFileParameter(parameters)), report(modelParameter(parameters)),
                 "the settings file parameter follows the rule");
     return 0;
 }

@@ -92,7 +92,7 @@ void checkValueReadsBack(const SettingsScrambler &scrambler, const std::string &
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     static const SettingsScrambler scrambler = [] {
-        InitializeCrcTables();
+        initializeCrcTables();
         return SettingsScrambler(builtInSeedPair());
     }();
     const std::string text(reinterpret_cast<const char *>(data), size);

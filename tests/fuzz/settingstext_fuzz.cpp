@@ -31,9 +31,9 @@ class PathlessSettingsFile : public TInitFile
 public:
     PathlessSettingsFile()
     {
-        InitializeCrcTables();
-        SetIniPath({});
-        SetScrambler(MakeSettingsScrambler());
+        initializeCrcTables();
+        setIniPath({});
+        setScrambler(makeSettingsScrambler());
     }
 };
 

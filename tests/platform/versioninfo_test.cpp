@@ -48,7 +48,7 @@ TEST(VersionInfoText, NameOutsideTheListGivesTheEmptyText)
 
 TEST(VersionText, RecordsTheFileVersionAtStartUp)
 {
-    InitializeVersionText();
+    initializeVersionText();
     EXPECT_EQ(VersionText(), "1.0.2.1");
 }
 

@@ -16,7 +16,7 @@ namespace {
 class CrcTest : public testing::Test
 {
 protected:
-    static void SetUpTestSuite() { InitializeCrcTables(); }
+    static void SetUpTestSuite() { initializeCrcTables(); }
 };
 
 struct CheckValueCase

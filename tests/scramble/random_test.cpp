@@ -184,17 +184,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Trandom, CreatesVariantOneAndRefusesVariantsAbove4095)
 {
     Trandom generator;
-    EXPECT_EQ(generator.Variant(), 1);
+    EXPECT_EQ(generator.variant(), 1);
     EXPECT_NO_THROW(generator.SetVariant(4095));
     EXPECT_THROW(generator.SetVariant(4096), ERangeError);
-    EXPECT_EQ(generator.Variant(), 4095);
+    EXPECT_EQ(generator.variant(), 4095);
 }
 
 // A generator with the test seeds and a fixed tick count.
 class Scrambling : public testing::Test
 {
 protected:
-    static void SetUpTestSuite() { InitializeCrcTables(); }
+    static void SetUpTestSuite() { initializeCrcTables(); }
 
     static Trandom seeded(std::int32_t first = kSeed1, std::int32_t second = kSeed2)
     {

@@ -238,9 +238,9 @@ TEST_P(MergeTextCases, GivesTheTextOfItsSectionBySectionSteps)
     TInitData data = textOf(c.before);
     TInitData stepByStep = textOf(c.before);
     int changes = 0;
-    data.SetOnChange([&](TInitData &) { ++changes; });
+    data.setOnChange([&](TInitData &) { ++changes; });
     int steps = 0;
-    stepByStep.SetOnChange([&](TInitData &) { ++steps; });
+    stepByStep.setOnChange([&](TInitData &) { ++steps; });
 
     data.MergeText(TextList(c.list));
     mergeTextStepByStep(stepByStep, TextList(c.list));
@@ -354,7 +354,7 @@ TEST(TInitDataTest, ChangedSetsModifiedAndCallsOnChangeWithSender)
 {
     TInitData data;
     int calls = 0;
-    data.SetOnChange([&](TInitData &sender) {
+    data.setOnChange([&](TInitData &sender) {
         EXPECT_EQ(&sender, &data);
         ++calls;
     });
@@ -443,7 +443,7 @@ class ScrambledKeys : public testing::Test
 protected:
     ScrambledKeys() : data(textOf({"[S]"}))
     {
-        data.SetScrambler(std::make_shared<FakeScrambler>());
+        data.setScrambler(std::make_shared<FakeScrambler>());
     }
     TInitData data;
 };

@@ -365,7 +365,7 @@ TEST_F(InitFileTest, FailedWriteRaisesCreationErrorAndKeepsModified)
 TEST_F(InitFileTest, UpdateFileWithoutPathIsFilerError)
 {
     TInitFile file = newFile();
-    file.SetIniPath("");
+    file.setIniPath("");
     file.WriteValue("S", "k", "1");
     EXPECT_THROW_MSG(file.UpdateFile(), EFilerError, "Fichier non assigné, TInitFile");
     EXPECT_TRUE(file.Modified());
@@ -580,7 +580,7 @@ TEST_F(InitFileTest, WrittenFileReadsBackToSameText)
 TEST_F(InitFileTest, ReplacedCommandLineChoosesThePathAtTheNextResolution)
 {
     TInitFile file = newFile();
-    file.SetParameters({"IniFile=" + inRoot("a.ini")});
+    file.setParameters({"IniFile=" + inRoot("a.ini")});
     EXPECT_EQ(file.IniPath(), inBin("kovafilter.Ini"));
     file.Defaults().assign(TextList(kDefaults));
     EXPECT_TRUE(file.Open(""));
@@ -590,19 +590,19 @@ TEST_F(InitFileTest, ReplacedCommandLineChoosesThePathAtTheNextResolution)
 
 TEST_F(InitFileTest, UnitEndFlushesAndReleasesTheSharedFile)
 {
-    StartInitFileUnit(m_parameters, m_executable);
+    startInitFileUnit(m_parameters, m_executable);
     EXPECT_EQ(SharedInitFile().IniPath(), inBin("kovafilter.Ini"));
     SharedInitFile().assign(TextList{"[S]", "k x =1"});
-    EndInitFileUnit();
+    endInitFileUnit();
     EXPECT_EQ(platform::readWholeFile(inBin("kovafilter.Ini")), "[S]\r\nkx=1\r\n");
     EXPECT_THROW(SharedInitFile(), Exception);
 }
 
 TEST_F(InitFileTest, UnitEndPassesOnFlushErrorAndStillReleases)
 {
-    StartInitFileUnit(m_parameters, m_executable);
-    SharedInitFile().SetIniPath(inRoot("missing/a.ini"));
-    EXPECT_THROW(EndInitFileUnit(), EFCreateError);
+    startInitFileUnit(m_parameters, m_executable);
+    SharedInitFile().setIniPath(inRoot("missing/a.ini"));
+    EXPECT_THROW(endInitFileUnit(), EFCreateError);
     EXPECT_THROW(SharedInitFile(), Exception);
 }
 

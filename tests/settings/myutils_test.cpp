@@ -78,7 +78,7 @@ class IniFileParameterRule : public testing::TestWithParam<IniFileCase> {};
 TEST_P(IniFileParameterRule, KeywordOnlyAtStartOfParameter)
 {
     const IniFileCase &c = GetParam();
-    const IniFileParameter found = FindIniFileParameter(c.parameters);
+    const IniFileParameter found = findIniFileParameter(c.parameters);
     EXPECT_EQ(found.value, c.value);
     EXPECT_EQ(found.parameterIndexes, c.indexes);
 }

@@ -29,7 +29,7 @@ bool samePair(SeedPair a, SeedPair b)
 class SettingsScramblerTest : public testing::Test
 {
 protected:
-    static void SetUpTestSuite() { InitializeCrcTables(); }
+    static void SetUpTestSuite() { initializeCrcTables(); }
 };
 
 struct PinCase
@@ -57,7 +57,7 @@ TEST_P(StoredFormat, IsPinned)
     if (!samePair(kConfiguredSeeds, kDefaultSeeds))
         GTEST_SKIP() << "the pins hold for the default seed pair";
     const PinCase &c = GetParam();
-    const auto scrambler = MakeSettingsScrambler();
+    const auto scrambler = makeSettingsScrambler();
     platform::FixedClock clock(c.ticks);
     platform::ScopedClock useClock(clock);
     EXPECT_EQ(scrambler->scramble(c.plain), c.stored);
@@ -99,7 +99,7 @@ TEST_F(SettingsScramblerTest, EachValueGetsAFreshGenerator)
 
 TEST_F(SettingsScramblerTest, ProgramScramblerUsesTheBuiltInPair)
 {
-    const auto scrambler = MakeSettingsScrambler();
+    const auto scrambler = makeSettingsScrambler();
     const SettingsScrambler sameSeeds(builtInSeedPair());
     const SettingsScrambler otherSeeds({builtInSeedPair().first, builtInSeedPair().second + 1});
     const std::string stored = scrambler->scramble("valeur");
@@ -113,9 +113,9 @@ class ScrambledKeys : public SettingsScramblerTest
 protected:
     ScrambledKeys()
     {
-        m_data.SetScrambler(MakeSettingsScrambler());
+        m_data.setScrambler(makeSettingsScrambler());
         m_data.setText("[S]\r\n+x=abc\r\ny=plain\r\n");
-        m_data.SetModified(false);
+        m_data.setModified(false);
     }
 
     std::string storedValue(const std::string &key) const
@@ -132,10 +132,10 @@ TEST_F(ScrambledKeys, PlainValueIsReadAndStoredScrambled)
 {
     EXPECT_EQ(m_data.ReadEntry("S", "+x"), "+x=abc");
     EXPECT_TRUE(m_data.Modified());
-    EXPECT_EQ(storedValue("+x"), MakeSettingsScrambler()->scramble("abc"));
+    EXPECT_EQ(storedValue("+x"), makeSettingsScrambler()->scramble("abc"));
     EXPECT_EQ(storedValue("+x").substr(0, 5), "<CRH>");
 
-    m_data.SetModified(false);
+    m_data.setModified(false);
     EXPECT_EQ(m_data.ReadEntry("S", "+x"), "+x=abc");
     EXPECT_EQ(m_data.ReadValue("S", "+X"), "abc");
     EXPECT_EQ(storedValue("y"), "plain");
@@ -148,7 +148,7 @@ TEST_F(ScrambledKeys, WrittenValueIsStoredScrambled)
     EXPECT_EQ(m_data.ReadEntry("S", "+pw"), "+pw=\0secret\xff"s);
 
     m_data.WriteString("S", "+pw", "");  // the empty text has a scrambled form too
-    EXPECT_EQ(storedValue("+pw"), MakeSettingsScrambler()->scramble(""));
+    EXPECT_EQ(storedValue("+pw"), makeSettingsScrambler()->scramble(""));
     EXPECT_EQ(m_data.ReadEntry("S", "+pw"), "");
 }
 

@@ -97,7 +97,7 @@ TEST_P(DirectoryWrite, AppendsTheDummyName)
     const WriteCase &c = GetParam();
     EXPECT_EQ(fileNameOfDirectory(c.directory, kWindowsPaths), c.windowsName);
     TDirDialog dialog(nullptr);
-    dialog.SetDirectory(c.directory);
+    dialog.setDirectory(c.directory);
     EXPECT_EQ(dialog.fileName(), c.posixName);
 }
 
@@ -277,7 +277,7 @@ TEST_F(DirDialogRun, ConfirmingTheRootGivesTheRoot)
 
 TEST_F(DirDialogRun, CancelLeavesFileNameAndDirectory)
 {
-    m_dialog.SetDirectory(folder("a"));
+    m_dialog.setDirectory(folder("a"));
     m_dialog.setInitialDir(folder("a/b"));
     EXPECT_FALSE(runWith(m_dialog, [](QFileDialog &dialog) {
         goToParent(dialog);

@@ -26,7 +26,7 @@ TEST_F(KeywordEditorTest, FirstStartStoresTheDefaultList)
 {
     start();
 
-    EXPECT_EQ(window->Keywords().lines(), DefaultKeywords().lines());
+    EXPECT_EQ(window->Keywords().lines(), defaultKeywords().lines());
     EXPECT_THAT(settingsText(), HasSubstr("[KEYWORD]\r\n0=\\TITRE;\r\n1=\\PROG;\r\n"));
     EXPECT_THAT(settingsText(), HasSubstr("25=\\IMAGE:\r\n"));
 }

@@ -41,7 +41,7 @@ protected:
         editor.reset();
         window.reset();
         try {
-            EndInitFileUnit();
+            endInitFileUnit();
         } catch (const std::exception &error) {
             ADD_FAILURE() << "final write: " << error.what();
         }
@@ -77,11 +77,11 @@ protected:
 
     void startWithExactly(std::vector<std::string> parameters)
     {
-        InitializeVersionText();
-        StartInitFileUnit(parameters, path(QStringLiteral("kovafilter")));
+        initializeVersionText();
+        startInitFileUnit(parameters, path(QStringLiteral("kovafilter")));
         window = std::make_unique<TForm1>(std::move(parameters));
         editor = std::make_unique<TForm2>(*window);
-        window->SetKeywordEditor(editor.get());
+        window->setKeywordEditor(editor.get());
     }
 
     // Runs action on the modal dialog as soon as one is up (during this test only).

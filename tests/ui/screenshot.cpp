@@ -27,13 +27,13 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
 
-    kova::InitializeVersionText();
+    kova::initializeVersionText();
     QTemporaryDir folder;
     const std::string settings = folder.filePath(QStringLiteral("kovafilter.Ini")).toStdString();
     const std::vector<std::string> parameters{"IniFile=" + settings, "/home/user/listings/sample.lst", "NOSTART"};
     const kova::platform::FixedClock clock;
     const kova::platform::ScopedClock scopedClock(clock);
-    kova::StartInitFileUnit(parameters, folder.filePath(QStringLiteral("kovafilter")).toStdString());
+    kova::startInitFileUnit(parameters, folder.filePath(QStringLiteral("kovafilter")).toStdString());
 
     bool saved = false;
     {
@@ -43,7 +43,7 @@ int main(int argc, char **argv)
         QApplication::processEvents();
         saved = window.grab().save(QString::fromLocal8Bit(argv[1]), "PNG");
     }
-    kova::EndInitFileUnit();
+    kova::endInitFileUnit();
     if (!saved)
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
     return saved ? 0 : 1;

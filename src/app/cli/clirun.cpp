@@ -35,7 +35,7 @@ TextList keywordsFromSettings(const std::string &path)
     settings.setText(platform::readWholeFile(path));
     TextList keywords;
     if (!LoadKeywords(settings, keywords))
-        return DefaultKeywords();
+        return defaultKeywords();
     return keywords;
 }
 
@@ -45,7 +45,7 @@ TextList chosenKeywords(const CliOptions &options)
         return RunOnFile(options.keywordsFile, [&] { return keywordsFromFile(options.keywordsFile); });
     if (!options.iniFile.empty())
         return RunOnFile(options.iniFile, [&] { return keywordsFromSettings(options.iniFile); });
-    return DefaultKeywords();
+    return defaultKeywords();
 }
 
 // Beside the source, named as the window names it with its default extension.
