@@ -45,20 +45,24 @@ std::vector<std::string> modelLines(std::string_view text)
 {
     std::vector<std::string> lines;
     std::size_t pos = 0;
-    while (pos >= text.size() || text[pos] != kCtrlZ) {
+    const auto at = [&](char c) { return pos < text.size() && text[pos] == c; };
+    // A Ctrl-Z first on a line ends the input.
+    while (!at(kCtrlZ)) {
         std::string line;
-        for (; pos < text.size() && text[pos] != '\n' && text[pos] != kCtrlZ; ++pos) {
-            if (text[pos] != '\r')
+        for (; pos < text.size() && !at('\n') && !at(kCtrlZ); ++pos) {
+            if (!at('\r'))
                 line += text[pos];
         }
         bool inputEnds = false;
-        if (pos < text.size() && text[pos] == kCtrlZ) {
-            for (++pos; pos < text.size() && text[pos] != '\n' && text[pos] != kCtrlZ; ++pos) {
-            }
-            inputEnds = pos < text.size() && text[pos] == kCtrlZ;
+        if (at(kCtrlZ)) {
+            // The rest of the line is skipped; a second Ctrl-Z in it ends the input.
+            do {
+                ++pos;
+            } while (pos < text.size() && !at('\n') && !at(kCtrlZ));
+            inputEnds = at(kCtrlZ);
         }
         lines.push_back(std::move(line));
-        ++pos;
+        ++pos;  // past the LF or the second Ctrl-Z
         if (inputEnds || pos >= text.size())
             break;
     }

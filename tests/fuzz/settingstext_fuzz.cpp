@@ -182,5 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     startWith(file, defaults, loadedText);
     if (isUsableSection(section) && isUsableKey(key) && !holdsLineBreakOrNul(value))
         checkWrittenValueReadsBack(file, defaults, section, key, value);
+    // Lines kept after the run would look like a leak, which libFuzzer checks at great cost.
+    file.clear();
     return 0;
 }
