@@ -238,7 +238,7 @@ void TInitFile::createConfigFolder() const
 TInitFile &SharedInitFile()
 {
     if (!g_sharedInitFile)
-        throw Exception("SharedInitFile used before StartInitFileUnit");
+        throw ProgrammingError("SharedInitFile used before StartInitFileUnit");
     return *g_sharedInitFile;
 }
 

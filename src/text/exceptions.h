@@ -3,6 +3,7 @@
 // a message a user can read. Core code throws them; the window layer shows them.
 
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 namespace kova {
@@ -16,6 +17,13 @@ public:
 
 private:
     std::string m_message;
+};
+
+// A fault of the program itself (a unit used before its start-up): no user
+// input leads here, so it is no Exception and its text is for developers.
+class ProgrammingError : public std::logic_error
+{
+    using std::logic_error::logic_error;
 };
 
 // An index or a value outside its declared range.

@@ -595,7 +595,7 @@ TEST_F(InitFileTest, UnitEndFlushesAndReleasesTheSharedFile)
     SharedInitFile().assign(TextList{"[S]", "k x =1"});
     EndInitFileUnit();
     EXPECT_EQ(platform::readWholeFile(inBin("kovafilter.Ini")), "[S]\r\nkx=1\r\n");
-    EXPECT_THROW(SharedInitFile(), Exception);
+    EXPECT_THROW(SharedInitFile(), ProgrammingError);
 }
 
 TEST_F(InitFileTest, UnitEndPassesOnFlushErrorAndStillReleases)
@@ -603,7 +603,7 @@ TEST_F(InitFileTest, UnitEndPassesOnFlushErrorAndStillReleases)
     StartInitFileUnit(m_parameters, m_executable);
     SharedInitFile().SetIniPath(inRoot("missing/a.ini"));
     EXPECT_FILE_ERROR(EndInitFileUnit(), Create, testing::_);
-    EXPECT_THROW(SharedInitFile(), Exception);
+    EXPECT_THROW(SharedInitFile(), ProgrammingError);
 }
 
 } // namespace
