@@ -17,13 +17,13 @@
 // French line on stderr and status 1, after the stack has unwound.
 
 #include "app/programentry.h"
-#include "filter/joblaunch.h"
 #include "platform/process.h"
 #include "platform/temporaryfiles.h"
 #include "platform/versioninfo.h"
 #include "scramble/crc.h"
-#include "settings/settingsscrambler.h"
 #include "settings/initfile.h"
+#include "settings/settingsscrambler.h"
+#include "text/exceptions.h"
 #include "ui/application.h"
 #include "ui/form1.h"
 #include "ui/form2.h"

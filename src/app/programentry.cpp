@@ -1,6 +1,6 @@
 #include "app/programentry.h"
 
-#include "filter/joblaunch.h"
+#include "text/exceptions.h"
 
 #include <exception>
 

@@ -2,10 +2,10 @@
 
 #include "filter/filterpass.h"
 #include "platform/filesystem.h"
+#include "text/exceptions.h"
 #include "text/paths.h"
 
 #include <algorithm>
-#include <new>
 
 #include <sys/stat.h>
 
@@ -74,20 +74,6 @@ JobOutcome launchJob(const JobRequest &request, const TextList &keywords, Status
     });
     status.ShowStatus("Fin du traitement", kMessageTime);
     return JobOutcome::Done;
-}
-
-std::string FailureText(const std::exception &error)
-{
-    if (const auto *own = dynamic_cast<const Exception *>(&error))
-        return own->message();
-    if (dynamic_cast<const std::bad_alloc *>(&error))
-        return "Mémoire insuffisante";
-    return std::string("Erreur inattendue (") + error.what() + ")";
-}
-
-EFileFailure::EFileFailure(const std::string &path, const std::string &reason)
-    : Exception("Impossible de traiter le fichier « " + path + " » : " + reason)
-{
 }
 
 } // namespace kova

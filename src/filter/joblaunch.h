@@ -4,10 +4,8 @@
 // over its own source unless the destination keeps the source's name.
 
 #include "settings/windowoptions.h"
-#include "text/exceptions.h"
 #include "text/textlist.h"
 
-#include <exception>
 #include <string>
 
 namespace kova {
@@ -44,33 +42,7 @@ std::string normalisedExtension(const std::string &extension);
 
 // Checks the request (refusing with a status message), then filters. A failed
 // pass throws the pass's EStreamError after "Début du traitement"; any other
-// failure of the pass leaves as an EFileFailure naming the source.
+// failure of the pass leaves as a FileError (Process) naming the source.
 JobOutcome launchJob(const JobRequest &request, const TextList &keywords, StatusSink &status);
-
-// What to tell the user about error: the message of the program's own errors,
-// a French reason for the others ("Mémoire insuffisante" for std::bad_alloc).
-std::string FailureText(const std::exception &error);
-
-// Work on a file failed for a reason outside the program's own errors.
-class EFileFailure : public Exception
-{
-public:
-    EFileFailure(const std::string &path, const std::string &reason);
-};
-
-// Runs step, working on the file at path. The program's own errors pass
-// unchanged; any other standard exception leaves as an EFileFailure naming
-// path, once the stack inside step has unwound.
-template <typename Step>
-decltype(auto) RunOnFile(const std::string &path, Step &&step)
-{
-    try {
-        return step();
-    } catch (const Exception &) {
-        throw;
-    } catch (const std::exception &error) {
-        throw EFileFailure(path, FailureText(error));
-    }
-}
 
 } // namespace kova

@@ -140,7 +140,7 @@ const char *LineSource::findLineStop(std::size_t from) const
 void LineSource::refuseLineLongerThanTheLimit(std::size_t length) const
 {
     if (length > m_maxLineLength)
-        throw EReadError(m_reader.name, "la ligne " + std::to_string(m_lineNumber) + " dépasse "
+        throw FileError(FileError::Operation::Read, m_reader.name, "la ligne " + std::to_string(m_lineNumber) + " dépasse "
                                             + sizeText(m_maxLineLength) + " sans fin de ligne");
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Splits a byte stream into the lines the filter works on. Reads blocks of a
 // fixed size, so memory stays bounded by the longest line plus one block; a
-// line longer than a limit is refused (EReadError naming the input and the
+// line longer than a limit is refused (a FileError, Read, naming the input and the
 // line's number) rather than held whole.
 // A line ends at LF (a CR LF's CR goes with it); every CR inside a line is
 // dropped. A Ctrl-Z first on a line ends the input; later on, it ends its

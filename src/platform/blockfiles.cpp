@@ -16,7 +16,7 @@ std::size_t readSome(int descriptor, char *buffer, std::size_t capacity, const s
         if (count >= 0)
             return static_cast<std::size_t>(count);
         if (errno != EINTR)
-            throw EReadError(name, systemReason(errno));
+            throw FileError(FileError::Operation::Read, name, systemReason(errno));
     }
 }
 
@@ -40,7 +40,7 @@ InputFile::InputFile(std::string path)
     , m_descriptor(::open(m_path.c_str(), O_RDONLY | O_CLOEXEC))
 {
     if (m_descriptor < 0)
-        throw EFOpenError(m_path, systemReason(errno));
+        throw FileError(FileError::Operation::Open, m_path, systemReason(errno));
     ::posix_fadvise(m_descriptor, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
@@ -81,7 +81,7 @@ OutputFile::OutputFile(const std::string &path)
     }
     m_descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (m_descriptor < 0)
-        throw EFOpenError(path, systemReason(errno));
+        throw FileError(FileError::Operation::Open, path, systemReason(errno));
     m_path = path;
 }
 

@@ -25,7 +25,7 @@ struct BlockReader
 using BlockWriter = std::function<void(const char *data, std::size_t size)>;
 
 // Up to capacity bytes of an open descriptor, 0 at its end; a read cut short
-// by a signal is retried. EReadError naming name.
+// by a signal is retried. A FileError (Read) naming name.
 std::size_t readSome(int descriptor, char *buffer, std::size_t capacity, const std::string &name);
 
 // Reads an open descriptor that this reader does not own; errors name name.
@@ -37,13 +37,13 @@ BlockWriter descriptorWriter(int descriptor, std::string name);
 class InputFile
 {
 public:
-    // EFOpenError naming path when it cannot be opened.
+    // A FileError (Open) naming path when it cannot be opened.
     explicit InputFile(std::string path);
     ~InputFile();
     InputFile(const InputFile &) = delete;
     InputFile &operator=(const InputFile &) = delete;
 
-    // EReadError naming the path.
+    // A FileError (Read) naming the path.
     std::size_t read(char *buffer, std::size_t capacity);
     BlockReader reader();
     // The size of a regular file; none for a device or a pipe.
@@ -64,7 +64,7 @@ bool isStreamDevice(const std::string &path);
 class OutputFile
 {
 public:
-    // EFCreateError or EFOpenError naming path.
+    // A FileError (Create or Open) naming path.
     explicit OutputFile(const std::string &path);
     ~OutputFile();
     OutputFile(const OutputFile &) = delete;

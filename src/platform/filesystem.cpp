@@ -55,7 +55,7 @@ std::string readWholeFile(const std::string &path)
 {
     InputFile input(path);
     const auto refuseTooLarge = [&] {
-        throw EReadError(path, "il dépasse la taille permise (" + std::to_string(kWholeFileLimit >> 20) + " Mio)");
+        throw FileError(FileError::Operation::Read, path, "il dépasse la taille permise (" + std::to_string(kWholeFileLimit >> 20) + " Mio)");
     };
     std::string content;
     if (const std::optional<std::size_t> size = input.regularFileSize()) {
@@ -87,7 +87,7 @@ void writeAll(int descriptor, const char *data, std::size_t size, const std::str
         if (count < 0) {
             if (errno == EINTR)
                 continue;
-            throw EWriteError(name, systemReason(errno));
+            throw FileError(FileError::Operation::Write, name, systemReason(errno));
         }
         data += count;
         size -= static_cast<size_t>(count);
@@ -109,9 +109,9 @@ std::string linkDestination(const std::string &path)
     std::string destination(PATH_MAX, '\0');
     const ssize_t length = ::readlink(path.c_str(), destination.data(), destination.size());
     if (length < 0)
-        throw EFCreateError(path, systemReason(errno));
+        throw FileError(FileError::Operation::Create, path, systemReason(errno));
     if (static_cast<std::size_t>(length) == destination.size())
-        throw EFCreateError(path, systemReason(ENAMETOOLONG));
+        throw FileError(FileError::Operation::Create, path, systemReason(ENAMETOOLONG));
     destination.resize(static_cast<std::size_t>(length));
     if (destination.starts_with('/'))
         return destination;
@@ -130,7 +130,7 @@ std::string writeTarget(const std::string &path)
             return target;
         target = linkDestination(target);
     }
-    throw EFCreateError(path, systemReason(ELOOP));
+    throw FileError(FileError::Operation::Create, path, systemReason(ELOOP));
 }
 
 // A folder is no file to replace, and a file the user may not write is kept,
@@ -138,9 +138,9 @@ std::string writeTarget(const std::string &path)
 void checkReplaceable(const std::string &path, const struct stat &existing)
 {
     if (S_ISDIR(existing.st_mode))
-        throw EFCreateError(path, systemReason(EISDIR));
+        throw FileError(FileError::Operation::Create, path, systemReason(EISDIR));
     if (::access(path.c_str(), W_OK) != 0)
-        throw EFCreateError(path, systemReason(errno));
+        throw FileError(FileError::Operation::Create, path, systemReason(errno));
 }
 
 // Gives the new file the owner and group of the replaced one where the
@@ -184,9 +184,10 @@ std::string hiddenName()
 
 // Makes a file under a fresh hidden name in folder through create (false with
 // errno set; EEXIST when the name is taken) and lists it for removal on a
-// signal, as one step for the signal handler. Error names errorPath.
-template <typename Error>
-std::string createUnderFreshName(const std::string &folder, const std::string &errorPath,
+// signal, as one step for the signal handler. A failure is a FileError of
+// operation naming errorPath.
+std::string createUnderFreshName(FileError::Operation operation, const std::string &folder,
+                                 const std::string &errorPath,
                                  const std::function<bool(const char *path)> &create)
 {
     for (int attempt = 1;; ++attempt) {
@@ -197,7 +198,7 @@ std::string createUnderFreshName(const std::string &folder, const std::string &e
             return path;
         }
         if (errno != EEXIST || attempt == kMaxNameAttempts)
-            throw Error(errorPath, systemReason(errno));
+            throw FileError(operation, errorPath, systemReason(errno));
     }
 }
 
@@ -253,11 +254,11 @@ void AtomicFileWriter::commit()
     if (m_keptMode)
         ::fchmod(m_descriptor, *m_keptMode);
     if (::fsync(m_descriptor) != 0)
-        throw EWriteError(m_targetPath, systemReason(errno));
+        throw FileError(FileError::Operation::Write, m_targetPath, systemReason(errno));
     if (m_temporaryPath.empty())
         nameTemporaryFile();
     if (::close(std::exchange(m_descriptor, -1)) != 0)
-        throw EWriteError(m_targetPath, systemReason(errno));
+        throw FileError(FileError::Operation::Write, m_targetPath, systemReason(errno));
     renameOverTarget();
     syncFolder(m_folder);
 }
@@ -269,9 +270,9 @@ void AtomicFileWriter::createTemporaryFile(TemporaryFile temporary)
         if (m_descriptor >= 0)
             return;
         if (!lacksUnnamedFiles(errno))
-            throw EFCreateError(m_targetPath, systemReason(errno));
+            throw FileError(FileError::Operation::Create, m_targetPath, systemReason(errno));
     }
-    m_temporaryPath = createUnderFreshName<EFCreateError>(m_folder, m_targetPath, [this](const char *path) {
+    m_temporaryPath = createUnderFreshName(FileError::Operation::Create, m_folder, m_targetPath, [this](const char *path) {
         m_descriptor = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
         return m_descriptor >= 0;
     });
@@ -282,7 +283,7 @@ void AtomicFileWriter::createTemporaryFile(TemporaryFile temporary)
 void AtomicFileWriter::nameTemporaryFile()
 {
     const std::string self = "/proc/self/fd/" + std::to_string(m_descriptor);
-    m_temporaryPath = createUnderFreshName<EWriteError>(m_folder, m_targetPath, [&self](const char *path) {
+    m_temporaryPath = createUnderFreshName(FileError::Operation::Write, m_folder, m_targetPath, [&self](const char *path) {
         return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path, AT_SYMLINK_FOLLOW) == 0;
     });
 }
@@ -291,7 +292,7 @@ void AtomicFileWriter::renameOverTarget()
 {
     RemovalListUpdate update;
     if (::rename(m_temporaryPath.c_str(), m_targetPath.c_str()) != 0)
-        throw EWriteError(m_targetPath, systemReason(errno));
+        throw FileError(FileError::Operation::Write, m_targetPath, systemReason(errno));
     update.remove(m_temporaryPath);
     m_temporaryPath.clear();
 }

@@ -20,17 +20,17 @@ bool folderExists(const std::string &path);
 // A new file could be created in folder.
 bool isWritableFolder(const std::string &folder);
 
-// Writes all size bytes to an open descriptor; EWriteError naming name on failure.
+// Writes all size bytes to an open descriptor; a FileError (Write) naming name on failure.
 void writeAll(int descriptor, const char *data, std::size_t size, const std::string &name);
 
 // The most readWholeFile reads: settings and keyword files are far smaller,
 // and a device such as /dev/zero must fail, not fill the memory.
 constexpr std::size_t kWholeFileLimit = std::size_t{16} << 20;
-// The whole content of a file; EFOpenError or EReadError on failure, the
+// The whole content of a file; a FileError (Open or Read) on failure, the
 // latter also for a file over kWholeFileLimit (refused before reading when
 // its size is known).
 std::string readWholeFile(const std::string &path);
-// Replaces (or creates) path with content; EFCreateError or EWriteError on failure.
+// Replaces (or creates) path with content; a FileError (Create or Write) on failure.
 void writeWholeFileAtomically(const std::string &path, std::string_view content);
 
 // Where the new content waits until commit. An unnamed file vanishes with
@@ -48,18 +48,18 @@ enum class TemporaryFile { Unnamed, Named };
 class AtomicFileWriter
 {
 public:
-    // Creates the temporary file in the target's folder (EFCreateError).
+    // Creates the temporary file in the target's folder (FileError, Create).
     // Destroying an uncommitted writer leaves the target as it was.
     explicit AtomicFileWriter(const std::string &targetPath, TemporaryFile temporary = TemporaryFile::Unnamed);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter &) = delete;
     AtomicFileWriter &operator=(const AtomicFileWriter &) = delete;
 
-    // Writes all bytes (EWriteError, naming the target).
+    // Writes all bytes (FileError, Write, naming the target).
     void write(const char *data, std::size_t size);
     void write(std::string_view data) { write(data.data(), data.size()); }
     // Syncs the new content, renames it over the target and syncs the folder
-    // (EWriteError).
+    // (FileError, Write).
     void commit();
 
 private:

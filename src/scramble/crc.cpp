@@ -31,7 +31,7 @@ std::array<Word, 256> reflectedTable(Word polynomial)
 const CrcTables &builtTables()
 {
     if (!g_tables.built)
-        throw Exception("Les tables CRC ne sont pas initialisées");
+        throw ProgrammingError("CRC tables used before initializeCrcTables");
     return g_tables;
 }
 

@@ -166,7 +166,7 @@ void Trandom::AdvanceState(std::int32_t &state, std::int32_t q, std::int32_t a, 
                            std::int32_t m)
 {
     if (q == 0)
-        throw Exception("Division by zero");
+        throw ProgrammingError("AdvanceState with a divisor of zero");
     state = wrappingSub(wrappingMul(a, wrappingRem(state, q)), wrappingMul(r, wrappingQuo(state, q)));
     if (state < 0)
         state = wrappingAdd(state, m);

@@ -147,7 +147,7 @@ bool TInitFile::Open(const std::string &name)
     m_refusal.clear();
     if (isSpecialFile(m_iniPath)) {
         refuseWrites(kNotRegularFile);
-        throw EFOpenError(m_iniPath, kNotRegularFile);
+        throw FileError(FileError::Operation::Open, m_iniPath, kNotRegularFile);
     }
     const bool missing = !platform::fileExists(m_iniPath);
     if (missing) {
@@ -217,7 +217,7 @@ bool TInitFile::writeFile()
         if (m_refusalReported)
             return false;
         m_refusalReported = true;
-        throw EFCreateError(m_iniPath, m_refusal + ", il n'est pas remplacé");
+        throw FileError(FileError::Operation::Create, m_iniPath, m_refusal + ", il n'est pas remplacé");
     }
     createConfigFolder();
     platform::writeWholeFileAtomically(m_iniPath, text());
@@ -231,14 +231,14 @@ void TInitFile::createConfigFolder() const
     std::error_code error;
     std::filesystem::create_directories(m_folderToCreate, error);
     if (error)
-        throw EFCreateError(m_iniPath, "le dossier « " + m_folderToCreate + " » n'a pas pu être créé : "
+        throw FileError(FileError::Operation::Create, m_iniPath, "le dossier « " + m_folderToCreate + " » n'a pas pu être créé : "
                                            + error.message());
 }
 
 TInitFile &SharedInitFile()
 {
     if (!g_sharedInitFile)
-        throw Exception("SharedInitFile used before startInitFileUnit");
+        throw ProgrammingError("SharedInitFile used before startInitFileUnit");
     return *g_sharedInitFile;
 }
 

@@ -6,14 +6,14 @@
 // executable's folder cannot be written, the default file goes to the user's
 // configuration folder.
 // Open loads the file over Defaults or creates it from them. Writes replace
-// the file atomically; a failed write raises EFCreateError/EWriteError naming
+// the file atomically; a failed write raises a FileError (Create or Write) naming
 // the path and keeps Modified.
 //
 // Only a regular file (or a link to one) is ever replaced, and only one that
 // Open could read and found to be a settings file (a section line, or empty).
 // Otherwise the program works on in memory: Open of a FIFO, device or socket
-// raises EFOpenError without opening it, and the first write after such an
-// Open raises EFCreateError saying why; later writes are skipped silently and
+// raises a FileError (Open) without opening it, and the first write after such an
+// Open raises a FileError (Create) saying why; later writes are skipped silently and
 // keep Modified. A path that becomes such a file later is refused the same
 // way. A new path, or a new Open, lifts the refusal.
 //

@@ -3,6 +3,7 @@
 // a message a user can read. Core code throws them; the window layer shows them.
 
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 namespace kova {
@@ -16,6 +17,13 @@ public:
 
 private:
     std::string m_message;
+};
+
+// A fault of the program itself (a unit used before its start-up): no user
+// input leads here, so it is no Exception and its text is for developers.
+class ProgrammingError : public std::logic_error
+{
+    using std::logic_error::logic_error;
 };
 
 // An index or a value outside its declared range.
@@ -46,31 +54,44 @@ class EFilerError : public EStreamError
     using EStreamError::EStreamError;
 };
 
-class EFOpenError : public EStreamError
+// A file could not be opened, created, read, written or processed. The
+// message names the operation, the full path and the system's reason.
+class FileError : public EStreamError
 {
 public:
-    EFOpenError(const std::string &path, const std::string &reason);
-};
+    enum class Operation { Open, Create, Read, Write, Process };
 
-class EFCreateError : public EStreamError
-{
-public:
-    EFCreateError(const std::string &path, const std::string &reason);
-};
+    FileError(Operation operation, const std::string &path, const std::string &reason);
+    Operation operation() const noexcept { return m_operation; }
+    const std::string &path() const noexcept { return m_path; }
+    const std::string &reason() const noexcept { return m_reason; }
 
-class EReadError : public EStreamError
-{
-public:
-    EReadError(const std::string &path, const std::string &reason);
-};
-
-class EWriteError : public EStreamError
-{
-public:
-    EWriteError(const std::string &path, const std::string &reason);
+private:
+    Operation m_operation;
+    std::string m_path;
+    std::string m_reason;
 };
 
 // The system's reason for the error number, as the C library words it.
 std::string systemReason(int errorNumber);
+
+// What to tell the user about error: the message of the program's own errors,
+// a French reason for the others ("Mémoire insuffisante" for std::bad_alloc).
+std::string FailureText(const std::exception &error);
+
+// Runs step, working on the file at path. The program's own errors pass
+// unchanged; any other standard exception leaves as a FileError (Process)
+// naming path, once the stack inside step has unwound.
+template <typename Step>
+decltype(auto) RunOnFile(const std::string &path, Step &&step)
+{
+    try {
+        return step();
+    } catch (const Exception &) {
+        throw;
+    } catch (const std::exception &error) {
+        throw FileError(FileError::Operation::Process, path, FailureText(error));
+    }
+}
 
 } // namespace kova

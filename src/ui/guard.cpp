@@ -1,6 +1,6 @@
 #include "ui/guard.h"
 
-#include "filter/joblaunch.h"
+#include "text/exceptions.h"
 #include "ui/messagebox.h"
 #include "ui/textconv.h"
 

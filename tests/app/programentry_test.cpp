@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ThrowCase{"OutOfMemory", [] { throw std::bad_alloc(); }, "Mémoire insuffisante"},
                     ThrowCase{"OtherStandardError", [] { throw std::out_of_range("vector"); },
                               "Erreur inattendue (vector)"},
-                    ThrowCase{"OwnError", [] { throw EReadError("/x/a.lst", "Input/output error"); },
+                    ThrowCase{"OwnError", [] { throw FileError(FileError::Operation::Read, "/x/a.lst", "Input/output error"); },
                               "Erreur de lecture du fichier « /x/a.lst » : Input/output error"},
                     ThrowCase{"NoStandardException", [] { throw 42; }, "Erreur inconnue"}),
     [](const testing::TestParamInfo<ThrowCase> &row) { return std::string(row.param.name); });

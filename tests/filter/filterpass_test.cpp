@@ -301,10 +301,9 @@ protected:
         std::filesystem::permissions(path("out"), std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
     }
 
-    // The pass fails with an error of type Error naming namedPath and
+    // The pass fails with a file error of operation naming namedPath and
     // changes no file. prepare runs in the child first.
-    template <typename Error>
-    void expectFailureChangingNothing(const std::string &sourceFolder, const std::string &sourceName,
+    void expectFailureChangingNothing(FileError::Operation operation, const std::string &sourceFolder, const std::string &sourceName,
                                       const std::string &destinationFolder, const std::string &destinationName,
                                       const std::string &namedPath, const std::function<void()> &prepare = [] {})
     {
@@ -315,7 +314,9 @@ protected:
                 try {
                     FilterFile(sourceFolder, sourceName, destinationFolder, destinationName, kKeywords);
                     return "no error";
-                } catch (const Error &error) {
+                } catch (const FileError &error) {
+                    if (error.operation() != operation)
+                        return "another operation: " + error.message();
                     return "refused: " + error.message();
                 }
             },
@@ -328,29 +329,29 @@ protected:
 
 TEST_F(FilterFileFailureTest, MissingSource)
 {
-    expectFailureChangingNothing<EFOpenError>(path("in"), "missing", path("out"), "prog_lst.lst", path("in/missing"));
+    expectFailureChangingNothing(FileError::Operation::Open, path("in"), "missing", path("out"), "prog_lst.lst", path("in/missing"));
 }
 
 TEST_F(FilterFileFailureTest, UnreadableSource)
 {
-    expectFailureChangingNothing<EReadError>(path("in"), "folder", path("out"), "prog_lst.lst", path("in/folder"));
+    expectFailureChangingNothing(FileError::Operation::Read, path("in"), "folder", path("out"), "prog_lst.lst", path("in/folder"));
 }
 
 TEST_F(FilterFileFailureTest, MissingDestinationFolder)
 {
-    expectFailureChangingNothing<EFCreateError>(path("in"), "prog.lst", path("gone"), "prog_lst.lst",
+    expectFailureChangingNothing(FileError::Operation::Create, path("in"), "prog.lst", path("gone"), "prog_lst.lst",
                                                 path("gone/prog_lst.lst"));
 }
 
 TEST_F(FilterFileFailureTest, DestinationIsAFolder)
 {
-    expectFailureChangingNothing<EFCreateError>(path("out"), "prog_lst.lst", path("in"), "folder", path("in/folder"));
+    expectFailureChangingNothing(FileError::Operation::Create, path("out"), "prog_lst.lst", path("in"), "folder", path("in/folder"));
 }
 
 TEST_F(FilterFileFailureTest, ReadOnlyDestinationFolder)
 {
     std::filesystem::permissions(path("out"), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
-    expectFailureChangingNothing<EFCreateError>(path("in"), "prog.lst", path("out"), "prog_lst.lst",
+    expectFailureChangingNothing(FileError::Operation::Create, path("in"), "prog.lst", path("out"), "prog_lst.lst",
                                                 path("out/prog_lst.lst"));
 }
 
@@ -358,14 +359,14 @@ TEST_F(FilterFileFailureTest, WriteProtectedDestination)
 {
     std::filesystem::permissions(path("out/prog_lst.lst"), std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::remove);
-    expectFailureChangingNothing<EFCreateError>(path("in"), "prog.lst", path("out"), "prog_lst.lst",
+    expectFailureChangingNothing(FileError::Operation::Create, path("in"), "prog.lst", path("out"), "prog_lst.lst",
                                                 path("out/prog_lst.lst"));
 }
 
 // A file size limit stops writes as a full disk would.
 TEST_F(FilterFileFailureTest, WriteFailingHalfWay)
 {
-    expectFailureChangingNothing<EWriteError>(path("in"), "prog.lst", path("out"), "prog_lst.lst",
+    expectFailureChangingNothing(FileError::Operation::Write, path("in"), "prog.lst", path("out"), "prog_lst.lst",
                                               path("out/prog_lst.lst"), [] {
                                                   platform::ignoreFileSizeLimitSignal();
                                                   const rlimit limit{kBlockSize + 100, kBlockSize + 100};

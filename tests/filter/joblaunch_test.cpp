@@ -4,6 +4,7 @@
 #include "text/exceptions.h"
 
 #include "support/casename.h"
+#include "support/expectthrow.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,10 +12,7 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
-#include <functional>
-#include <new>
 #include <ostream>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -222,55 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LaunchJobTest, FailedPassThrowsWithoutTheEndMessage)
 {
-    EXPECT_THROW(launch("prog.lst", "sub"), EFCreateError);
+    EXPECT_FILE_ERROR(launch("prog.lst", "sub"), Create, testing::_);
     EXPECT_EQ(m_status.shown, (Shown{{"Début du traitement", 500}}));
-}
-
-struct FailureCase
-{
-    const char *name;
-    std::function<void()> step;
-    std::string message;
-};
-
-void PrintTo(const FailureCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
-class FailuresOnAFile : public testing::TestWithParam<FailureCase>
-{
-};
-
-TEST_P(FailuresOnAFile, NameTheFileInFrench)
-{
-    try {
-        RunOnFile("/data/prog.lst", GetParam().step);
-        ADD_FAILURE() << "nothing thrown";
-    } catch (const Exception &error) {
-        EXPECT_EQ(error.message(), GetParam().message);
-        EXPECT_EQ(FailureText(error), GetParam().message);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Failures, FailuresOnAFile,
-    testing::Values(
-        FailureCase{"OutOfMemory", [] { throw std::bad_alloc(); },
-                    "Impossible de traiter le fichier « /data/prog.lst » : Mémoire insuffisante"},
-        FailureCase{"OtherStandardError", [] { throw std::length_error("basic_string::_M_create"); },
-                    "Impossible de traiter le fichier « /data/prog.lst » : Erreur inattendue "
-                    "(basic_string::_M_create)"},
-        FailureCase{"OwnErrorPassesUnchanged",
-                    [] { throw EReadError("/data/prog.lst", "Input/output error"); },
-                    "Erreur de lecture du fichier « /data/prog.lst » : Input/output error"}),
-    [](const testing::TestParamInfo<FailureCase> &row) { return std::string(row.param.name); });
-
-TEST(FailureText, SaysOutOfMemoryInFrench)
-{
-    EXPECT_EQ(FailureText(std::bad_alloc()), "Mémoire insuffisante");
-    EXPECT_EQ(FailureText(std::bad_array_new_length()), "Mémoire insuffisante");
-    EXPECT_EQ(FailureText(std::runtime_error("boom")), "Erreur inattendue (boom)");
 }
 
 } // namespace

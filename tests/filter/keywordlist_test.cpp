@@ -3,6 +3,8 @@
 #include "platform/filesystem.h"
 #include "text/exceptions.h"
 
+#include "support/expectthrow.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -169,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(KeywordListTest, WriteErrorReachesCallerAfterSectionIsReplaced)
 {
     settings.setIniPath(m_temp.filePath("missing/k.ini").toStdString());
-    EXPECT_THROW(SaveKeywords(settings, TextList{"\\NEW;"}), EFCreateError);
+    EXPECT_FILE_ERROR(SaveKeywords(settings, TextList{"\\NEW;"}), Create, testing::_);
     EXPECT_EQ(settings.ReadSection("KEYWORD").lines(), (Lines{"0=\\NEW;"}));
 }
 

@@ -158,7 +158,7 @@ TEST_P(LineLimit, RefusesLinesLongerThanTheLimit)
     if (testCase.error.empty())
         EXPECT_EQ(linesOf(testCase.input, blockSize, blockSize, kTestLimit), testCase.lines);
     else
-        EXPECT_THROW_MSG(linesOf(testCase.input, blockSize, blockSize, kTestLimit), EReadError, testCase.error);
+        EXPECT_FILE_ERROR(linesOf(testCase.input, blockSize, blockSize, kTestLimit), Read, testCase.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -180,7 +180,7 @@ TEST(LineSource, BufferGrowsNoFurtherThanTheLimitAndABlock)
         LineSource source(std::move(reader), block, limit);
         source.readLine();
         ADD_FAILURE() << "no error";
-    } catch (const EReadError &) {
+    } catch (const FileError &) {
     }
     g_largestAllocation = nullptr;
     EXPECT_LE(largest, limit + block);

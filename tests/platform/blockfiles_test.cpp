@@ -52,7 +52,8 @@ TEST_F(BlockFilesTest, MissingInputIsAnOpenErrorNamingIt)
     try {
         InputFile input(path("missing.lst"));
         FAIL() << "opened";
-    } catch (const EFOpenError &error) {
+    } catch (const FileError &error) {
+        EXPECT_EQ(error.operation(), FileError::Operation::Open);
         EXPECT_THAT(error.message(), HasSubstr("« " + path("missing.lst") + " »"));
         EXPECT_THAT(error.message(), HasSubstr("No such file or directory"));
     }
@@ -111,7 +112,8 @@ TEST_F(BlockFilesTest, DescriptorWriterErrorNamesTheStream)
     try {
         descriptorWriter(ends[0], "sortie standard")("x", 1);
         FAIL() << "written";
-    } catch (const EWriteError &error) {
+    } catch (const FileError &error) {
+        EXPECT_EQ(error.operation(), FileError::Operation::Write);
         EXPECT_THAT(error.message(), HasSubstr("« sortie standard »"));
     }
     ::close(ends[0]);

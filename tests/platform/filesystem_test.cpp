@@ -129,7 +129,7 @@ TEST_F(FileSystemTest, WritesAndReadsEveryByte)
 
 TEST_F(FileSystemTest, ReadErrorNamesThePathAndTheReason)
 {
-    EXPECT_THROW_MSG(readWholeFile(path("missing")), EFOpenError,
+    EXPECT_FILE_ERROR(readWholeFile(path("missing")), Open,
                      testing::AllOf(HasSubstr(path("missing")), HasSubstr("No such file or directory"),
                                     HasSubstr("Impossible d'ouvrir")));
 }
@@ -175,7 +175,7 @@ TEST_P(WholeFileLimit, RefusesWhatIsLonger)
         std::filesystem::resize_file(path("f"), c.size);
     }
     if (c.refused)
-        EXPECT_THROW_MSG(readWholeFile(path("f")), EReadError,
+        EXPECT_FILE_ERROR(readWholeFile(path("f")), Read,
                          "Erreur de lecture du fichier « " + path("f") + " » : il dépasse la taille permise (16 Mio)");
     else
         EXPECT_EQ(readWholeFile(path("f")).size(), c.size);
@@ -249,8 +249,8 @@ TEST_P(Replacement, UncommittedWriterLeavesTheOldFileAndNoTemporary)
 TEST_P(Replacement, CreationErrorsLeaveNothingBehind)
 {
     std::filesystem::create_directory(path("folder"));
-    EXPECT_THROW(replace("folder", "x"), EFCreateError);
-    EXPECT_THROW(replace("missing/f", "x"), EFCreateError);
+    EXPECT_FILE_ERROR(replace("folder", "x"), Create, testing::_);
+    EXPECT_FILE_ERROR(replace("missing/f", "x"), Create, testing::_);
     EXPECT_EQ(entries(), std::vector<std::string>{"folder"});
 }
 
@@ -315,7 +315,7 @@ TEST_P(Replacement, LinkLoopIsRefused)
 {
     std::filesystem::create_symlink("b", path("a"));
     std::filesystem::create_symlink("a", path("b"));
-    EXPECT_THROW_MSG(replace("a", "new"), EFCreateError,
+    EXPECT_FILE_ERROR(replace("a", "new"), Create,
                      "Impossible de créer le fichier « " + path("a") + " » : Too many levels of symbolic links");
     EXPECT_TRUE(std::filesystem::is_symlink(path("a")));
     EXPECT_EQ(entries(), (std::vector<std::string>{"a", "b"}));

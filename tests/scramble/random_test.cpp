@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AdvanceState, RefusesADivisorOfZero)
 {
     std::int32_t state = 5;
-    EXPECT_THROW(Trandom::AdvanceState(state, 0, 1, 1, 1), Exception);
+    EXPECT_THROW(Trandom::AdvanceState(state, 0, 1, 1, 1), ProgrammingError);
 }
 
 struct KeystreamCase

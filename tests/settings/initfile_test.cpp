@@ -173,7 +173,7 @@ TEST_F(ConfigFolderTest, FolderThatCannotBeCreatedIsNamedWithItsReason)
     std::filesystem::create_symlink(inRoot("nowhere/x"), folder);
 
     TInitFile file = newFile();
-    EXPECT_THROW_MSG(file.Open(""), EFCreateError,
+    EXPECT_FILE_ERROR(file.Open(""), Create,
                      "Impossible de créer le fichier « " + folder + "/kovafilter.Ini » : le dossier « " + folder
                          + " » n'a pas pu être créé : " + systemReason(EEXIST));
 }
@@ -344,7 +344,7 @@ TEST_F(InitFileTest, FolderAsPathIsMissingFileThatCannotBeCreated)
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path)));
     auto file = fileAt(path);
     file->Defaults().append("k x =1");
-    EXPECT_THROW_MSG(file->Open(""), EFCreateError, testing::HasSubstr("« " + path + " »"));
+    EXPECT_FILE_ERROR(file->Open(""), Create, testing::HasSubstr("« " + path + " »"));
     EXPECT_EQ(file->lines(), (Lines{"[S]", "a=1", "b=2", "", "kx=1"}));
     EXPECT_FALSE(file->Modified());
 }
@@ -355,7 +355,7 @@ TEST_F(InitFileTest, FailedWriteRaisesCreationErrorAndKeepsModified)
     auto file = fileAt(path);
     file->WriteValue("S", "k x ", "1");
     for (const bool flush : {false, true}) {
-        EXPECT_THROW_MSG(flush ? file->Flush() : file->UpdateFile(), EFCreateError,
+        EXPECT_FILE_ERROR(flush ? file->Flush() : file->UpdateFile(), Create,
                          testing::StartsWith("Impossible de créer le fichier « " + path + " » : "));
         EXPECT_TRUE(file->Modified());
     }
@@ -487,7 +487,7 @@ TEST_P(FileNotReplaced, WorksInMemoryAndTellsOnce)
     }
 
     file->WriteValue("K", "keep", "2");
-    EXPECT_THROW_MSG(file->UpdateFile(), EFCreateError,
+    EXPECT_FILE_ERROR(file->UpdateFile(), Create,
                      "Impossible de créer le fichier « " + path + " » : " + c.writeReason);
     EXPECT_NO_THROW(file->UpdateFile()) << "the user was told once";
     EXPECT_NO_THROW(file->Flush());
@@ -515,7 +515,7 @@ TEST_F(InitFileTest, DeviceIsRefusedWithoutOpeningIt)
     const std::string path = inRoot("a.ini");
     std::filesystem::create_symlink("/dev/null", path);
     auto file = fileAt(path);
-    EXPECT_THROW_MSG(file->Open(""), EFOpenError,
+    EXPECT_FILE_ERROR(file->Open(""), Open,
                      "Impossible d'ouvrir le fichier « " + path + " » : ce n'est pas un fichier ordinaire");
     EXPECT_FALSE(file->Modified());
 }
@@ -530,7 +530,7 @@ TEST_F(InitFileTest, PathThatBecameAFifoIsNotReplaced)
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
 
     file->WriteValue("S", "k", "1");
-    EXPECT_THROW(file->UpdateFile(), EFCreateError);
+    EXPECT_FILE_ERROR(file->UpdateFile(), Create, testing::_);
     EXPECT_NO_THROW(file->Flush());
     EXPECT_TRUE(std::filesystem::is_fifo(path));
 }
@@ -553,7 +553,7 @@ TEST_F(InitFileTest, OpenOfAnotherPathAfterAnUnreadableFileCreatesIt)
     ASSERT_TRUE(socket.bound());
     TInitFile file = newFile();
     file.Defaults().assign(TextList(kDefaults));
-    EXPECT_THROW(file.Open(unreadable), EFOpenError);
+    EXPECT_FILE_ERROR(file.Open(unreadable), Open, testing::_);
 
     const std::string other = inRoot("b.ini");
     EXPECT_TRUE(file.Open(other));
@@ -595,15 +595,15 @@ TEST_F(InitFileTest, UnitEndFlushesAndReleasesTheSharedFile)
     SharedInitFile().assign(TextList{"[S]", "k x =1"});
     endInitFileUnit();
     EXPECT_EQ(platform::readWholeFile(inBin("kovafilter.Ini")), "[S]\r\nkx=1\r\n");
-    EXPECT_THROW(SharedInitFile(), Exception);
+    EXPECT_THROW(SharedInitFile(), ProgrammingError);
 }
 
 TEST_F(InitFileTest, UnitEndPassesOnFlushErrorAndStillReleases)
 {
     startInitFileUnit(m_parameters, m_executable);
     SharedInitFile().setIniPath(inRoot("missing/a.ini"));
-    EXPECT_THROW(endInitFileUnit(), EFCreateError);
-    EXPECT_THROW(SharedInitFile(), Exception);
+    EXPECT_FILE_ERROR(endInitFileUnit(), Create, testing::_);
+    EXPECT_THROW(SharedInitFile(), ProgrammingError);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "filter/keywordlist.h"
 #include "platform/filesystem.h"
 #include "settings/initdata.h"
+#include "text/exceptions.h"
 #include "text/paths.h"
 
 #include <unistd.h>
