@@ -21,7 +21,7 @@ bool isAscii(std::string_view text)
 // there (two different invalid bytes must not both become U+FFFD and match).
 std::optional<QString> decodeLocal(std::string_view text)
 {
-    QStringDecoder decoder(QStringDecoder::System);
+    QStringDecoder decoder(QStringDecoder::System, QStringDecoder::Flag::Stateless);
     QString decoded = decoder.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
     if (decoder.hasError())
         return std::nullopt;

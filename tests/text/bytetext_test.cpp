@@ -55,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // Bytes that are no valid text in the locale never match other bytes.
                     CaseFoldCase{"InvalidBytesDiffer", "\xe9t\xe9", "\xe8t\xe8", false},
                     CaseFoldCase{"InvalidBytesSame", "\xe9t\xe9", "\xe9T\xe9", true},
+                    // A lead byte cut off at the end is invalid, not an empty text.
+                    CaseFoldCase{"CutOffLeadByteIsNoEmptyText", "\xeb", "", false},
                     CaseFoldCase{"BothEmpty", "", "", true}),
     test::caseName);
 
@@ -66,7 +68,7 @@ TEST(CaseFoldHash, IsSharedExactlyByTextsEqualIgnoringCase)
         "",          "KeyWord",         "kEYwORD",     "keyword ",   "Key",
         "k",         "K",               "\xe2\x84\xaa" /* Kelvin sign */, "s", "\xc5\xbf" /* long s */,
         "\xc3\x89" "cole", "\xc3\xa9" "COLE",   "\xc3\xa9",     "e",          "\xe9t\xe9",
-        "\xe9T\xe9",   "\xe8t\xe8",         "[KEYWORD]",   "[keyword]",  "[KEYWORD ]"};
+        "\xe9T\xe9",   "\xe8t\xe8",  "\xeb",         "[KEYWORD]",   "[keyword]",  "[KEYWORD ]"};
     for (const std::string &a : texts) {
         for (const std::string &b : texts)
             EXPECT_EQ(caseFoldHash(a) == caseFoldHash(b), sameTextIgnoringCase(a, b)) << a << " / " << b;
