@@ -16,6 +16,20 @@ platform::BlockReader readerOf(const FilterEnd &source, std::optional<platform::
     return file.emplace(std::get<std::string>(source)).reader();
 }
 
+platform::BlockReader reportingProgress(platform::BlockReader reader, const ProgressReport &progress)
+{
+    if (!progress)
+        return reader;
+    reader.read = [read = std::move(reader.read), &progress, total = std::uint64_t{0}](char *buffer,
+                                                                                       std::size_t capacity) mutable {
+        const std::size_t size = read(buffer, capacity);
+        total += size;
+        progress(total);
+        return size;
+    };
+    return reader;
+}
+
 platform::BlockWriter writerOf(const FilterEnd &destination, std::optional<platform::OutputFile> &file)
 {
     if (const auto *stream = std::get_if<OpenStream>(&destination))
@@ -25,26 +39,33 @@ platform::BlockWriter writerOf(const FilterEnd &destination, std::optional<platf
 
 } // namespace
 
-void filterLines(LineSource &source, const KeywordMatcher &matcher, LineSink &sink)
+CutCounts filterLines(LineSource &source, const KeywordMatcher &matcher, LineSink &sink, std::size_t keywordCount)
 {
+    CutCounts cut{0, std::vector<std::size_t>(keywordCount)};
     do {
         const std::string_view line = source.readLine();
-        sink.writeLine(line.substr(matcher.lineStart(line)));
+        const KeywordMatch match = matcher.find(line);
+        if (match.start > 0) {
+            ++cut.lines;
+            ++cut.byKeyword[match.keyword];
+        }
+        sink.writeLine(line.substr(match.start));
     } while (!source.atEnd());
     sink.flush();
+    return cut;
 }
 
 FilterResult filterText(const FilterEnd &source, const FilterEnd &destination, const TextList &keywords,
-                        const FilterStage &stage)
+                        const ProgressReport &progress, const FilterStage &stage)
 {
     std::optional<platform::InputFile> inputFile;
     std::optional<platform::OutputFile> outputFile;
-    LineSource lines(readerOf(source, inputFile));
+    LineSource lines(reportingProgress(readerOf(source, inputFile), progress));
     LineSink sink(writerOf(destination, outputFile));
-    stage(lines, KeywordMatcher(keywords), sink);
+    CutCounts cut = stage(lines, KeywordMatcher(keywords), sink, keywords.lines().size());
     if (outputFile)
         outputFile->commit();
-    return {lines.linesRead(), lines.bytesRead(), sink.bytesWritten()};
+    return {lines.linesRead(), lines.bytesRead(), sink.bytesWritten(), std::move(cut)};
 }
 
 FilterResult FilterFile(const std::string &sourceFolder, const std::string &sourceName,
@@ -52,6 +73,11 @@ FilterResult FilterFile(const std::string &sourceFolder, const std::string &sour
                         const TextList &keywords)
 {
     return filterText(joinPath(sourceFolder, sourceName), joinPath(destinationFolder, destinationName), keywords);
+}
+
+EJobCancelled::EJobCancelled()
+    : Exception(kCancelledText)
+{
 }
 
 EMissingSource::EMissingSource(const std::string &path)

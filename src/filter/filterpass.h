@@ -23,8 +23,19 @@
 #include <functional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace kova {
+
+// The lines a pass cut: those where a keyword was found after the line's
+// start, so text before it went away.
+struct CutCounts
+{
+    std::size_t lines = 0;
+    // By the keyword the line now starts with (see KeywordMatch), one count
+    // for each keyword of the list given to the pass.
+    std::vector<std::size_t> byKeyword;
+};
 
 // What a pass did.
 struct FilterResult
@@ -33,7 +44,12 @@ struct FilterResult
     std::size_t lines = 0;
     std::uint64_t bytesRead = 0;
     std::uint64_t bytesWritten = 0;
+    CutCounts cut;
 };
+
+// Told the bytes read so far after every block a pass reads; it may stop the
+// pass by throwing, such as EJobCancelled.
+using ProgressReport = std::function<void(std::uint64_t bytesRead)>;
 
 // A stream already open, such as standard input or output: the pass uses it
 // and leaves it open; errors call it name.
@@ -47,16 +63,17 @@ struct OpenStream
 using FilterEnd = std::variant<std::string, OpenStream>;
 
 // Filters every line of source into sink (at least one line, so an empty
-// input gives one empty line) and flushes the sink.
-void filterLines(LineSource &source, const KeywordMatcher &matcher, LineSink &sink);
+// input gives one empty line), flushes the sink and tells what it cut;
+// keywordCount is the length of the matcher's list.
+CutCounts filterLines(LineSource &source, const KeywordMatcher &matcher, LineSink &sink, std::size_t keywordCount);
 
 // The pass over the lines, which tests replace by a failing one.
-using FilterStage = std::function<void(LineSource &, const KeywordMatcher &, LineSink &)>;
+using FilterStage = std::function<CutCounts(LineSource &, const KeywordMatcher &, LineSink &, std::size_t)>;
 
 // The whole pass from source to destination, the files opened first and the
 // destination put in place last.
 FilterResult filterText(const FilterEnd &source, const FilterEnd &destination, const TextList &keywords,
-                        const FilterStage &stage = filterLines);
+                        const ProgressReport &progress = {}, const FilterStage &stage = filterLines);
 
 FilterResult FilterFile(const std::string &sourceFolder, const std::string &sourceName,
                         const std::string &destinationFolder, const std::string &destinationName,
@@ -64,6 +81,17 @@ FilterResult FilterFile(const std::string &sourceFolder, const std::string &sour
 
 // What the user is told when the source to filter is no file.
 inline constexpr const char *kMissingSourceText = "Fichier source inexistant";
+
+// What the user is told when a job is stopped before its end.
+inline constexpr const char *kCancelledText = "Traitement annulé";
+
+// A pass stopped on the user's demand; like any failure, it leaves the
+// destination as it was.
+class EJobCancelled : public Exception
+{
+public:
+    EJobCancelled();
+};
 
 // The source to filter is missing, or a folder.
 class EMissingSource : public Exception

@@ -28,16 +28,19 @@ bool sameFile(const std::string &first, const std::string &second)
 {
     if (first == second)
         return true;
-    struct stat firstStatus {};
-    struct stat secondStatus {};
-    return ::stat(first.c_str(), &firstStatus) == 0 && ::stat(second.c_str(), &secondStatus) == 0
-           && firstStatus.st_dev == secondStatus.st_dev && firstStatus.st_ino == secondStatus.st_ino;
+    struct stat firstStatus
+    {
+    };
+    struct stat secondStatus
+    {
+    };
+    return ::stat(first.c_str(), &firstStatus) == 0 && ::stat(second.c_str(), &secondStatus) == 0 &&
+        firstStatus.st_dev == secondStatus.st_dev && firstStatus.st_ino == secondStatus.st_ino;
 }
 
 } // namespace
 
-std::string DestinationName(const std::string &sourceName, bool keepName,
-                            const std::string &extension)
+std::string DestinationName(const std::string &sourceName, bool keepName, const std::string &extension)
 {
     if (keepName)
         return sourceName;
@@ -64,13 +67,12 @@ JobOutcome launchJob(const JobRequest &request, const TextList &keywords, Status
     const std::string source = joinPath(request.sourceFolder, request.sourceName);
     if (!platform::fileExists(source))
         return refuse(status, kMissingSourceText);
-    if (!request.keepName
-        && sameFile(source, joinPath(request.destinationFolder, request.destinationName)))
+    if (!request.keepName && sameFile(source, joinPath(request.destinationFolder, request.destinationName)))
         return refuse(status, "La destination est la source");
     status.ShowStatus("Début du traitement", kStartMessageTime);
     RunOnFile(source, [&] {
-        FilterFile(request.sourceFolder, request.sourceName, request.destinationFolder,
-                   request.destinationName, keywords);
+        FilterFile(request.sourceFolder, request.sourceName, request.destinationFolder, request.destinationName,
+                   keywords);
     });
     status.ShowStatus("Fin du traitement", kMessageTime);
     return JobOutcome::Done;

@@ -33,8 +33,7 @@ enum class JobOutcome { Done, Refused };
 
 // The source name with every "." made "_", followed by extension; the source
 // name unchanged when keepName is set.
-std::string DestinationName(const std::string &sourceName, bool keepName,
-                            const std::string &extension);
+std::string DestinationName(const std::string &sourceName, bool keepName, const std::string &extension);
 
 // An extension as derived names need it: empty gives kDefaultExtension, and a leading
 // "." is added when missing, so a derived name never equals its source's.

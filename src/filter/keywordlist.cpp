@@ -25,10 +25,9 @@ std::string valuePart(const std::string &line)
 const TextList &defaultKeywords()
 {
     static const TextList keywords{
-        "\\TITRE;", "\\PROG;", "\\MODULE;", "\\ROUT;", "\\CONST;", "\\VAR;", "\\MACRO;",
-        "\\TABLE;", "\\B;",    "\\IN;",     "\\OUT;",  "\\MOD;",   "\\IMAGE;",
-        "\\TITRE:", "\\PROG:", "\\MODULE:", "\\ROUT:", "\\CONST:", "\\VAR:", "\\MACRO:",
-        "\\TABLE:", "\\B:",    "\\IN:",     "\\OUT:",  "\\MOD:",   "\\IMAGE:"};
+        "\\TITRE;", "\\PROG;",  "\\MODULE;", "\\ROUT;",  "\\CONST;", "\\VAR;",  "\\MACRO;",  "\\TABLE;", "\\B;",
+        "\\IN;",    "\\OUT;",   "\\MOD;",    "\\IMAGE;", "\\TITRE:", "\\PROG:", "\\MODULE:", "\\ROUT:",  "\\CONST:",
+        "\\VAR:",   "\\MACRO:", "\\TABLE:",  "\\B:",     "\\IN:",    "\\OUT:",  "\\MOD:",    "\\IMAGE:"};
     return keywords;
 }
 

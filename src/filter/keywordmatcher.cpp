@@ -26,12 +26,13 @@ char asciiLower(char c)
 
 KeywordMatcher::KeywordMatcher(const TextList &keywords)
 {
-    for (const std::string &keyword : keywords.lines()) {
-        if (keyword.empty())
+    const std::vector<std::string> &list = keywords.lines();
+    for (std::size_t index = 0; index < list.size(); ++index) {
+        if (list[index].empty())
             continue;
-        std::string upperKeyword = asciiUpper(keyword);
+        std::string upperKeyword = asciiUpper(list[index]);
         const char first = upperKeyword.front();
-        m_keywordsByFirstByte[byteIndex(first)].push_back(std::move(upperKeyword));
+        m_keywordsByFirstByte[byteIndex(first)].push_back({std::move(upperKeyword), index});
         for (const char lineByte : {first, asciiLower(first)}) {
             if (!m_beginsKeyword[byteIndex(lineByte)]) {
                 m_beginsKeyword[byteIndex(lineByte)] = true;
@@ -41,31 +42,31 @@ KeywordMatcher::KeywordMatcher(const TextList &keywords)
     }
 }
 
-std::size_t KeywordMatcher::lineStart(std::string_view line) const
+KeywordMatch KeywordMatcher::find(std::string_view line) const
 {
     if (m_firstBytes.empty())
-        return 0;
+        return {};
     if (m_firstBytes.size() == 1)
-        return lineStartBySearchingOneFirstByte(line);
+        return findBySearchingOneFirstByte(line);
     if (m_firstBytes.size() <= kMostSearchedFirstBytes)
-        return lineStartBySearchingFirstBytes(line);
-    return lineStartByTable(line);
+        return findBySearchingFirstBytes(line);
+    return findByTable(line);
 }
 
 // The usual list, whose keywords all begin with one mark such as a backslash.
-std::size_t KeywordMatcher::lineStartBySearchingOneFirstByte(std::string_view line) const
+KeywordMatch KeywordMatcher::findBySearchingOneFirstByte(std::string_view line) const
 {
     for (std::size_t candidate = line.find(m_firstBytes.front()); candidate != std::string_view::npos;
          candidate = line.find(m_firstBytes.front(), candidate + 1)) {
-        if (keywordAt(line, candidate))
-            return candidate;
+        if (const std::size_t keyword = keywordAt(line, candidate); keyword != KeywordMatch::kNoKeyword)
+            return {candidate, keyword};
     }
-    return 0;
+    return {};
 }
 
 // Keeps the next occurrence of each first byte, so each is searched for
 // once per occurrence.
-std::size_t KeywordMatcher::lineStartBySearchingFirstBytes(std::string_view line) const
+KeywordMatch KeywordMatcher::findBySearchingFirstBytes(std::string_view line) const
 {
     std::array<std::size_t, kMostSearchedFirstBytes> next{};
     const std::size_t count = m_firstBytes.size();
@@ -74,9 +75,9 @@ std::size_t KeywordMatcher::lineStartBySearchingFirstBytes(std::string_view line
     for (;;) {
         const std::size_t candidate = *std::min_element(next.begin(), next.begin() + count);
         if (candidate == std::string_view::npos)
-            return 0;
-        if (keywordAt(line, candidate))
-            return candidate;
+            return {};
+        if (const std::size_t keyword = keywordAt(line, candidate); keyword != KeywordMatch::kNoKeyword)
+            return {candidate, keyword};
         for (std::size_t i = 0; i < count; ++i) {
             if (next[i] == candidate)
                 next[i] = line.find(m_firstBytes[i], candidate + 1);
@@ -84,25 +85,28 @@ std::size_t KeywordMatcher::lineStartBySearchingFirstBytes(std::string_view line
     }
 }
 
-std::size_t KeywordMatcher::lineStartByTable(std::string_view line) const
+KeywordMatch KeywordMatcher::findByTable(std::string_view line) const
 {
     for (std::size_t position = 0; position < line.size(); ++position) {
-        if (m_beginsKeyword[byteIndex(line[position])] && keywordAt(line, position))
-            return position;
+        if (!m_beginsKeyword[byteIndex(line[position])])
+            continue;
+        if (const std::size_t keyword = keywordAt(line, position); keyword != KeywordMatch::kNoKeyword)
+            return {position, keyword};
     }
-    return 0;
+    return {};
 }
 
-bool KeywordMatcher::keywordAt(std::string_view line, std::size_t position) const
+std::size_t KeywordMatcher::keywordAt(std::string_view line, std::size_t position) const
 {
     const std::string_view rest = line.substr(position);
-    for (const std::string &keyword : m_keywordsByFirstByte[byteIndex(asciiUpper(rest.front()))]) {
-        if (keyword.size() <= rest.size()
-            && std::equal(keyword.begin() + 1, keyword.end(), rest.begin() + 1,
-                          [](char k, char l) { return k == asciiUpper(l); }))
-            return true;
+    for (const Keyword &keyword : m_keywordsByFirstByte[byteIndex(asciiUpper(rest.front()))]) {
+        const std::string &text = keyword.upperCased;
+        if (text.size() <= rest.size() &&
+            std::equal(text.begin() + 1, text.end(), rest.begin() + 1,
+                       [](char k, char l) { return k == asciiUpper(l); }))
+            return keyword.index;
     }
-    return false;
+    return KeywordMatch::kNoKeyword;
 }
 
 } // namespace kova

@@ -140,8 +140,9 @@ const char *LineSource::findLineStop(std::size_t from) const
 void LineSource::refuseLineLongerThanTheLimit(std::size_t length) const
 {
     if (length > m_maxLineLength)
-        throw FileError(FileError::Operation::Read, m_reader.name, "la ligne " + std::to_string(m_lineNumber) + " dépasse "
-                                            + sizeText(m_maxLineLength) + " sans fin de ligne");
+        throw FileError(FileError::Operation::Read, m_reader.name,
+                        "la ligne " + std::to_string(m_lineNumber) + " dépasse " + sizeText(m_maxLineLength) +
+                            " sans fin de ligne");
 }
 
 // In place: the line's bytes are read and will not be looked at again.

@@ -31,7 +31,7 @@ void PrintTo(const StageCase &c, std::ostream *out)
 template <typename Failure>
 FilterStage failingAfterALine(Failure failure)
 {
-    return [failure](LineSource &, const KeywordMatcher &, LineSink &sink) {
+    return [failure](LineSource &, const KeywordMatcher &, LineSink &sink, std::size_t) -> CutCounts {
         sink.writeLine("first line");
         sink.flush();
         throw failure;
@@ -55,8 +55,8 @@ TEST_P(FailingPasses, NameTheSourceAndLeaveNothingBehind)
     const int status = runCli({source, m_folder.path("out.lst")}, out, error, GetParam().stage);
 
     EXPECT_EQ(status, kFileFailure);
-    EXPECT_EQ(error.str(), "kovafilter-cli : Impossible de traiter le fichier « " + source + " » : "
-                               + GetParam().reason + "\n");
+    EXPECT_EQ(error.str(),
+              "kovafilter-cli : Impossible de traiter le fichier « " + source + " » : " + GetParam().reason + "\n");
     EXPECT_EQ(m_folder.entries(), std::vector<std::string>{"prog.lst"});
     EXPECT_EQ(platform::readWholeFile(source), "a\n");
 }

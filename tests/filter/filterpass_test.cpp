@@ -4,12 +4,14 @@
 #include "platform/filesystem.h"
 #include "platform/temporaryfiles.h"
 #include "support/childprocess.h"
+#include "support/expectthrow.h"
 #include "support/tempfolder.h"
 #include "text/exceptions.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -53,7 +55,8 @@ const FilterCase kFilterCases[] = {
     {"LineWithoutKeywordIsKept", "LABEL1: NOP\r\nX\n", kKeywords, "LABEL1: NOP\r\nX\r\n"},
     {"CaseIsIgnoredAndKeptAsRead", "  ; \\titre; Essai", kKeywords, "\\titre; Essai\r\n"},
     {"EmptyLinesStay", "\n\r\n\\ROUT:\n", kKeywords, "\r\n\r\n\\ROUT:\r\n"},
-    {"LoneCarriageReturnsAndCtrlZ", "AB\rCD \\ROUT: x\r\nef\x1Agh\nij\r\n\x1Akl", kKeywords, "\\ROUT: x\r\nef\r\nij\r\n"},
+    {"LoneCarriageReturnsAndCtrlZ", "AB\rCD \\ROUT: x\r\nef\x1Agh\nij\r\n\x1Akl", kKeywords,
+     "\\ROUT: x\r\nef\r\nij\r\n"},
     {"KeywordJoinedAcrossALoneCarriageReturn", "x \\RO\rUT: y\n", kKeywords, "\\ROUT: y\r\n"},
     {"NulAndHighBytesPass", "a\0b \xE9 \\ROUT: \xFF\n"s, kKeywords, "\\ROUT: \xFF\r\n"},
     {"LongLinesBetweenShortOnes", "a\n" + kLongText + "\nbb\nx " + kLongText + " \\ROUT: " + kLongText + "\nc",
@@ -72,19 +75,19 @@ TEST_P(FilterLines, WritesEveryLineFromItsKeyword)
     std::string written;
     LineSource source(test::memoryReader(testCase.input, sourceBlock), sourceBlock);
     LineSink sink(test::memoryWriter(written), sinkBlock);
-    filterLines(source, KeywordMatcher(testCase.keywords), sink);
+    filterLines(source, KeywordMatcher(testCase.keywords), sink, testCase.keywords.lines().size());
     EXPECT_EQ(written, testCase.output);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BlockSizes, FilterLines,
-    testing::Combine(testing::ValuesIn(kFilterCases),
-                     testing::Values(std::size_t{1}, std::size_t{3}, std::size_t{7}, kBlockSize),
-                     testing::Values(std::size_t{2}, std::size_t{3}, std::size_t{5}, kBlockSize)),
-    [](const testing::TestParamInfo<FilterLines::ParamType> &row) {
-        return std::string(std::get<0>(row.param).name) + "_Source" + std::to_string(std::get<1>(row.param))
-               + "_Sink" + std::to_string(std::get<2>(row.param));
-    });
+INSTANTIATE_TEST_SUITE_P(BlockSizes, FilterLines,
+                         testing::Combine(testing::ValuesIn(kFilterCases),
+                                          testing::Values(std::size_t{1}, std::size_t{3}, std::size_t{7}, kBlockSize),
+                                          testing::Values(std::size_t{2}, std::size_t{3}, std::size_t{5}, kBlockSize)),
+                         [](const testing::TestParamInfo<FilterLines::ParamType> &row) {
+                             return std::string(std::get<0>(row.param).name) + "_Source" +
+                                 std::to_string(std::get<1>(row.param)) + "_Sink" +
+                                 std::to_string(std::get<2>(row.param));
+                         });
 
 class FilterFileTest : public testing::Test
 {
@@ -108,8 +111,7 @@ protected:
         std::map<std::string, std::string> found;
         for (const auto &entry : std::filesystem::recursive_directory_iterator(m_folder.root())) {
             if (entry.is_regular_file())
-                found[entry.path().lexically_relative(m_folder.root()).string()] =
-                    readWholeFile(entry.path().string());
+                found[entry.path().lexically_relative(m_folder.root()).string()] = readWholeFile(entry.path().string());
         }
         return found;
     }
@@ -190,7 +192,8 @@ TEST_F(FilterFileTest, LargeFileMatchesALineByLineReference)
     std::string source;
     std::string expected;
     for (int i = 0; source.size() < 3 * kBlockSize; ++i) {
-        const std::string text = std::string(static_cast<std::size_t>(i % 97), static_cast<char>('a' + i % 26)) + std::to_string(i);
+        const std::string text =
+            std::string(static_cast<std::size_t>(i % 97), static_cast<char>('a' + i % 26)) + std::to_string(i);
         const std::string marker = i % 7 == 0 ? "\\rout: " + text : "";
         source += text + " ; " + marker + (i % 3 == 0 ? "\n" : "\r\n");
         expected += (marker.empty() ? text + " ; " : marker) + "\r\n";
@@ -201,7 +204,7 @@ TEST_F(FilterFileTest, LargeFileMatchesALineByLineReference)
 }
 
 // What a pass reports: every line read is written once; bytes as they came
-// in and as they went out.
+// in and as they went out; lines cut, by the keyword they now start with.
 struct CountCase
 {
     const char *name;
@@ -226,13 +229,18 @@ TEST_P(FilterCounts, ReportLinesAndBytes)
     EXPECT_EQ(result.bytesRead, GetParam().result.bytesRead);
     EXPECT_EQ(result.bytesWritten, GetParam().result.bytesWritten);
     EXPECT_EQ(result.bytesWritten, read("out/prog_lst.lst").size());
+    EXPECT_EQ(result.cut.lines, GetParam().result.cut.lines);
+    EXPECT_EQ(result.cut.byKeyword, GetParam().result.cut.byKeyword);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, FilterCounts,
-    testing::Values(CountCase{"EmptyInputIsOneLine", "", {1, 0, 2}},
-                    CountCase{"CutLinesWriteLess", "  ; \\ROUT: a\nb\r\nc", {3, 17, 16}},
-                    CountCase{"CtrlZEndsTheLinesNotTheBytesRead", "a\n\x1Azz\n", {1, 6, 3}}),
+    testing::Values(CountCase{"EmptyInputIsOneLine", "", {1, 0, 2, {0, {0, 0}}}},
+                    CountCase{"CutLinesWriteLess", "  ; \\ROUT: a\nb\r\nc", {3, 17, 16, {1, {0, 1}}}},
+                    CountCase{"CtrlZEndsTheLinesNotTheBytesRead", "a\n\x1Azz\n", {1, 6, 3, {0, {0, 0}}}},
+                    CountCase{"KeywordFirstOnALineCutsNothing",
+                              "\\TITRE; a\n x \\titre; \\ROUT:\n\\ROUT: \\TITRE;\n y \\ROUT:",
+                              {4, 52, 51, {2, {1, 1}}}}),
     [](const testing::TestParamInfo<CountCase> &row) { return std::string(row.param.name); });
 
 TEST_F(FilterFileTest, FilterFileReportsThePass)
@@ -241,6 +249,35 @@ TEST_F(FilterFileTest, FilterFileReportsThePass)
     const FilterResult result = FilterFile(path("in"), "prog.lst", path("out"), "prog_lst.lst", kKeywords);
     EXPECT_EQ(result.lines, 2u);
     EXPECT_EQ(result.bytesWritten, 6u);
+}
+
+// The pass tells how far it has read after each block, and a report that
+// throws stops it with the destination as it was.
+TEST_F(FilterFileTest, ProgressIsReportedAfterEveryBlock)
+{
+    write("in/prog.lst", std::string(2 * kBlockSize + 10, 'x'));
+    std::vector<std::uint64_t> reports;
+    filterText(path("in/prog.lst"), path("out/prog_lst.lst"), kKeywords,
+               [&](std::uint64_t bytesRead) { reports.push_back(bytesRead); });
+    ASSERT_GE(reports.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+    EXPECT_LE(reports.front(), kBlockSize);
+    EXPECT_EQ(reports.back(), 2 * kBlockSize + 10);
+}
+
+TEST_F(FilterFileTest, CancelledPassLeavesTheDestinationAsItWas)
+{
+    write("in/prog.lst", std::string(3 * kBlockSize, 'x') + "\ROUT:\n");
+    write("out/prog_lst.lst", "old destination");
+    EXPECT_THROW_MSG(filterText(path("in/prog.lst"), path("out/prog_lst.lst"), kKeywords,
+                                [](std::uint64_t bytesRead) {
+                                    if (bytesRead > kBlockSize)
+                                        throw EJobCancelled();
+                                }),
+                     EJobCancelled, "Traitement annulé");
+    EXPECT_EQ(read("out/prog_lst.lst"), "old destination");
+    EXPECT_EQ(m_folder.entries(), (std::vector<std::string>{"in", "out"}));
+    EXPECT_EQ(std::filesystem::directory_iterator(path("out"))->path().filename(), "prog_lst.lst");
 }
 
 // Open streams, such as standard input and output, are read and written as
@@ -254,8 +291,7 @@ TEST_F(FilterFileTest, OpenStreamsAreFilteredAndLeftOpen)
     ASSERT_EQ(::write(input[1], "x \\ROUT: y\n", 11), 11);
     ::close(input[1]);
 
-    const FilterResult result =
-        filterText(OpenStream{input[0], "entrée"}, OpenStream{output[1], "sortie"}, kKeywords);
+    const FilterResult result = filterText(OpenStream{input[0], "entrée"}, OpenStream{output[1], "sortie"}, kKeywords);
 
     EXPECT_EQ(result.lines, 1u);
     ASSERT_EQ(::write(output[1], "!", 1), 1);
@@ -298,14 +334,16 @@ protected:
     void TearDown() override
     {
         // So that the folder can be removed by a user who is not root.
-        std::filesystem::permissions(path("out"), std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+        std::filesystem::permissions(path("out"), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add);
     }
 
     // The pass fails with a file error of operation naming namedPath and
     // changes no file. prepare runs in the child first.
-    void expectFailureChangingNothing(FileError::Operation operation, const std::string &sourceFolder, const std::string &sourceName,
-                                      const std::string &destinationFolder, const std::string &destinationName,
-                                      const std::string &namedPath, const std::function<void()> &prepare = [] {})
+    void expectFailureChangingNothing(
+        FileError::Operation operation, const std::string &sourceFolder, const std::string &sourceName,
+        const std::string &destinationFolder, const std::string &destinationName, const std::string &namedPath,
+        const std::function<void()> &prepare = [] {})
     {
         const auto before = files();
         const std::string report = test::reportFromChild(
@@ -329,30 +367,34 @@ protected:
 
 TEST_F(FilterFileFailureTest, MissingSource)
 {
-    expectFailureChangingNothing(FileError::Operation::Open, path("in"), "missing", path("out"), "prog_lst.lst", path("in/missing"));
+    expectFailureChangingNothing(FileError::Operation::Open, path("in"), "missing", path("out"), "prog_lst.lst",
+                                 path("in/missing"));
 }
 
 TEST_F(FilterFileFailureTest, UnreadableSource)
 {
-    expectFailureChangingNothing(FileError::Operation::Read, path("in"), "folder", path("out"), "prog_lst.lst", path("in/folder"));
+    expectFailureChangingNothing(FileError::Operation::Read, path("in"), "folder", path("out"), "prog_lst.lst",
+                                 path("in/folder"));
 }
 
 TEST_F(FilterFileFailureTest, MissingDestinationFolder)
 {
     expectFailureChangingNothing(FileError::Operation::Create, path("in"), "prog.lst", path("gone"), "prog_lst.lst",
-                                                path("gone/prog_lst.lst"));
+                                 path("gone/prog_lst.lst"));
 }
 
 TEST_F(FilterFileFailureTest, DestinationIsAFolder)
 {
-    expectFailureChangingNothing(FileError::Operation::Create, path("out"), "prog_lst.lst", path("in"), "folder", path("in/folder"));
+    expectFailureChangingNothing(FileError::Operation::Create, path("out"), "prog_lst.lst", path("in"), "folder",
+                                 path("in/folder"));
 }
 
 TEST_F(FilterFileFailureTest, ReadOnlyDestinationFolder)
 {
-    std::filesystem::permissions(path("out"), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    std::filesystem::permissions(path("out"), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
     expectFailureChangingNothing(FileError::Operation::Create, path("in"), "prog.lst", path("out"), "prog_lst.lst",
-                                                path("out/prog_lst.lst"));
+                                 path("out/prog_lst.lst"));
 }
 
 TEST_F(FilterFileFailureTest, WriteProtectedDestination)
@@ -360,18 +402,18 @@ TEST_F(FilterFileFailureTest, WriteProtectedDestination)
     std::filesystem::permissions(path("out/prog_lst.lst"), std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::remove);
     expectFailureChangingNothing(FileError::Operation::Create, path("in"), "prog.lst", path("out"), "prog_lst.lst",
-                                                path("out/prog_lst.lst"));
+                                 path("out/prog_lst.lst"));
 }
 
 // A file size limit stops writes as a full disk would.
 TEST_F(FilterFileFailureTest, WriteFailingHalfWay)
 {
     expectFailureChangingNothing(FileError::Operation::Write, path("in"), "prog.lst", path("out"), "prog_lst.lst",
-                                              path("out/prog_lst.lst"), [] {
-                                                  platform::ignoreFileSizeLimitSignal();
-                                                  const rlimit limit{kBlockSize + 100, kBlockSize + 100};
-                                                  ::setrlimit(RLIMIT_FSIZE, &limit);
-                                              });
+                                 path("out/prog_lst.lst"), [] {
+                                     platform::ignoreFileSizeLimitSignal();
+                                     const rlimit limit{kBlockSize + 100, kBlockSize + 100};
+                                     ::setrlimit(RLIMIT_FSIZE, &limit);
+                                 });
 }
 
 } // namespace

@@ -13,6 +13,8 @@ struct Case
     TextList keywords;
     std::string line;
     std::string kept;
+    // The keyword the kept text starts with, by its place in the list.
+    std::size_t keyword = KeywordMatch::kNoKeyword;
 };
 
 void PrintTo(const Case &c, std::ostream *out)
@@ -27,21 +29,29 @@ using namespace std::string_literals;
 const TextList kManyFirstBytes{"alpha", "BRAVO", "charlie", "\\ROUT:", "Echo", "foxtrot", "ZULU"};
 
 const Case kCases[] = {
-    {"KeywordCutsWhatStandsBefore", {"\\ROUT:"}, "   MOV A,B   ; \\ROUT: Init port", "\\ROUT: Init port"},
+    {"KeywordCutsWhatStandsBefore", {"\\ROUT:"}, "   MOV A,B   ; \\ROUT: Init port", "\\ROUT: Init port", 0},
     {"LineWithoutKeywordIsKept", {"\\ROUT:"}, "LABEL1: NOP", "LABEL1: NOP"},
-    {"CaseIsIgnoredAndKeptAsRead", {"\\ROUT:"}, "  ; \\rout: init", "\\rout: init"},
-    {"LowerCaseKeywordFindsUpperCaseText", {"\\rout:"}, "x \\ROUT: y", "\\ROUT: y"},
-    {"KeywordAtTheStartKeepsTheLine", {"\\TITRE;"}, "\\TITRE; Essai", "\\TITRE; Essai"},
-    {"LeftmostOfSeveralWinsWhateverTheListOrder", {"\\ROUT:", "\\TITRE;"}, "a \\TITRE; b \\ROUT: c", "\\TITRE; b \\ROUT: c"},
-    {"EmptyKeywordIsNeverFound", {"", "\\B:"}, "xx \\B: y", "\\B: y"},
+    {"CaseIsIgnoredAndKeptAsRead", {"\\ROUT:"}, "  ; \\rout: init", "\\rout: init", 0},
+    {"LowerCaseKeywordFindsUpperCaseText", {"\\rout:"}, "x \\ROUT: y", "\\ROUT: y", 0},
+    {"KeywordAtTheStartKeepsTheLine", {"\\TITRE;"}, "\\TITRE; Essai", "\\TITRE; Essai", 0},
+    {"LeftmostOfSeveralWinsWhateverTheListOrder",
+     {"\\ROUT:", "\\TITRE;"},
+     "a \\TITRE; b \\ROUT: c",
+     "\\TITRE; b \\ROUT: c",
+     1},
+    {"EmptyKeywordIsNeverFound", {"", "\\B:"}, "xx \\B: y", "\\B: y", 1},
     {"OnlyEmptyKeywords", {""}, "anything", "anything"},
-    {"AccentedLettersAreNotFolded", {"\xC9T\xC9"}, "l'\xE9t\xE9 et l'\xC9T\xC9", "\xC9T\xC9"},
+    {"AccentedLettersAreNotFolded", {"\xC9T\xC9"}, "l'\xE9t\xE9 et l'\xC9T\xC9", "\xC9T\xC9", 0},
     {"KeywordCutShortByTheLineEndIsNotFound", {"\\ROUT:"}, "abc \\ROU", "abc \\ROU"},
-    {"FalseStartBeforeTheRealOne", {"\\ROUT:"}, "\\R \\ROU \\ROUT: x", "\\ROUT: x"},
-    {"LetterFirstByteInBothCases", {"Init", "PORT"}, "mov port, init", "port, init"},
-    {"NulInsideTheLine", {"\\B:"}, "a\0b \\b: c"s, "\\b: c"},
-    {"TableWalkFindsTheLeftmost", kManyFirstBytes, "x zulu \\rout: echo", "zulu \\rout: echo"},
+    {"FalseStartBeforeTheRealOne", {"\\ROUT:"}, "\\R \\ROU \\ROUT: x", "\\ROUT: x", 0},
+    {"LetterFirstByteInBothCases", {"Init", "PORT"}, "mov port, init", "port, init", 1},
+    {"NulInsideTheLine", {"\\B:"}, "a\0b \\b: c"s, "\\b: c", 0},
+    {"TableWalkFindsTheLeftmost", kManyFirstBytes, "x zulu \\rout: echo", "zulu \\rout: echo", 6},
     {"TableWalkWithoutKeyword", kManyFirstBytes, "alph brav", "alph brav"},
+    {"FirstListedOfTwoAtOnePlace", {"\\ROUT", "\\R", "\\ROUT:"}, "x \\ROUT: y", "\\ROUT: y", 0},
+    {"ShorterListedFirstAtOnePlace", {"\\R", "\\ROUT:"}, "x \\ROUT: y", "\\ROUT: y", 0},
+    {"SameKeywordTwiceCountsTheFirst", {"\\B:", "\\b:"}, "x \\B: y", "\\B: y", 0},
+    {"SeveralFirstBytesTellTheirKeyword", {"Init", "PORT", "\\R"}, "mov \\r port", "\\r port", 2},
 };
 
 class KeywordCutting : public testing::TestWithParam<Case>
@@ -52,7 +62,9 @@ TEST_P(KeywordCutting, KeepsTheLineFromItsStart)
 {
     const Case &testCase = GetParam();
     const KeywordMatcher matcher(testCase.keywords);
-    EXPECT_EQ(testCase.line.substr(matcher.lineStart(testCase.line)), testCase.kept);
+    const KeywordMatch match = matcher.find(testCase.line);
+    EXPECT_EQ(testCase.line.substr(match.start), testCase.kept);
+    EXPECT_EQ(match.keyword, testCase.keyword);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KeywordCutting, testing::ValuesIn(kCases),

@@ -4,7 +4,8 @@
 // later on it ends its line's text and the rest of that line is skipped (a
 // second Ctrl-Z there ends the input); a line starts at the leftmost keyword
 // found, ASCII case ignored; every line written ends with CR LF, and at least
-// one line is written.
+// one line is written. A line is cut when its start is past its first byte,
+// and counts for the first listed keyword found there.
 // Input: the source block size, the sink block size (0xFF: the real size of
 // 1 MiB), the largest read, the keyword count, that many keywords each ended
 // by a NUL byte, then the text.
@@ -30,15 +31,16 @@ bool sameIgnoringAsciiCase(std::string_view a, std::string_view b)
                       [](char x, char y) { return asciiUpper(x) == asciiUpper(y); });
 }
 
-std::size_t modelLineStart(std::string_view line, const std::vector<std::string> &keywords)
+KeywordMatch modelLineStart(std::string_view line, const std::vector<std::string> &keywords)
 {
     for (std::size_t position = 0; position < line.size(); ++position) {
-        for (const std::string &keyword : keywords) {
+        for (std::size_t index = 0; index < keywords.size(); ++index) {
+            const std::string &keyword = keywords[index];
             if (!keyword.empty() && sameIgnoringAsciiCase(line.substr(position, keyword.size()), keyword))
-                return position;
+                return {position, index};
         }
     }
-    return 0;
+    return {};
 }
 
 std::vector<std::string> modelLines(std::string_view text)
@@ -62,7 +64,7 @@ std::vector<std::string> modelLines(std::string_view text)
             inputEnds = at(kCtrlZ);
         }
         lines.push_back(std::move(line));
-        ++pos;  // past the LF or the second Ctrl-Z
+        ++pos; // past the LF or the second Ctrl-Z
         if (inputEnds || pos >= text.size())
             break;
     }
@@ -71,12 +73,23 @@ std::vector<std::string> modelLines(std::string_view text)
     return lines;
 }
 
-std::string modelFilter(std::string_view text, const std::vector<std::string> &keywords)
+struct Filtered
 {
-    std::string filtered;
+    std::string text;
+    CutCounts cut;
+};
+
+Filtered modelFilter(std::string_view text, const std::vector<std::string> &keywords)
+{
+    Filtered filtered{"", {0, std::vector<std::size_t>(keywords.size())}};
     for (const std::string &line : modelLines(text)) {
-        filtered += std::string_view(line).substr(modelLineStart(line, keywords));
-        filtered += "\r\n";
+        const KeywordMatch match = modelLineStart(line, keywords);
+        if (match.start > 0) {
+            ++filtered.cut.lines;
+            ++filtered.cut.byKeyword[match.keyword];
+        }
+        filtered.text += std::string_view(line).substr(match.start);
+        filtered.text += "\r\n";
     }
     return filtered;
 }
@@ -99,14 +112,14 @@ BlockReader textReader(std::string_view text, std::size_t largestRead)
             "fuzz input"};
 }
 
-std::string realFilter(std::string_view text, const std::vector<std::string> &keywords,
-                       std::size_t sourceBlock, std::size_t sinkBlock, std::size_t largestRead)
+Filtered realFilter(std::string_view text, const std::vector<std::string> &keywords, std::size_t sourceBlock,
+                    std::size_t sinkBlock, std::size_t largestRead)
 {
-    std::string written;
+    Filtered filtered;
     LineSource source(textReader(text, largestRead), sourceBlock);
-    LineSink sink([&written](const char *data, std::size_t size) { written.append(data, size); }, sinkBlock);
-    filterLines(source, KeywordMatcher(TextList(keywords)), sink);
-    return written;
+    LineSink sink([&filtered](const char *data, std::size_t size) { filtered.text.append(data, size); }, sinkBlock);
+    filtered.cut = filterLines(source, KeywordMatcher(TextList(keywords)), sink, keywords.size());
+    return filtered;
 }
 
 } // namespace
@@ -122,7 +135,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         keyword = input.takeUntil('\0');
     const std::string_view text = input.rest();
 
-    expectEqual(realFilter(text, keywords, sourceBlock, sinkBlock, largestRead), modelFilter(text, keywords),
-                "the filtered text equals the model's");
+    const Filtered real = realFilter(text, keywords, sourceBlock, sinkBlock, largestRead);
+    const Filtered model = modelFilter(text, keywords);
+    expectEqual(real.text, model.text, "the filtered text equals the model's");
+    expect(real.cut.lines == model.cut.lines && real.cut.byKeyword == model.cut.byKeyword,
+           "the cut lines are counted as the model counts them");
     return 0;
 }

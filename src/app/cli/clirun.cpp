@@ -90,8 +90,9 @@ int runCli(const std::vector<std::string> &arguments, std::ostream &out, std::os
             options.destination.empty() ? derivedDestination(options.source) : options.destination;
         const TextList keywords = chosenKeywords(options);
         // Out of memory on an endless line, too, is told about the source.
-        RunOnFile(isStandardStream(options.source) ? kStandardInputName : options.source,
-                  [&] { filterText(sourceEnd(options.source), destinationEnd(destination), keywords, filterStage); });
+        RunOnFile(isStandardStream(options.source) ? kStandardInputName : options.source, [&] {
+            filterText(sourceEnd(options.source), destinationEnd(destination), keywords, {}, filterStage);
+        });
         return kSuccess;
     } catch (const UsageError &usage) {
         app::reportError(error, kProgramName, usage.message() + " (voir --help)");
