@@ -14,6 +14,8 @@ enum class CrcKind { Crc16, Crc32 };
 
 void initializeCrcTables();
 
+// The tables themselves: public interface of the unit, which the program
+// reaches only through CrcOfBuffer.
 const std::array<std::uint16_t, 256> &Crc16Table();
 const std::array<std::uint32_t, 256> &Crc32Table();
 

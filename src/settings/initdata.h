@@ -41,6 +41,7 @@ public:
 
     bool Modified() const { return m_modified; }
     void setModified(bool modified) { m_modified = modified; }
+    // Public interface of the store; the program installs no handler.
     const ChangeHandler &OnChange() const { return m_onChange; }
     void setOnChange(ChangeHandler handler) { m_onChange = std::move(handler); }
     void Changed(TInitData &sender);

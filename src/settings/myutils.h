@@ -9,6 +9,8 @@
 
 namespace kova {
 
+// Public interface of the unit, which the program reaches only through
+// findIniFileParameter below.
 // Every parameter followed by one blank; empty without parameters.
 std::string CommandLineText(const std::vector<std::string> &parameters);
 // The word after the first occurrence of keyword in text, or defaultValue.

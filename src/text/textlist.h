@@ -25,6 +25,7 @@ public:
     bool isEmpty() const { return m_lines.empty(); }
     const std::string &at(int index) const;
     void set(int index, std::string line);
+    // Public interface of the list, though the program itself never inserts.
     void insert(int index, std::string line);
     void remove(int index);
     void append(std::string line);
@@ -35,7 +36,8 @@ public:
     std::vector<std::string> takeLines() { return std::exchange(m_lines, {}); }
     void setLines(std::vector<std::string> lines) { m_lines = std::move(lines); }
 
-    // The first line equal to text, ignoring case; -1 when none.
+    // The first line equal to text, ignoring case; -1 when none. Public
+    // interface of the list; the program itself looks lines up by name.
     int indexOf(std::string_view text) const;
     // The first line holding "=" whose text before it equals name, ignoring case; -1 when none.
     int indexOfName(std::string_view name) const;
@@ -50,10 +52,11 @@ public:
 
     char delimiter() const { return m_delimiter; }
     void setDelimiter(char delimiter) { m_delimiter = delimiter; }
-    char quoteChar() const { return m_quoteChar; }
 
     // Items separated by the delimiter; an item holding a blank, a control
     // character, the quote or the delimiter is quoted (inner quotes doubled).
+    // Public interface of the list, as are the comma texts below; the program
+    // itself only reads delimited text.
     std::string delimitedText() const;
     // Reads items separated by the delimiter or by unquoted blanks; a
     // delimiter at the very end adds one empty line.
