@@ -267,7 +267,7 @@ TEST_F(FilterFileTest, ProgressIsReportedAfterEveryBlock)
 
 TEST_F(FilterFileTest, CancelledPassLeavesTheDestinationAsItWas)
 {
-    write("in/prog.lst", std::string(3 * kBlockSize, 'x') + "\ROUT:\n");
+    write("in/prog.lst", std::string(3 * kBlockSize, 'x') + "\\ROUT:\n");
     write("out/prog_lst.lst", "old destination");
     EXPECT_THROW_MSG(filterText(path("in/prog.lst"), path("out/prog_lst.lst"), kKeywords,
                                 [](std::uint64_t bytesRead) {
