@@ -28,15 +28,14 @@
 #include "settings/initfile.h"
 #include "settings/settingsscrambler.h"
 #include "text/exceptions.h"
+#include "ui/aboutaccess.h"
 #include "ui/application.h"
+#include "ui/desktopidentity.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
 #include "ui/messagebox.h"
 #include "ui/textconv.h"
-#include "ui/veraboutbox.h"
 
-#include <QLabel>
-#include <QPointer>
 
 #include <iostream>
 #include <optional>
@@ -155,8 +154,8 @@ int runWindows(kova::ui::KovaApplication &application, std::vector<std::string> 
         runWithoutDisplay(mainWindow, leftOpen);
     kova::ui::TForm2 keywordEditor(mainWindow);
     mainWindow.setKeywordEditor(&keywordEditor);
-    // Disposes of itself when closed by "OK"; otherwise it goes with the program.
-    QPointer<kova::ui::TVerAboutBox> aboutBox = new kova::ui::TVerAboutBox;
+    // Makes the About box; both go with the main window.
+    new kova::ui::AboutBoxAccess(&mainWindow);
 
     QObject::connect(&mainWindow, &kova::ui::TForm1::closed, &application,
                      &QCoreApplication::quit, Qt::QueuedConnection);
@@ -164,7 +163,6 @@ int runWindows(kova::ui::KovaApplication &application, std::vector<std::string> 
     // Without a window manager a window becomes active only when asked to.
     mainWindow.activateWindow();
     const int result = application.exec();
-    delete aboutBox;
     return leftOpen ? kova::app::kFailureStatus : result;
 }
 
@@ -179,6 +177,7 @@ int runProgram(int argc, char **argv)
     startUnits(kova::platform::parametersOf(argc, argv));
 
     kova::ui::KovaApplication application(argc, argv);
+    kova::ui::setDesktopIdentity();
     // The application has taken its own options (such as -platform) out of
     // argv: the settings file and the windows see the program's parameters only.
     const std::vector<std::string> parameters = kova::platform::parametersOf(argc, argv);
