@@ -6,9 +6,9 @@ set -euo pipefail
 
 packages=(
   cmake g++ make
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  desktop-file-utils fonts-dejavu-core
+  desktop-file-utils appstream fonts-dejavu-core
   dpkg-dev file
 )
 if [ "${1:-}" = --clang ]; then

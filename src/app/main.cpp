@@ -15,8 +15,12 @@
 //
 // An exception that leaves everything else still ends the program with a
 // French line on stderr and status 1, after the stack has unwound.
+//
+// "--help" and "--version" are answered on stdout before anything else, so no
+// window opens and no display is needed.
 
 #include "app/programentry.h"
+#include "platform/environment.h"
 #include "platform/process.h"
 #include "platform/temporaryfiles.h"
 #include "platform/versioninfo.h"
@@ -24,15 +28,14 @@
 #include "settings/initfile.h"
 #include "settings/settingsscrambler.h"
 #include "text/exceptions.h"
+#include "ui/aboutaccess.h"
 #include "ui/application.h"
+#include "ui/desktopidentity.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
 #include "ui/messagebox.h"
 #include "ui/textconv.h"
-#include "ui/veraboutbox.h"
 
-#include <QLabel>
-#include <QPointer>
 
 #include <iostream>
 #include <optional>
@@ -44,13 +47,70 @@ namespace {
 
 constexpr const char *kProgramName = "kovafilter";
 
+std::string userSettingsFolder()
+{
+    return kova::userSettingsFolder(kova::platform::processEnvironment());
+}
+
 void startUnits(std::vector<std::string> parameters)
 {
     kova::initializeVersionText();
     QCoreApplication::setApplicationVersion(QString::fromStdString(kova::VersionText()));
     kova::initializeCrcTables();
-    kova::startInitFileUnit(std::move(parameters), kova::platform::executablePath());
+    kova::startInitFileUnit(std::move(parameters), kova::platform::executablePath(), userSettingsFolder());
     kova::SharedInitFile().setScrambler(kova::makeSettingsScrambler());
+}
+
+// The settings file this command line would use; finding it writes nothing.
+std::string settingsPathFor(const std::vector<std::string> &parameters)
+{
+    return kova::TInitFile(parameters, kova::platform::executablePath(), userSettingsFolder()).IniPath();
+}
+
+std::string helpText(const std::vector<std::string> &parameters)
+{
+    return "Usage : kovafilter [SOURCE [DESTINATION]] [IniFile=FICHIER] [NOSTART]\n"
+           "\n"
+           "Ouvre la fenêtre de KOVA FILTER, qui copie un fichier source ligne par ligne\n"
+           "et coupe chaque ligne avant le premier mot clef qu'elle contient.\n"
+           "\n"
+           "  SOURCE           le fichier à filtrer : la fenêtre le reçoit, lance le\n"
+           "                   traitement dès qu'elle est activée, puis se ferme\n"
+           "  DESTINATION      le fichier destination ; le traitement automatique en\n"
+           "                   garde le dossier et dérive le nom de celui de la source\n"
+           "  IniFile=FICHIER  un autre fichier de paramètres (aussi « IniFile FICHIER »\n"
+           "                   ou « IniFile:FICHIER ») ; un nom sans dossier est pris\n"
+           "                   à côté du programme\n"
+           "  NOSTART          remplit la fenêtre sans lancer le traitement\n"
+           "  --help, -h       affiche cette aide\n"
+           "  --version        affiche la version\n"
+           "\n"
+           "Le fichier de paramètres est kovafilter.Ini à côté du programme quand il y\n"
+           "existe (copie portable), sinon celui du dossier de configuration de\n"
+           "l'utilisateur ($XDG_CONFIG_HOME/kovafilter/, par défaut ~/.config/kovafilter/).\n"
+           "Ici : "
+           + settingsPathFor(parameters)
+           + "\n"
+             "\n"
+             "Sans affichage, les messages vont sur la sortie d'erreur ; un traitement\n"
+             "refusé ou en échec, ou NOSTART, termine le programme avec le code 1.\n";
+}
+
+// The answer to "--help" or "--version"; false when the command line asks neither.
+bool answerInformationRequest(const std::vector<std::string> &parameters)
+{
+    switch (kova::app::informationRequest(parameters)) {
+    case kova::app::InformationRequest::Help:
+        std::cout << helpText(parameters);
+        return true;
+    case kova::app::InformationRequest::Version:
+        std::cout << kProgramName << " (" << kova::VersionInfoText(kova::TInfo::ProductName) << ") "
+                  << kova::VersionInfoText(kova::TInfo::FileVersion) << '\n';
+        return true;
+    case kova::app::InformationRequest::None:
+        break;
+    }
+    return false;
 }
 
 void printError(const QString &text)
@@ -94,8 +154,8 @@ int runWindows(kova::ui::KovaApplication &application, std::vector<std::string> 
         runWithoutDisplay(mainWindow, leftOpen);
     kova::ui::TForm2 keywordEditor(mainWindow);
     mainWindow.setKeywordEditor(&keywordEditor);
-    // Disposes of itself when closed by "OK"; otherwise it goes with the program.
-    QPointer<kova::ui::TVerAboutBox> aboutBox = new kova::ui::TVerAboutBox;
+    // Makes the About box; both go with the main window.
+    new kova::ui::AboutBoxAccess(&mainWindow);
 
     QObject::connect(&mainWindow, &kova::ui::TForm1::closed, &application,
                      &QCoreApplication::quit, Qt::QueuedConnection);
@@ -103,12 +163,13 @@ int runWindows(kova::ui::KovaApplication &application, std::vector<std::string> 
     // Without a window manager a window becomes active only when asked to.
     mainWindow.activateWindow();
     const int result = application.exec();
-    delete aboutBox;
     return leftOpen ? kova::app::kFailureStatus : result;
 }
 
 int runProgram(int argc, char **argv)
 {
+    if (answerInformationRequest(kova::platform::parametersOf(argc, argv)))
+        return 0;
     kova::platform::ignoreFileSizeLimitSignal();
     QCoreApplication::setApplicationName(QString::fromLatin1(kProgramName));
     kova::ui::chooseOffscreenWithoutDisplay(argc, argv);
@@ -116,6 +177,7 @@ int runProgram(int argc, char **argv)
     startUnits(kova::platform::parametersOf(argc, argv));
 
     kova::ui::KovaApplication application(argc, argv);
+    kova::ui::setDesktopIdentity();
     // The application has taken its own options (such as -platform) out of
     // argv: the settings file and the windows see the program's parameters only.
     const std::vector<std::string> parameters = kova::platform::parametersOf(argc, argv);

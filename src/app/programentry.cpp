@@ -2,6 +2,7 @@
 
 #include "text/exceptions.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace kova::app {
@@ -21,6 +22,16 @@ int runProgramEntry(std::string_view program, std::ostream &error, const std::fu
         reportError(error, program, "Erreur inconnue");
     }
     return kFailureStatus;
+}
+
+InformationRequest informationRequest(const std::vector<std::string> &parameters)
+{
+    const auto found = std::find_if(parameters.begin(), parameters.end(), [](const std::string &parameter) {
+        return parameter == "--help" || parameter == "-h" || parameter == "--version";
+    });
+    if (found == parameters.end())
+        return InformationRequest::None;
+    return *found == "--version" ? InformationRequest::Version : InformationRequest::Help;
 }
 
 } // namespace kova::app

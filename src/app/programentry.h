@@ -2,11 +2,14 @@
 // The last net of every program entry. Whatever leaves a program's body is
 // caught here, so the stack unwinds and every destructor runs (an uncommitted
 // file writer removes its temporary file) where an uncaught exception would
-// abort and leave it behind.
+// abort and leave it behind. Also the questions a command line may ask
+// instead of work.
 
 #include <functional>
 #include <ostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace kova::app {
 
@@ -18,5 +21,11 @@ void reportError(std::ostream &error, std::string_view program, std::string_view
 // body's exit status; kFailureStatus when an exception left it, whose French
 // message went to error first.
 int runProgramEntry(std::string_view program, std::ostream &error, const std::function<int()> &body);
+
+enum class InformationRequest { None, Help, Version };
+
+// The first of "--help" (or "-h") and "--version" among the parameters; a
+// path is never written so.
+InformationRequest informationRequest(const std::vector<std::string> &parameters);
 
 } // namespace kova::app

@@ -46,11 +46,6 @@ bool folderExists(const std::string &path)
     return statOf(path, info) && S_ISDIR(info.st_mode);
 }
 
-bool isWritableFolder(const std::string &folder)
-{
-    return folderExists(folder) && ::access(folder.c_str(), W_OK | X_OK) == 0;
-}
-
 std::string readWholeFile(const std::string &path)
 {
     InputFile input(path);

@@ -17,8 +17,6 @@ namespace kova::platform {
 // A regular file exists at path (a folder counts as missing).
 bool fileExists(const std::string &path);
 bool folderExists(const std::string &path);
-// A new file could be created in folder.
-bool isWritableFolder(const std::string &folder);
 
 // Writes all size bytes to an open descriptor; a FileError (Write) naming name on failure.
 void writeAll(int descriptor, const char *data, std::size_t size, const std::string &name);

@@ -6,9 +6,6 @@
 #include "text/exceptions.h"
 #include "text/paths.h"
 
-#include <QFile>
-#include <QStandardPaths>
-
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -34,12 +31,6 @@ std::string besideExecutable(const std::string &executablePath, const std::strin
     if (folder.empty())
         return name;
     return folder.back() == kNativePaths.joiner ? folder + name : joinPath(folder, name);
-}
-
-std::string userConfigFolder()
-{
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    return QFile::encodeName(folder).toStdString();
 }
 
 bool hasFolderPart(const std::string &path)
@@ -75,9 +66,10 @@ TInitFile::TInitFile()
 {
 }
 
-TInitFile::TInitFile(std::vector<std::string> parameters, std::string executablePath)
+TInitFile::TInitFile(std::vector<std::string> parameters, std::string executablePath, std::string userFolder)
     : m_parameters(std::move(parameters))
     , m_executablePath(std::move(executablePath))
+    , m_userFolder(std::move(userFolder))
 {
     m_defaults.setDelimiter(';');
     ResolveFileName(std::string());
@@ -126,18 +118,16 @@ void TInitFile::refuseWrites(std::string reason)
     m_refusalReported = false;
 }
 
-// Beside the executable, or in the user's configuration folder when the
-// executable's folder cannot be written (an installed program).
+// A file beside the executable is a portable copy's and wins; an installed
+// program must not write into bin/, so the file is otherwise the user's own.
 std::string TInitFile::defaultPath()
 {
     const std::string fileName = defaultFileName(m_executablePath);
-    if (platform::isWritableFolder(folderPart(m_executablePath)))
-        return besideExecutable(m_executablePath, fileName);
-    const std::string configFolder = userConfigFolder();
-    if (configFolder.empty())
-        return besideExecutable(m_executablePath, fileName);
-    m_folderToCreate = configFolder;
-    return joinPath(configFolder, fileName);
+    const std::string beside = besideExecutable(m_executablePath, fileName);
+    if (m_userFolder.empty() || platform::fileExists(beside))
+        return beside;
+    m_folderToCreate = m_userFolder;
+    return joinPath(m_userFolder, fileName);
 }
 
 bool TInitFile::Open(const std::string &name)
@@ -235,6 +225,12 @@ void TInitFile::createConfigFolder() const
                                            + error.message());
 }
 
+std::string userSettingsFolder(const platform::EnvironmentLookup &environment)
+{
+    const std::string configHome = platform::userConfigHome(environment);
+    return configHome.empty() ? configHome : joinPath(configHome, "kovafilter");
+}
+
 TInitFile &SharedInitFile()
 {
     if (!g_sharedInitFile)
@@ -242,9 +238,10 @@ TInitFile &SharedInitFile()
     return *g_sharedInitFile;
 }
 
-void startInitFileUnit(std::vector<std::string> parameters, std::string executablePath)
+void startInitFileUnit(std::vector<std::string> parameters, std::string executablePath, std::string userFolder)
 {
-    g_sharedInitFile = std::make_unique<TInitFile>(std::move(parameters), std::move(executablePath));
+    g_sharedInitFile = std::make_unique<TInitFile>(std::move(parameters), std::move(executablePath),
+                                                   std::move(userFolder));
 }
 
 void endInitFileUnit()

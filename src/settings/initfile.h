@@ -2,9 +2,9 @@
 // TInitFile: a settings text bound to its file. The path is found beside the
 // executable (named after it, ".Ini") unless the command line names another
 // file with "IniFile" (see findIniFileParameter); both are given at
-// construction, and the command line may be replaced later. When the
-// executable's folder cannot be written, the default file goes to the user's
-// configuration folder.
+// construction, and the command line may be replaced later. The default file
+// beside the executable is used when it exists there (a portable copy);
+// otherwise it goes to the user's settings folder, created at the first write.
 // Open loads the file over Defaults or creates it from them. Writes replace
 // the file atomically; a failed write raises a FileError (Create or Write) naming
 // the path and keeps Modified.
@@ -21,6 +21,7 @@
 // startInitFileUnit() at program start and written (errors reach the caller)
 // and released by endInitFileUnit() at program end.
 
+#include "platform/environment.h"
 #include "settings/initdata.h"
 
 #include <string>
@@ -33,7 +34,9 @@ class TInitFile : public TInitData
 public:
     // No parameters, beside the running executable.
     TInitFile();
-    TInitFile(std::vector<std::string> parameters, std::string executablePath);
+    // userFolder: where the default file goes when none stands beside the
+    // executable; empty keeps it beside the executable.
+    TInitFile(std::vector<std::string> parameters, std::string executablePath, std::string userFolder = {});
     // Writes the text when Modified is set (not normalised); never throws.
     ~TInitFile() override;
 
@@ -59,18 +62,24 @@ private:
 
     std::vector<std::string> m_parameters;
     std::string m_executablePath;
+    std::string m_userFolder;
     std::string m_iniPath;
     TextList m_defaults;
-    std::string m_folderToCreate;  // the configuration folder the path falls back to
+    std::string m_folderToCreate;  // the user's settings folder, when the path lies in it
     // Why the file at the path must not be replaced (empty when it may be):
     // writing would put our text in place of content nobody has seen.
     std::string m_refusal;
     bool m_refusalReported = false;
 };
 
+// "kovafilter" in the user's configuration folder; empty when the
+// environment gives no such folder.
+std::string userSettingsFolder(const platform::EnvironmentLookup &environment);
+
 TInitFile &SharedInitFile();
 
-void startInitFileUnit(std::vector<std::string> parameters, std::string executablePath);
+void startInitFileUnit(std::vector<std::string> parameters, std::string executablePath,
+                       std::string userFolder = {});
 void endInitFileUnit();
 
 } // namespace kova

@@ -8,6 +8,7 @@
 #include "text/paths.h"
 #include "ui/application.h"
 #include "ui/dirdialog.h"
+#include "ui/filedrops.h"
 #include "ui/formlayout.h"
 #include "ui/guard.h"
 #include "ui/opendialog.h"
@@ -49,6 +50,7 @@ TForm1::TForm1(std::vector<std::string> parameters, QWidget *parent)
     addHints();
     setTabOrders();
     connectHandlers();
+    new FileDrops(*this);
     runGuarded(this, [this] { FormCreate(); });
 }
 
@@ -391,15 +393,18 @@ void TForm1::CheckBox4Click()
 void TForm1::Button1Click()
 {
     JvOpenDialog1->setFilter("Filtre|" + textOf(JvEdit5));
-    if (JvOpenDialog1->execute()) {
-        const std::string chosen = JvOpenDialog1->fileName();
-        setText(Edit1, folderPart(chosen));
-        setText(Edit3, filePart(chosen));
-        setText(Edit4, DestinationName(textOf(Edit3)));
-        if (CheckBox4->isChecked())
-            Edit2->setText(Edit1->text());
-    }
+    if (JvOpenDialog1->execute())
+        takeSourceFile(JvOpenDialog1->fileName());
     JvOpenDialog1->setInitialDir(folderPart(textOf(Edit1)));
+}
+
+void TForm1::takeSourceFile(const std::string &path)
+{
+    setText(Edit1, folderPart(path));
+    setText(Edit3, filePart(path));
+    setText(Edit4, DestinationName(textOf(Edit3)));
+    if (CheckBox4->isChecked())
+        Edit2->setText(Edit1->text());
 }
 
 void TForm1::Button3Click()

@@ -75,6 +75,8 @@ public:
     void SaveKeywords();
 
     std::string DestinationName(const std::string &sourceName) const;
+    // A source file chosen by "Explorer" or dropped on the source group.
+    void takeSourceFile(const std::string &path);
     void ShowStatus(const std::string &message, int milliseconds) override;
 
     // The window "Mots clefs" shows (not owned).

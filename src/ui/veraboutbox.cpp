@@ -62,8 +62,10 @@ QLabel *staticText(QWidget *parent, const char *name, const QString &text, int l
 
 } // namespace
 
+// A dialog border: a title and a close box, no minimise or maximise box.
 TVerAboutBox::TVerAboutBox(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                          | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("VerAboutBox"));
     createControls();

@@ -1,7 +1,9 @@
 # Installs the build into a scratch prefix and checks what a desktop needs:
-# the programs, a valid menu entry and its icon, the licence. The build's own
-# install manifest (which a user's uninstall relies on) is left as it was.
-#   -DBUILD_DIR=... -DPREFIX=... -DPROGRAMS=a,b -DWINDOW=ON|OFF -DVALIDATOR=desktop-file-validate
+# the programs, a valid menu entry that runs them and its icon, the AppStream
+# metadata, the licence. The build's own install manifest (which a user's
+# uninstall relies on) is left as it was.
+#   -DBUILD_DIR=... -DPREFIX=... -DVERSION=x.y.z.w -DPROGRAMS=a,b -DWINDOW=ON|OFF
+#   -DVALIDATOR=desktop-file-validate -DAPPSTREAM=appstreamcli
 
 cmake_minimum_required(VERSION 3.25)
 set(KOVA_CHECK_NAME "install test")
@@ -9,7 +11,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/installcheck.cmake)
 
 set(manifest "${BUILD_DIR}/install_manifest.txt")
 set(savedManifest "${PREFIX}.manifest")
-file(REMOVE_RECURSE "${PREFIX}" "${savedManifest}")
+set(work "${PREFIX}.work")
+file(REMOVE_RECURSE "${PREFIX}" "${savedManifest}" "${work}")
+file(MAKE_DIRECTORY "${work}")
 if(EXISTS "${manifest}")
   file(RENAME "${manifest}" "${savedManifest}")
 endif()
@@ -29,6 +33,6 @@ if(NOT installResult EQUAL 0)
 endif()
 
 string(REPLACE "," ";" PROGRAMS "${PROGRAMS}")
-kova_check_installed_tree("${PREFIX}" "${PROGRAMS}" "${WINDOW}" "${VALIDATOR}")
+kova_check_installed_tree("${PREFIX}" "${PROGRAMS}" "${WINDOW}" "${VALIDATOR}" "${APPSTREAM}" "${work}")
 
-file(REMOVE_RECURSE "${PREFIX}")
+file(REMOVE_RECURSE "${PREFIX}" "${work}")

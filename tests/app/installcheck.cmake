@@ -4,9 +4,81 @@ function(fail message)
   message(FATAL_ERROR "${KOVA_CHECK_NAME}: ${message}")
 endfunction()
 
+# Runs the installed window program as the menu entry's Exec line says, with
+# %f the file opened, without a display and with its settings in work/config;
+# resultVar receives the exit status.
+function(kova_run_entry_line prefix execLine file work resultVar)
+  string(REPLACE "%f" "${file}" commandLine "${execLine}")
+  separate_arguments(command UNIX_COMMAND "${commandLine}")
+  list(POP_FRONT command program)
+  execute_process(
+    COMMAND "${CMAKE_COMMAND}" -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
+      "XDG_CONFIG_HOME=${work}/config" "${prefix}/bin/${program}" ${command}
+    RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET TIMEOUT 60)
+  set(${resultVar} "${result}" PARENT_SCOPE)
+endfunction()
+
+# "Open with" only fills the window (NOSTART, which without a display ends
+# with status 1); the action "Filtrer maintenant" filters the file at once.
+function(kova_check_entry_commands prefix entryText work)
+  if(NOT entryText MATCHES "\nExec=([^\n]*)\n")
+    fail("desktop entry has no Exec line")
+  endif()
+  set(openLine "${CMAKE_MATCH_1}")
+  if(NOT entryText MATCHES "\n\\[Desktop Action filter\\]\nName=Filtrer maintenant\nExec=([^\n]*)")
+    fail("desktop entry lacks the action 'Filtrer maintenant':\n${entryText}")
+  endif()
+  set(filterLine "${CMAKE_MATCH_1}")
+
+  set(source "${work}/prog.lst")
+  set(destination "${work}/prog_lst.lst")
+  file(WRITE "${source}" "0000 3E 00  LD A,0  ; \\TITRE; Essai\n")
+  kova_run_entry_line("${prefix}" "${openLine}" "${source}" "${work}" openResult)
+  if(NOT openResult EQUAL 1 OR EXISTS "${destination}")
+    fail("'${openLine}' did not only fill the window (status ${openResult})")
+  endif()
+  kova_run_entry_line("${prefix}" "${filterLine}" "${source}" "${work}" filterResult)
+  if(NOT filterResult EQUAL 0 OR NOT EXISTS "${destination}")
+    fail("'${filterLine}' did not filter the file (status ${filterResult})")
+  endif()
+  file(READ "${destination}" filtered HEX)
+  string(HEX "\\TITRE; Essai\r\n" expected)
+  if(NOT filtered STREQUAL expected)
+    fail("'${filterLine}' wrote the bytes ${filtered}, expected ${expected}")
+  endif()
+endfunction()
+
+# The AppStream metadata: valid, naming the menu entry, released as built
+# (VERSION, the project's version).
+function(kova_check_metainfo prefix appstream)
+  set(metainfo "${prefix}/share/metainfo/invalid.kova.kovafilter.metainfo.xml")
+  if(NOT EXISTS "${metainfo}")
+    fail("missing AppStream metadata ${metainfo}")
+  endif()
+  if(NOT appstream)
+    fail("appstreamcli not found (scripts/setup.sh installs appstream)")
+  endif()
+  execute_process(COMMAND "${appstream}" validate --no-net "${metainfo}"
+    RESULT_VARIABLE validResult OUTPUT_VARIABLE validOutput ERROR_VARIABLE validOutput)
+  if(NOT validResult EQUAL 0)
+    fail("AppStream metadata not valid:\n${validOutput}")
+  endif()
+  file(READ "${metainfo}" text)
+  foreach(expected IN ITEMS
+      "<launchable type=\"desktop-id\">kovafilter.desktop</launchable>"
+      "<release version=\"${VERSION}\" date=\""
+      "<screenshot type=\"default\">")
+    string(FIND "${text}" "${expected}" at)
+    if(at EQUAL -1)
+      fail("AppStream metadata lacks '${expected}'")
+    endif()
+  endforeach()
+endfunction()
+
 # The programs, the licence and, for the window program, a valid menu entry
-# and its icon under prefix. programs: the names expected in bin/.
-function(kova_check_installed_tree prefix programs window validator)
+# whose commands do what they say, its icon and the AppStream metadata under
+# prefix. programs: the names expected in bin/; work: a scratch folder.
+function(kova_check_installed_tree prefix programs window validator appstream work)
   foreach(program IN LISTS programs)
     set(path "${prefix}/bin/${program}")
     if(NOT EXISTS "${path}" OR IS_DIRECTORY "${path}")
@@ -29,8 +101,9 @@ function(kova_check_installed_tree prefix programs window validator)
 
   set(entry "${prefix}/share/applications/kovafilter.desktop")
   set(icon "${prefix}/share/icons/hicolor/scalable/apps/kovafilter.svg")
+  set(metainfo "${prefix}/share/metainfo")
   if(NOT window)
-    foreach(path IN ITEMS "${prefix}/bin/kovafilter" "${entry}" "${icon}")
+    foreach(path IN ITEMS "${prefix}/bin/kovafilter" "${entry}" "${icon}" "${metainfo}")
       if(EXISTS "${path}")
         fail("${path} installed by a build without the window program")
       endif()
@@ -50,11 +123,14 @@ function(kova_check_installed_tree prefix programs window validator)
     fail("desktop entry not valid:\n${validOutput}")
   endif()
   file(STRINGS "${entry}" lines)
-  foreach(expected IN ITEMS "Exec=kovafilter %f" "Icon=kovafilter" "Categories=Utility;")
+  foreach(expected IN ITEMS "Icon=kovafilter" "Categories=Utility;" "MimeType=text/plain;" "Actions=filter;")
     if(NOT expected IN_LIST lines)
       fail("desktop entry lacks '${expected}'")
     endif()
   endforeach()
+  file(READ "${entry}" entryText)
+  kova_check_entry_commands("${prefix}" "${entryText}" "${work}")
+  kova_check_metainfo("${prefix}" "${appstream}")
 
   if(NOT EXISTS "${icon}")
     fail("missing icon ${icon}")

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -57,6 +58,11 @@ protected:
     // of settings ("NAME=value") added; true when it ended by itself.
     bool run(const QStringList &arguments, const QStringList &settings = {})
     {
+        return runProgram(QStringLiteral(KOVAFILTER_PATH), arguments, settings);
+    }
+
+    bool runProgram(const QString &executable, const QStringList &arguments, const QStringList &settings)
+    {
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -70,13 +76,14 @@ protected:
                 ::setrlimit(RLIMIT_FSIZE, &fileSize);
             });
         program.setWorkingDirectory(m_folder.path());
-        program.start(QStringLiteral(KOVAFILTER_PATH), arguments);
+        program.start(executable, arguments);
         const bool ended = program.waitForFinished(kGenerousTimeoutMs);
         if (!ended) {
             program.kill();
             program.waitForFinished();
         }
         m_exitCode = program.exitCode();
+        m_output = program.readAllStandardOutput().toStdString();
         m_errors = program.readAllStandardError().toStdString();
         return ended && program.exitStatus() == QProcess::NormalExit;
     }
@@ -86,6 +93,7 @@ protected:
     QTemporaryDir m_folder;
     rlim_t m_fileSizeLimit = RLIM_INFINITY;
     int m_exitCode = -1;
+    std::string m_output;
     std::string m_errors;
 };
 
@@ -215,5 +223,94 @@ INSTANTIATE_TEST_SUITE_P(
         PlatformCase{"OptionUnderADisplay", {"DISPLAY=:97"}, {"-platform", "offscreen"}},
         PlatformCase{"OptionWithoutDisplay", {}, {"-platform", "minimal"}}),
     [](const ::testing::TestParamInfo<PlatformCase> &row) { return std::string(row.param.name); });
+
+struct InformationCase
+{
+    const char *name;
+    QString argument;
+    const char *answer;
+};
+
+void PrintTo(const InformationCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ProgramInformationTest : public ProgramRunTest, public ::testing::WithParamInterface<InformationCase>
+{
+};
+
+// Under a display that cannot be reached, an application object would abort:
+// the answer comes before any window or display is looked for.
+TEST_P(ProgramInformationTest, AnswersOnStandardOutputWithoutAWindow)
+{
+    const QString configHome = path(QStringLiteral("config"));
+    ASSERT_TRUE(run({GetParam().argument}, {QStringLiteral("DISPLAY=:97"), QStringLiteral("XDG_CONFIG_HOME=") + configHome}))
+        << m_errors;
+
+    EXPECT_EQ(m_exitCode, 0) << m_errors;
+    EXPECT_EQ(m_errors, "");
+    EXPECT_THAT(m_output, HasSubstr(GetParam().answer));
+    EXPECT_FALSE(QFileInfo::exists(configHome)) << "answering wrote no settings";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, ProgramInformationTest,
+    ::testing::Values(
+        InformationCase{"Help", QStringLiteral("--help"), "Usage : kovafilter [SOURCE [DESTINATION]] [IniFile=FICHIER] [NOSTART]\n"},
+        InformationCase{"ShortHelp", QStringLiteral("-h"), "  NOSTART          remplit la fenêtre sans lancer le traitement\n"},
+        InformationCase{"Version", QStringLiteral("--version"), "kovafilter (KOVA Filter) 1.0.2.1\n"}),
+    [](const ::testing::TestParamInfo<InformationCase> &row) { return std::string(row.param.name); });
+
+TEST_F(ProgramRunTest, HelpNamesTheSettingsFileInUse)
+{
+    ASSERT_TRUE(run({QStringLiteral("--help"), QStringLiteral("IniFile=/srv/kova.ini")})) << m_errors;
+
+    EXPECT_THAT(m_output, HasSubstr("\nIci : /srv/kova.ini\n"));
+}
+
+// A copy of the program in bin/ of a scratch root, as an install puts it;
+// the user's configuration folder is config/ beside it.
+class InstalledProgramTest : public ProgramRunTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("bin"))));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KOVAFILTER_PATH), program()));
+        writeFile(path(QStringLiteral("prog.lst")), "a ; \\ROUT: b\r\n");
+    }
+
+    QString program() const { return path(QStringLiteral("bin/kovafilter")); }
+    QString besideProgram() const { return path(QStringLiteral("bin/kovafilter.Ini")); }
+    QString userFile() const { return path(QStringLiteral("config/kovafilter/kovafilter.Ini")); }
+
+    bool runFiltering()
+    {
+        return runProgram(program(), {path(QStringLiteral("prog.lst"))},
+                          {QStringLiteral("XDG_CONFIG_HOME=") + path(QStringLiteral("config"))});
+    }
+};
+
+TEST_F(InstalledProgramTest, SettingsGoToTheUsersConfigurationFolder)
+{
+    ASSERT_TRUE(runFiltering()) << m_errors;
+
+    EXPECT_EQ(m_exitCode, 0) << m_errors;
+    EXPECT_THAT(readFile(userFile()), HasSubstr("[KEYWORD]\r\n0=\\TITRE;\r\n"));
+    EXPECT_EQ(QDir(path(QStringLiteral("bin"))).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kovafilter")});
+}
+
+TEST_F(InstalledProgramTest, ASettingsFileBesideTheProgramIsAPortableCopys)
+{
+    writeFile(besideProgram(), "[KOVAFILTER]\r\nNew file ext=.out\r\n");
+
+    ASSERT_TRUE(runFiltering()) << m_errors;
+
+    EXPECT_EQ(m_exitCode, 0) << m_errors;
+    EXPECT_EQ(readFile(path(QStringLiteral("prog_lst.out"))), "\\ROUT: b\r\n");
+    EXPECT_THAT(readFile(besideProgram()), HasSubstr("[KEYWORD]\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("config"))));
+}
 
 } // namespace

@@ -3,7 +3,7 @@
 # command-line filter runs. cpack must leave the build's install manifest
 # (a user's uninstall list) as it was.
 #   -DBUILD_DIR=... -DWORK=scratch -DVERSION=x.y.z.w -DPROGRAMS=a,b -DWINDOW=ON|OFF
-#   -DVALIDATOR=desktop-file-validate
+#   -DVALIDATOR=desktop-file-validate -DAPPSTREAM=appstreamcli
 
 cmake_minimum_required(VERSION 3.25)
 set(KOVA_CHECK_NAME "package test")
@@ -76,7 +76,7 @@ expect_field("${control}" Maintainer "^[^<]+ <[^@ ]+@[^@ ]+>$")
 expect_field("${control}" Description "^cuts the lines of text listings")
 
 dependency_names("${control}" dependencies)
-set(windowLibraries libqt6widgets6 libqt6gui6)
+set(windowLibraries libqt6widgets6 libqt6gui6 libqt6svg6)
 foreach(library IN ITEMS libc6 libstdc++6 libqt6core6 ${windowLibraries})
   if(library IN_LIST windowLibraries AND NOT WINDOW)
     if(library IN_LIST dependencies)
@@ -97,7 +97,8 @@ endforeach()
 set(root "${WORK}/root")
 run(ignored dpkg-deb --extract "${package}" "${root}")
 string(REPLACE "," ";" PROGRAMS "${PROGRAMS}")
-kova_check_installed_tree("${root}/usr" "${PROGRAMS}" "${WINDOW}" "${VALIDATOR}")
+file(MAKE_DIRECTORY "${WORK}/entry")
+kova_check_installed_tree("${root}/usr" "${PROGRAMS}" "${WINDOW}" "${VALIDATOR}" "${APPSTREAM}" "${WORK}/entry")
 
 file(GLOB_RECURSE manPages RELATIVE "${BUILD_DIR}/man" "${BUILD_DIR}/man/*")
 foreach(page IN LISTS manPages)

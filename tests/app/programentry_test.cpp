@@ -13,6 +13,8 @@
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace kova::app {
 namespace {
@@ -65,6 +67,38 @@ TEST(ProgramEntry, GivesTheBodysStatusWhenNothingIsThrown)
     EXPECT_EQ(runProgramEntry("prog", error, [] { return 2; }), 2);
     EXPECT_EQ(error.str(), "");
 }
+
+struct RequestCase
+{
+    const char *name;
+    std::vector<std::string> parameters;
+    InformationRequest expected;
+};
+
+void PrintTo(const RequestCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class InformationRequests : public testing::TestWithParam<RequestCase> {};
+
+TEST_P(InformationRequests, AreFoundAmongTheParameters)
+{
+    EXPECT_EQ(informationRequest(GetParam().parameters), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InformationRequests,
+    testing::Values(RequestCase{"NoParameter", {}, InformationRequest::None},
+                    RequestCase{"Source", {"/data/prog.lst", "NOSTART"}, InformationRequest::None},
+                    RequestCase{"Help", {"--help"}, InformationRequest::Help},
+                    RequestCase{"ShortHelp", {"-h"}, InformationRequest::Help},
+                    RequestCase{"Version", {"--version"}, InformationRequest::Version},
+                    RequestCase{"AfterASource", {"prog.lst", "--version"}, InformationRequest::Version},
+                    RequestCase{"FirstOfTwo", {"--version", "--help"}, InformationRequest::Version},
+                    RequestCase{"PathHoldingTheWord", {"/data/--help.lst"}, InformationRequest::None},
+                    RequestCase{"OtherCase", {"--HELP"}, InformationRequest::None}),
+    [](const testing::TestParamInfo<RequestCase> &row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace kova::app

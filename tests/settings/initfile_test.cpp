@@ -3,9 +3,7 @@
 #include "platform/filesystem.h"
 #include "text/exceptions.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "support/casename.h"
@@ -129,46 +127,75 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"EmptyValueNamesNoFile", {"IniFile=", "prog.lst"}, "", "@/kovafilter.Ini"}),
     [](const testing::TestParamInfo<PathCase> &row) { return std::string(row.param.name); });
 
-// The user's configuration folder is config/kovafilter under the root, and
-// the executable's folder cannot be written.
-class ConfigFolderTest : public InitFileTest
+// The user's settings folder is config/kovafilter under the root.
+class UserFolderTest : public InitFileTest
 {
 protected:
-    void SetUp() override
-    {
-        InitFileTest::SetUp();
-        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(inRoot("config")));
-        QCoreApplication::setApplicationName("kovafilter");
-        useCommandLine({}, inRoot("missing/kovafilter"));
-    }
-
-    void TearDown() override
-    {
-        if (m_oldConfig.isNull())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", m_oldConfig);
-    }
-
-    QByteArray m_oldConfig;
+    std::string userFolder() const { return inRoot("config/kovafilter"); }
+    TInitFile newFile() const { return TInitFile(m_parameters, m_executable, userFolder()); }
 };
 
-TEST_F(ConfigFolderTest, DefaultFileGoesThereWhenExecutableFolderCannotBeWritten)
+struct PlaceCase
+{
+    const char *name;
+    Parameters parameters;
+    std::string besideExecutable;  // what stands at bin/kovafilter.Ini: "file", "folder" or nothing
+    std::string expected;          // "@/" stands for the executable's folder, "~/" for the user's folder
+};
+
+void PrintTo(const PlaceCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class DefaultFilePlace : public UserFolderTest, public testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(DefaultFilePlace, BesideTheExecutableOnlyWhenAFileIsThere)
+{
+    const PlaceCase &c = GetParam();
+    if (c.besideExecutable == "file") {
+        writeFile(inBin("kovafilter.Ini"), "");
+    } else if (c.besideExecutable == "folder") {
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(inBin("kovafilter.Ini"))));
+    }
+    useCommandLine(c.parameters);
+    const std::string expected = c.expected.rfind("@/", 0) == 0 ? inBin(c.expected.substr(2))
+        : c.expected.rfind("~/", 0) == 0                        ? userFolder() + "/" + c.expected.substr(2)
+                                                                : c.expected;
+    EXPECT_EQ(newFile().IniPath(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InitFileTest, DefaultFilePlace,
+    testing::Values(
+        PlaceCase{"NoFileBesideExecutable", {}, "", "~/kovafilter.Ini"},
+        PlaceCase{"PortableCopy", {}, "file", "@/kovafilter.Ini"},
+        PlaceCase{"FolderBesideExecutableIsNoFile", {}, "folder", "~/kovafilter.Ini"},
+        PlaceCase{"CommandLineNameWins", {"IniFile=/etc/a.ini"}, "", "/etc/a.ini"},
+        PlaceCase{"BareCommandLineNameBesideExecutable", {"IniFile=a.ini"}, "", "@/a.ini"},
+        PlaceCase{"EmptyCommandLineValueIsTheDefault", {"IniFile="}, "", "~/kovafilter.Ini"}),
+    [](const testing::TestParamInfo<PlaceCase> &row) { return std::string(row.param.name); });
+
+TEST_F(UserFolderTest, WithoutAUserFolderTheFileStaysBesideTheExecutable)
+{
+    EXPECT_EQ(InitFileTest::newFile().IniPath(), inBin("kovafilter.Ini"));
+}
+
+TEST_F(UserFolderTest, FirstOpenCreatesTheFolderAndTheFile)
 {
     TInitFile file = newFile();
     file.Defaults().assign(TextList(kDefaults));
-    const std::string expected = inRoot("config/kovafilter/kovafilter.Ini");
-    EXPECT_EQ(file.IniPath(), expected);
+    const std::string expected = userFolder() + "/kovafilter.Ini";
     EXPECT_TRUE(file.Open(""));
     EXPECT_EQ(platform::readWholeFile(expected), "[S]\r\na=1\r\nb=2\r\n\r\n");
+    EXPECT_FALSE(platform::fileExists(inBin("kovafilter.Ini")));
 }
 
 // A dangling link stands where the folder goes: creating it fails with
 // "File exists", where writing into it would report a missing file.
-TEST_F(ConfigFolderTest, FolderThatCannotBeCreatedIsNamedWithItsReason)
+TEST_F(UserFolderTest, FolderThatCannotBeCreatedIsNamedWithItsReason)
 {
-    const std::string folder = inRoot("config/kovafilter");
+    const std::string folder = userFolder();
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(inRoot("config"))));
     std::filesystem::create_symlink(inRoot("nowhere/x"), folder);
 
@@ -176,6 +203,19 @@ TEST_F(ConfigFolderTest, FolderThatCannotBeCreatedIsNamedWithItsReason)
     EXPECT_FILE_ERROR(file.Open(""), Create,
                      "Impossible de créer le fichier « " + folder + "/kovafilter.Ini » : le dossier « " + folder
                          + " » n'a pas pu être créé : " + systemReason(EEXIST));
+}
+
+TEST(UserSettingsFolder, IsTheProgramsFolderInTheUsersConfigurationFolder)
+{
+    const auto environment = [](const char *configHome) {
+        return [configHome](const std::string &name) -> std::optional<std::string> {
+            if (name == "XDG_CONFIG_HOME" && configHome != nullptr)
+                return configHome;
+            return std::nullopt;
+        };
+    };
+    EXPECT_EQ(userSettingsFolder(environment("/home/u/.cfg")), "/home/u/.cfg/kovafilter");
+    EXPECT_EQ(userSettingsFolder(environment(nullptr)), "");
 }
 
 struct OpenCase

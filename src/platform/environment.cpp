@@ -1,0 +1,41 @@
+#include "platform/environment.h"
+
+#include <cstdlib>
+
+namespace kova::platform {
+namespace {
+
+std::string valueOf(const EnvironmentLookup &environment, const std::string &name)
+{
+    return environment(name).value_or(std::string());
+}
+
+std::string inFolder(const std::string &folder, const std::string &name)
+{
+    return folder.back() == '/' ? folder + name : folder + '/' + name;
+}
+
+} // namespace
+
+EnvironmentLookup processEnvironment()
+{
+    return [](const std::string &name) -> std::optional<std::string> {
+        const char *value = std::getenv(name.c_str());
+        if (value == nullptr)
+            return std::nullopt;
+        return std::string(value);
+    };
+}
+
+std::string userConfigHome(const EnvironmentLookup &environment)
+{
+    const std::string configHome = valueOf(environment, "XDG_CONFIG_HOME");
+    if (configHome.starts_with('/'))
+        return configHome;
+    const std::string home = valueOf(environment, "HOME");
+    if (!home.starts_with('/'))
+        return std::string();
+    return inFolder(home, ".config");
+}
+
+} // namespace kova::platform
