@@ -6,12 +6,12 @@
 // file. A bad boolean makes load raise EConvertError; the fields read before
 // it stay set, so a caller can still use them.
 
+#include "settings/initdata.h"
+
 #include <optional>
 #include <string>
 
 namespace kova {
-
-class TInitData;
 
 inline constexpr const char *kDefaultExtension = ".lst";
 // The files offered as sources: listings and texts.
@@ -35,5 +35,9 @@ struct WindowOptions
 // The section's default lines as one delimited text (items in double quotes,
 // ";" after each, so the lines end with an empty one).
 std::string windowOptionDefaults();
+
+// The settings file at path as the window opens it: merged over the window's
+// defaults, entry names normalised. The file is only read, never written.
+TInitData readWindowSettings(const std::string &path);
 
 } // namespace kova
