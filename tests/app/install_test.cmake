@@ -1,7 +1,7 @@
 # Installs the build into a scratch prefix and checks what a desktop needs:
 # the programs, a valid menu entry and its icon, the licence. The build's own
 # install manifest (which a user's uninstall relies on) is left as it was.
-#   -DBUILD_DIR=... -DPREFIX=... -DPROGRAMS=a,b -DWINDOW=ON|OFF -DVALIDATOR=desktop-file-validate
+#   -DBUILD_DIR=... -DPREFIX=... -DPROGRAMS=a,b -DMAN_PAGES=a,b -DWINDOW=ON|OFF -DVALIDATOR=desktop-file-validate
 
 cmake_minimum_required(VERSION 3.25)
 set(KOVA_CHECK_NAME "install test")
@@ -29,6 +29,7 @@ if(NOT installResult EQUAL 0)
 endif()
 
 string(REPLACE "," ";" PROGRAMS "${PROGRAMS}")
-kova_check_installed_tree("${PREFIX}" "${PROGRAMS}" "${WINDOW}" "${VALIDATOR}")
+string(REPLACE "," ";" MAN_PAGES "${MAN_PAGES}")
+kova_check_installed_tree("${PREFIX}" "${PROGRAMS}" "${MAN_PAGES}" "${WINDOW}" "${VALIDATOR}")
 
 file(REMOVE_RECURSE "${PREFIX}")
