@@ -5,6 +5,7 @@
 #include "platform/filesystem.h"
 
 #include "support/casename.h"
+#include "support/childprocess.h"
 #include "support/expectthrow.h"
 #include "support/tempfolder.h"
 
@@ -124,13 +125,21 @@ TEST_F(BatchTest, WithoutRecursionAFolderStaysASourceForItsPassToRefuse)
     EXPECT_EQ(outcomes[0].error, "Fichier source inexistant : « " + path("tree") + " »");
 }
 
+// In a child that holds no privileges, for whom a folder's permissions count.
 TEST_F(BatchTest, AnUnreadableFolderIsNamed)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every folder";
     write("tree/locked/a.lst");
+    test::handToNobody(m_folder.root());
     std::filesystem::permissions(path("tree/locked"), std::filesystem::perms::none);
-    EXPECT_FILE_ERROR(listSources({path("tree")}, true, NamePatterns("*.lst")), Open, HasSubstr(path("tree/locked")));
+    test::ChildProcess child(
+        [&] {
+            listSources({path("tree")}, true, NamePatterns("*.lst"));
+            return std::string("listed");
+        },
+        test::Privileges::Dropped);
+    EXPECT_THAT(child.nextReport(), testing::StartsWith("exception: Impossible d'ouvrir le fichier « "
+                                                        + path("tree/locked") + " » : "));
+    EXPECT_EQ(child.end(), "exit 0");
     std::filesystem::permissions(path("tree/locked"), std::filesystem::perms::owner_all);
 }
 
