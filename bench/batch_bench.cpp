@@ -65,10 +65,13 @@ fs::path freshOutput(const char *name)
     return output;
 }
 
-void runShell(benchmark::State &state, const std::string &command)
+// False, the benchmark marked failed, when the command fails.
+bool runShell(benchmark::State &state, const std::string &command)
 {
-    if (std::system(command.c_str()) != 0)
-        state.SkipWithError(("failed: " + command).c_str());
+    if (std::system(command.c_str()) == 0)
+        return true;
+    state.SkipWithError(("failed: " + command).c_str());
+    return false;
 }
 
 void countFiles(benchmark::State &state)
@@ -86,8 +89,9 @@ void BM_OneBatchRun(benchmark::State &state)
         state.PauseTiming();
         const fs::path output = freshOutput("batch-out");
         state.ResumeTiming();
-        runShell(state, std::string("'") + KOVAFILTER_CLI_PATH + "' -q -r" + jobs + " -o '" + output.string() + "' '"
-                            + listings().string() + "'");
+        if (!runShell(state, std::string("'") + KOVAFILTER_CLI_PATH + "' -q -r" + jobs + " -o '" + output.string()
+                                 + "' '" + listings().string() + "'"))
+            break;
     }
     countFiles(state);
 }
@@ -100,8 +104,9 @@ void BM_ShellLoop(benchmark::State &state)
         state.PauseTiming();
         const fs::path output = freshOutput("loop-out");
         state.ResumeTiming();
-        runShell(state, std::string("for f in '") + listings().string() + "'/*.lst; do '" + KOVAFILTER_CLI_PATH
-                            + "' \"$f\" '" + output.string() + "'/\"${f##*/}\" || exit 1; done");
+        if (!runShell(state, std::string("for f in '") + listings().string() + "'/*.lst; do '" + KOVAFILTER_CLI_PATH
+                                 + "' \"$f\" '" + output.string() + "'/\"${f##*/}\" || exit 1; done"))
+            break;
     }
     countFiles(state);
 }
