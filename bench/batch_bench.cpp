@@ -77,8 +77,8 @@ bool runShell(benchmark::State &state, const std::string &command)
 void countFiles(benchmark::State &state)
 {
     state.counters["files"] = benchmark::Counter(static_cast<double>(fileCount()));
-    state.counters["files_per_second"] = benchmark::Counter(
-        static_cast<double>(fileCount() * state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["files_per_second"] =
+        benchmark::Counter(static_cast<double>(fileCount() * state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // One process for the whole folder; jobs 0 leaves the default, one thread per core.
@@ -89,8 +89,9 @@ void BM_OneBatchRun(benchmark::State &state)
         state.PauseTiming();
         const fs::path output = freshOutput("batch-out");
         state.ResumeTiming();
-        if (!runShell(state, std::string("'") + KOVAFILTER_CLI_PATH + "' -q -r" + jobs + " -o '" + output.string()
-                                 + "' '" + listings().string() + "'"))
+        if (!runShell(state,
+                      std::string("'") + KOVAFILTER_CLI_PATH + "' -q -r" + jobs + " -o '" + output.string() + "' '" +
+                          listings().string() + "'"))
             break;
     }
     countFiles(state);
@@ -104,8 +105,9 @@ void BM_ShellLoop(benchmark::State &state)
         state.PauseTiming();
         const fs::path output = freshOutput("loop-out");
         state.ResumeTiming();
-        if (!runShell(state, std::string("for f in '") + listings().string() + "'/*.lst; do '" + KOVAFILTER_CLI_PATH
-                                 + "' \"$f\" '" + output.string() + "'/\"${f##*/}\" || exit 1; done"))
+        if (!runShell(state,
+                      std::string("for f in '") + listings().string() + "'/*.lst; do '" + KOVAFILTER_CLI_PATH +
+                          "' \"$f\" '" + output.string() + "'/\"${f##*/}\" || exit 1; done"))
             break;
     }
     countFiles(state);

@@ -86,7 +86,8 @@ void walkFolder(const std::string &folder, const std::string &relativeFolder, co
     for (const FolderEntry &entry : sortedEntries(folder)) {
         const std::string path = joinPath(folder, entry.name);
         if (entry.isFolder)
-            walkFolder(path, relativeFolder.empty() ? entry.name : joinPath(relativeFolder, entry.name), patterns, found);
+            walkFolder(path, relativeFolder.empty() ? entry.name : joinPath(relativeFolder, entry.name), patterns,
+                       found);
         else if (patterns.matches(entry.name) && platform::fileExists(path))
             found.push_back({path, relativeFolder});
     }
@@ -111,7 +112,6 @@ struct FileIdentity
         if (::stat(path.c_str(), &status) == 0)
             inode = std::make_pair(status.st_dev, status.st_ino);
     }
-
 };
 
 std::string inQuotes(const std::string &path)
@@ -129,15 +129,18 @@ struct WrittenFile
 class WrittenFiles
 {
 public:
-    explicit WrittenFiles(const std::vector<BatchItem> &items) : m_items(items) {}
+    explicit WrittenFiles(const std::vector<BatchItem> &items)
+        : m_items(items)
+    {
+    }
 
     // Refuses a file that an earlier one already writes.
     void add(WrittenFile file)
     {
         const FileIdentity identity(file.path);
         if (const WrittenFile *earlier = find(identity))
-            throw EBatchRefused("Deux sources pour une destination : " + inQuotes(m_items[earlier->item].source) + " et "
-                                + inQuotes(m_items[file.item].source) + " écriraient " + inQuotes(file.path));
+            throw EBatchRefused("Deux sources pour une destination : " + inQuotes(m_items[earlier->item].source) +
+                                " et " + inQuotes(m_items[file.item].source) + " écriraient " + inQuotes(file.path));
         m_files.push_back(std::move(file));
         m_byPath.emplace(identity.resolvedPath, m_files.size() - 1);
         if (identity.inode)
@@ -172,8 +175,8 @@ void checkSourceUnwritten(const std::vector<BatchItem> &items, std::size_t s, co
         return;
     if (ownDestination)
         throw EBatchRefused("La destination est la source : " + inQuotes(items[s].source));
-    throw EBatchRefused(inQuotes(file->path) + ", écrit pour " + inQuotes(items[file->item].source)
-                        + ", est aussi la source " + inQuotes(items[s].source));
+    throw EBatchRefused(inQuotes(file->path) + ", écrit pour " + inQuotes(items[file->item].source) +
+                        ", est aussi la source " + inQuotes(items[s].source));
 }
 
 void createFolder(const std::string &folder)
@@ -206,7 +209,10 @@ FileOutcome filterOne(const BatchItem &item, const TextList &keywords, const Pro
 class ProgressTotals
 {
 public:
-    explicit ProgressTotals(const BatchProgress &report) : m_report(report) {}
+    explicit ProgressTotals(const BatchProgress &report)
+        : m_report(report)
+    {
+    }
 
     void addBytes(std::uint64_t bytes) { update(0, bytes); }
     void fileDone() { update(1, 0); }
@@ -319,7 +325,8 @@ std::vector<BatchItem> planBatch(const std::vector<BatchSource> &sources, const 
         const std::string name = DestinationName(filePart(source.path), rule.keepName, extension);
         std::string folder = folderPart(source.path);
         if (!rule.outputFolder.empty())
-            folder = source.relativeFolder.empty() ? rule.outputFolder : joinPath(rule.outputFolder, source.relativeFolder);
+            folder =
+                source.relativeFolder.empty() ? rule.outputFolder : joinPath(rule.outputFolder, source.relativeFolder);
         items.push_back({source.path, folder.empty() ? name : joinPath(folder, name), {}, rule.keepName});
     }
     return items;

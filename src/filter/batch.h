@@ -99,8 +99,8 @@ struct FileOutcome
     std::string error;
 };
 
-// Told, under a lock, after every block any file reads: the files done and
-// the bytes read so far over the whole batch.
+// Told, under a lock, after every block any file reads and after every file
+// done: the files done and the bytes read so far over the whole batch.
 using BatchProgress = std::function<void(std::size_t filesDone, std::uint64_t bytesRead)>;
 
 // Filters every item on jobs threads (at least one); one outcome per item,

@@ -17,10 +17,10 @@ void PrintTo(const CliOptions &options, std::ostream *out)
     for (const std::string &source : options.sources)
         *out << " " << source;
     *out << " destination: " << options.destination << " keywords: " << options.keywordsFile
-         << " ini: " << options.iniFile << " output: " << options.outputFolder << " filter: "
-         << options.filter.value_or("(none)") << " backup: " << options.backupSuffix.value_or("(none)")
-         << " jobs: " << options.jobs << " stats: " << static_cast<int>(options.stats) << " flags:"
-         << (options.help ? " help" : "") << (options.version ? " version" : "")
+         << " ini: " << options.iniFile << " output: " << options.outputFolder
+         << " filter: " << options.filter.value_or("(none)") << " backup: " << options.backupSuffix.value_or("(none)")
+         << " jobs: " << options.jobs << " stats: " << static_cast<int>(options.stats)
+         << " flags:" << (options.help ? " help" : "") << (options.version ? " version" : "")
          << (options.recursive ? " recursive" : "") << (options.inPlace ? " in-place" : "")
          << (options.quiet ? " quiet" : "");
 }
@@ -60,32 +60,42 @@ const Case kValid[] = {
     {"SourceOnly", {"a.lst"}, optionsFor({"a.lst"})},
     {"SourceAndDestination", {"a.lst", "b.lst"}, optionsFor({"a.lst"}, [](auto &o) { o.destination = "b.lst"; })},
     {"StandardStreams", {"-", "-"}, optionsFor({"-"}, [](auto &o) { o.destination = "-"; })},
-    {"KeywordsFileAnywhere", {"a.lst", "--keywords", "k.txt", "b"},
+    {"KeywordsFileAnywhere",
+     {"a.lst", "--keywords", "k.txt", "b"},
      optionsFor({"a.lst"}, [](auto &o) { o.destination = "b", o.keywordsFile = "k.txt"; })},
-    {"KeywordsFileAfterEquals", {"--keywords=k=1.txt", "a.lst"},
+    {"KeywordsFileAfterEquals",
+     {"--keywords=k=1.txt", "a.lst"},
      optionsFor({"a.lst"}, [](auto &o) { o.keywordsFile = "k=1.txt"; })},
     {"SettingsFile", {"--ini", "kf.Ini", "a.lst"}, optionsFor({"a.lst"}, [](auto &o) { o.iniFile = "kf.Ini"; })},
     {"DashedFileAfterDoubleDash", {"--", "-x.lst"}, optionsFor({"-x.lst"})},
     {"HelpNeedsNoSource", {"--help"}, helpOnly()},
-    {"HelpWinsOverOtherMistakes", {"a", "b", "c", "-h", "--in-place", "-o", "d"},
+    {"HelpWinsOverOtherMistakes",
+     {"a", "b", "c", "-h", "--in-place", "-o", "d"},
      optionsFor({}, [](auto &o) { o.help = true, o.inPlace = true, o.outputFolder = "d"; })},
     {"Version", {"-V"}, optionsFor({}, [](auto &o) { o.version = true; })},
     {"ThreeFilesAreSources", {"a", "b", "c"}, optionsFor({"a", "b", "c"})},
     {"TwoFilesWithABatchOptionAreSources", {"-i", "a", "b"}, optionsFor({"a", "b"}, [](auto &o) { o.inPlace = true; })},
-    {"RecursiveWithFilter", {"-r", "--filter", "*.s;*.a", "tree"},
+    {"RecursiveWithFilter",
+     {"-r", "--filter", "*.s;*.a", "tree"},
      optionsFor({"tree"}, [](auto &o) { o.recursive = true, o.filter = "*.s;*.a"; })},
-    {"BundledShortOptions", {"-rqj4", "tree"},
+    {"BundledShortOptions",
+     {"-rqj4", "tree"},
      optionsFor({"tree"}, [](auto &o) { o.recursive = true, o.quiet = true, o.jobs = 4; })},
-    {"ShortValueInTheNextArgument", {"-o", "out", "-j", "2", "a"},
+    {"ShortValueInTheNextArgument",
+     {"-o", "out", "-j", "2", "a"},
      optionsFor({"a"}, [](auto &o) { o.outputFolder = "out", o.jobs = 2; })},
     {"ShortValueGlued", {"-oout", "a"}, optionsFor({"a"}, [](auto &o) { o.outputFolder = "out"; })},
-    {"LongValuesAfterEquals", {"--output-dir=out", "--jobs=3", "a"},
+    {"LongValuesAfterEquals",
+     {"--output-dir=out", "--jobs=3", "a"},
      optionsFor({"a"}, [](auto &o) { o.outputFolder = "out", o.jobs = 3; })},
-    {"BackupWithItsDefaultSuffix", {"--in-place", "--backup", "a"},
+    {"BackupWithItsDefaultSuffix",
+     {"--in-place", "--backup", "a"},
      optionsFor({"a"}, [](auto &o) { o.inPlace = true, o.backupSuffix = ".bak"; })},
-    {"BackupSuffixOnlyAfterEquals", {"-i", "--backup=.orig", "a"},
+    {"BackupSuffixOnlyAfterEquals",
+     {"-i", "--backup=.orig", "a"},
      optionsFor({"a"}, [](auto &o) { o.inPlace = true, o.backupSuffix = ".orig"; })},
-    {"BackupTakesNoNextArgument", {"-i", "--backup", ".orig", "a"},
+    {"BackupTakesNoNextArgument",
+     {"-i", "--backup", ".orig", "a"},
      optionsFor({".orig", "a"}, [](auto &o) { o.inPlace = true, o.backupSuffix = ".bak"; })},
     {"StatsInWords", {"--stats", "a"}, optionsFor({"a"}, [](auto &o) { o.stats = StatsFormat::Text; })},
     {"StatsInJson", {"--stats=json", "a"}, optionsFor({"a"}, [](auto &o) { o.stats = StatsFormat::Json; })},

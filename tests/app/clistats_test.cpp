@@ -32,7 +32,10 @@ const JsonCase kJsonStrings[] = {
     {"NulByte", std::string("a\0b", 3), "\"a\\u0000b\""},
     {"Utf8Kept", "Début « é »", "\"Début « é »\""},
     {"FourByteUtf8Kept", "\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},
-    {"Latin1ByteEscaped", "d\xE9" "but", "\"d\\u00e9but\""},
+    {"Latin1ByteEscaped",
+     "d\xE9"
+     "but",
+     "\"d\\u00e9but\""},
     {"CutSequenceEscaped", "\xC3", "\"\\u00c3\""},
     {"OverlongLeadEscaped", "\xC0\xAF", "\"\\u00c0\\u00af\""},
 };
@@ -53,7 +56,7 @@ class SteppedClock : public platform::Clock
 public:
     std::uint32_t tickCount() const override { return ticks; }
     void sleep(int) const override {}
-    std::uint32_t ticks = 0xFFFFFF00;  // about to wrap
+    std::uint32_t ticks = 0xFFFFFF00; // about to wrap
 };
 
 TEST(ProgressLineTest, ShowsOnlyOnceTheJobLastsThenAtIntervalsAndWipesItself)
@@ -76,8 +79,8 @@ TEST(ProgressLineTest, ShowsOnlyOnceTheJobLastsThenAtIntervalsAndWipesItself)
         EXPECT_EQ(terminal.str(), "\r1 500 / 2 000 fichiers, 3 Mo lus\r2 / 2 000 fichiers, 0 Mo lus    ")
             << "blanks over the longer line";
     }
-    EXPECT_EQ(terminal.str(), "\r1 500 / 2 000 fichiers, 3 Mo lus\r2 / 2 000 fichiers, 0 Mo lus    \r"
-                                  + std::string(32, ' ') + "\r");
+    EXPECT_EQ(terminal.str(),
+              "\r1 500 / 2 000 fichiers, 3 Mo lus\r2 / 2 000 fichiers, 0 Mo lus    \r" + std::string(32, ' ') + "\r");
 }
 
 TEST(ProgressLineTest, AShortJobLeavesTheTerminalAsItWas)

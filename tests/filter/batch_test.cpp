@@ -137,8 +137,8 @@ TEST_F(BatchTest, AnUnreadableFolderIsNamed)
             return std::string("listed");
         },
         test::Privileges::Dropped);
-    EXPECT_THAT(child.nextReport(), testing::StartsWith("exception: Impossible d'ouvrir le fichier « "
-                                                        + path("tree/locked") + " » : "));
+    EXPECT_THAT(child.nextReport(),
+                testing::StartsWith("exception: Impossible d'ouvrir le fichier « " + path("tree/locked") + " » : "));
     EXPECT_EQ(child.end(), "exit 0");
     std::filesystem::permissions(path("tree/locked"), std::filesystem::perms::owner_all);
 }
@@ -191,7 +191,10 @@ const PlanCase kPlans[] = {
     {"ExtensionNormalised", withExtension("txt"), {"in/a.lst", ""}, {"in/a.lst", "in/a_lst.txt", "", false}},
     {"KeptNameReplaces", keptNames(), {"in/a.lst", ""}, {"in/a.lst", "in/a.lst", "", true}},
     {"OutputFolder", intoFolder("out"), {"in/a.lst", ""}, {"in/a.lst", "out/a_lst.lst", "", false}},
-    {"OutputFolderKeepsTheWalk", intoFolder("out"), {"in/x/y/a.lst", "x/y"}, {"in/x/y/a.lst", "out/x/y/a_lst.lst", "", false}},
+    {"OutputFolderKeepsTheWalk",
+     intoFolder("out"),
+     {"in/x/y/a.lst", "x/y"},
+     {"in/x/y/a.lst", "out/x/y/a_lst.lst", "", false}},
     {"InPlace", inPlace(), {"in/a.lst", ""}, {"in/a.lst", "in/a.lst", "", true}},
     {"InPlaceWithBackup", inPlace(".bak"), {"in/a.lst", ""}, {"in/a.lst", "in/a.lst", "in/a.lst.bak", true}},
 };
@@ -217,8 +220,8 @@ TEST_F(BatchTest, TwoSourcesForOneDestinationAreRefused)
     write("x/a.lst");
     write("y/a.lst");
     EXPECT_THROW_MSG(checkPlan(plan({"x/a.lst", "y/a.lst"}, intoFolder(path("out")))), EBatchRefused,
-                     "Deux sources pour une destination : « " + path("x/a.lst") + " » et « " + path("y/a.lst")
-                         + " » écriraient « " + path("out/a_lst.lst") + " »");
+                     "Deux sources pour une destination : « " + path("x/a.lst") + " » et « " + path("y/a.lst") +
+                         " » écriraient « " + path("out/a_lst.lst") + " »");
 }
 
 TEST_F(BatchTest, OneFileUnderTwoSpellingsIsRefusedInPlace)
@@ -280,7 +283,8 @@ TEST_F(BatchTest, AnUncreatableFolderFailsItsFileOnly)
 {
     write("a.lst");
     write("blocker");
-    const std::vector<FileOutcome> outcomes = runBatch(plan({"a.lst"}, intoFolder(path("blocker/out"))), defaultKeywords(), 1);
+    const std::vector<FileOutcome> outcomes =
+        runBatch(plan({"a.lst"}, intoFolder(path("blocker/out"))), defaultKeywords(), 1);
     EXPECT_THAT(outcomes[0].error, HasSubstr("Impossible de créer le fichier « " + path("blocker/out") + " »"));
 }
 
@@ -321,8 +325,7 @@ TEST_F(BatchTest, InPlaceWithBackupKeepsTheOriginal)
 {
     write("a.lst");
     write("a.lst.bak", "old backup");
-    const std::vector<FileOutcome> outcomes =
-        runBatch(plan({"a.lst"}, inPlace(".bak")), defaultKeywords(), 1);
+    const std::vector<FileOutcome> outcomes = runBatch(plan({"a.lst"}, inPlace(".bak")), defaultKeywords(), 1);
     EXPECT_EQ(outcomes[0].error, "");
     EXPECT_EQ(readWholeFile(path("a.lst")), kFiltered);
     EXPECT_EQ(readWholeFile(path("a.lst.bak")), kListing);
@@ -346,8 +349,7 @@ TEST_F(BatchTest, AFailedBackupLeavesTheSourceUnfiltered)
     write("a.lst");
     std::filesystem::create_directory(path("a.lst.bak"));
     write("a.lst.bak/inside");
-    const std::vector<FileOutcome> outcomes =
-        runBatch(plan({"a.lst"}, inPlace(".bak")), defaultKeywords(), 1);
+    const std::vector<FileOutcome> outcomes = runBatch(plan({"a.lst"}, inPlace(".bak")), defaultKeywords(), 1);
     EXPECT_THAT(outcomes[0].error, HasSubstr("Impossible de créer le fichier « " + path("a.lst.bak") + " »"));
     EXPECT_EQ(readWholeFile(path("a.lst")), kListing);
     EXPECT_EQ(m_folder.entries(), (Names{"a.lst", "a.lst.bak"}));

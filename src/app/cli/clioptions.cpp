@@ -28,8 +28,8 @@ unsigned jobCount(const std::string &text)
     unsigned count = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
     if (error != std::errc() || end != text.data() + text.size() || count == 0 || count > kMostJobs)
-        throw UsageError("l'option --jobs attend un nombre de 1 à " + std::to_string(kMostJobs) + ", pas « " + text
-                         + " »");
+        throw UsageError("l'option --jobs attend un nombre de 1 à " + std::to_string(kMostJobs) + ", pas « " + text +
+                         " »");
     return count;
 }
 
@@ -82,7 +82,10 @@ bool isOption(const std::string &argument)
 class ArgumentReader
 {
 public:
-    explicit ArgumentReader(const std::vector<std::string> &arguments) : m_arguments(arguments) {}
+    explicit ArgumentReader(const std::vector<std::string> &arguments)
+        : m_arguments(arguments)
+    {
+    }
 
     std::vector<std::string> read(CliOptions &options)
     {
@@ -107,7 +110,8 @@ private:
     {
         const size_t equals = argument.find('=');
         const std::string given = argument.substr(0, equals);
-        const OptionSpec &spec = findOption(given, [&](const OptionSpec &s) { return given == "--" + std::string(s.longName); });
+        const OptionSpec &spec =
+            findOption(given, [&](const OptionSpec &s) { return given == "--" + std::string(s.longName); });
         std::optional<std::string> value;
         if (equals != std::string::npos) {
             if (spec.value == ValueUse::None)
@@ -125,7 +129,8 @@ private:
     {
         for (size_t at = 1; at < argument.size(); ++at) {
             const std::string given = std::string("-") + argument[at];
-            const OptionSpec &spec = findOption(given, [&](const OptionSpec &s) { return s.shortName == argument[at]; });
+            const OptionSpec &spec =
+                findOption(given, [&](const OptionSpec &s) { return s.shortName == argument[at]; });
             if (spec.value != ValueUse::Required) {
                 spec.apply(options, std::nullopt);
                 continue;
@@ -205,58 +210,58 @@ std::string usageText()
            "finit par CR LF.\n"
            "\n"
            "Le résultat va dans le dossier de la source, sous le nom de la source dont\n"
-           "chaque « . » devient « _ », suivi de « "
-           + std::string(kDefaultExtension)
-           + " » (ou de l'extension et de la\n"
-             "règle de nom du fichier de réglages, voir --ini). Deux fichiers sans -r,\n"
-             "-o ni --in-place sont une SOURCE et sa DESTINATION ; « - » désigne alors\n"
-             "l'entrée standard (source) ou la sortie standard (destination), et la\n"
-             "source « - » sans destination écrit sur la sortie standard. Une\n"
-             "destination égale à la source est remplacée par son texte filtré ; sinon\n"
-             "la source n'est jamais modifiée.\n"
-             "\n"
-             "Plusieurs sources sont filtrées chacune comme si elle était seule. Deux\n"
-             "sources qui écriraient la même destination, ou une destination qui est\n"
-             "aussi une source, arrêtent tout avant la moindre écriture. Un fichier en\n"
-             "échec est signalé sur la sortie d'erreur avec son chemin et la raison ;\n"
-             "les autres continuent.\n"
-             "\n"
-             "Options :\n"
-             "  -r, --recursive           filtre les fichiers des dossiers SOURCE et de\n"
-             "                            leurs sous-dossiers que le filtre de recherche\n"
-             "                            retient\n"
-             "      --filter=MOTIFS       le filtre de recherche de -r, motifs séparés\n"
-             "                            par « ; » (par défaut celui des réglages,\n"
-             "                            "
-           + std::string(kSourceFilePattern)
-           + ")\n"
-             "  -o, --output-dir=DOSSIER  écrit les résultats dans DOSSIER, en y gardant\n"
-             "                            les sous-dossiers parcourus par -r\n"
-             "  -i, --in-place            remplace chaque source par son texte filtré\n"
-             "      --backup[=SUFFIXE]    avec --in-place, garde d'abord l'original sous\n"
-             "                            son nom suivi de SUFFIXE (par défaut "
-           + kDefaultBackupSuffix
-           + ")\n"
-             "  -j, --jobs=N              filtre N fichiers à la fois (par défaut, autant\n"
-             "                            que de processeurs)\n"
-             "      --keywords=FICHIER    les mots-clés de FICHIER, un par ligne\n"
-             "      --ini=FICHIER         les réglages de FICHIER, lus comme la fenêtre\n"
-             "                            les lit et jamais modifiés : mots-clés de la\n"
-             "                            section KEYWORD, extension (New file ext), nom\n"
-             "                            gardé (Dest name modified) et filtre de\n"
-             "                            recherche (Filter)\n"
-             "      --stats[=json]        affiche le résumé de chaque fichier et le\n"
-             "                            total, en clair ou en JSON\n"
-             "  -q, --quiet               n'affiche que les erreurs\n"
-             "  -h, --help                affiche cette aide\n"
-             "  -V, --version             affiche la version\n"
-             "\n"
-             "Sans --keywords ni --ini, les 26 mots-clés par défaut (\\TITRE;, \\ROUT:, ...).\n"
-             "Le résumé va sur la sortie standard, ou sur la sortie d'erreur quand le\n"
-             "texte filtré y va. Une ligne de progression s'affiche sur la sortie\n"
-             "d'erreur quand c'est un terminal et que le travail dure.\n"
-             "\n"
-             "Code de sortie : 0 réussite, 1 erreur de fichier, 2 mauvais usage.\n";
+           "chaque « . » devient « _ », suivi de « " +
+        std::string(kDefaultExtension) +
+        " » (ou de l'extension et de la\n"
+        "règle de nom du fichier de réglages, voir --ini). Deux fichiers sans -r,\n"
+        "-o ni --in-place sont une SOURCE et sa DESTINATION ; « - » désigne alors\n"
+        "l'entrée standard (source) ou la sortie standard (destination), et la\n"
+        "source « - » sans destination écrit sur la sortie standard. Une\n"
+        "destination égale à la source est remplacée par son texte filtré ; sinon\n"
+        "la source n'est jamais modifiée.\n"
+        "\n"
+        "Plusieurs sources sont filtrées chacune comme si elle était seule. Deux\n"
+        "sources qui écriraient la même destination, ou une destination qui est\n"
+        "aussi une source, arrêtent tout avant la moindre écriture. Un fichier en\n"
+        "échec est signalé sur la sortie d'erreur avec son chemin et la raison ;\n"
+        "les autres continuent.\n"
+        "\n"
+        "Options :\n"
+        "  -r, --recursive           filtre les fichiers des dossiers SOURCE et de\n"
+        "                            leurs sous-dossiers que le filtre de recherche\n"
+        "                            retient\n"
+        "      --filter=MOTIFS       le filtre de recherche de -r, motifs séparés\n"
+        "                            par « ; » (par défaut celui des réglages,\n"
+        "                            " +
+        std::string(kSourceFilePattern) +
+        ")\n"
+        "  -o, --output-dir=DOSSIER  écrit les résultats dans DOSSIER, en y gardant\n"
+        "                            les sous-dossiers parcourus par -r\n"
+        "  -i, --in-place            remplace chaque source par son texte filtré\n"
+        "      --backup[=SUFFIXE]    avec --in-place, garde d'abord l'original sous\n"
+        "                            son nom suivi de SUFFIXE (par défaut " +
+        kDefaultBackupSuffix +
+        ")\n"
+        "  -j, --jobs=N              filtre N fichiers à la fois (par défaut, autant\n"
+        "                            que de processeurs)\n"
+        "      --keywords=FICHIER    les mots-clés de FICHIER, un par ligne\n"
+        "      --ini=FICHIER         les réglages de FICHIER, lus comme la fenêtre\n"
+        "                            les lit et jamais modifiés : mots-clés de la\n"
+        "                            section KEYWORD, extension (New file ext), nom\n"
+        "                            gardé (Dest name modified) et filtre de\n"
+        "                            recherche (Filter)\n"
+        "      --stats[=json]        affiche le résumé de chaque fichier et le\n"
+        "                            total, en clair ou en JSON\n"
+        "  -q, --quiet               n'affiche que les erreurs\n"
+        "  -h, --help                affiche cette aide\n"
+        "  -V, --version             affiche la version\n"
+        "\n"
+        "Sans --keywords ni --ini, les 26 mots-clés par défaut (\\TITRE;, \\ROUT:, ...).\n"
+        "Le résumé va sur la sortie standard, ou sur la sortie d'erreur quand le\n"
+        "texte filtré y va. Une ligne de progression s'affiche sur la sortie\n"
+        "d'erreur quand c'est un terminal et que le travail dure.\n"
+        "\n"
+        "Code de sortie : 0 réussite, 1 erreur de fichier, 2 mauvais usage.\n";
 }
 
 std::string versionText()

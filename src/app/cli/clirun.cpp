@@ -107,10 +107,11 @@ FileOutcome runSingle(const BatchItem &item, const TextList &keywords, const Fil
 {
     try {
         // Out of memory on an endless line, too, is told about the source.
-        return {RunOnFile(isStandardStream(item.source) ? kStandardInputName : item.source, [&] {
-                    return filterText(sourceEnd(item.source), destinationEnd(item.destination), keywords, {},
-                                      filterStage);
-                }),
+        return {RunOnFile(isStandardStream(item.source) ? kStandardInputName : item.source,
+                          [&] {
+                              return filterText(sourceEnd(item.source), destinationEnd(item.destination), keywords, {},
+                                                filterStage);
+                          }),
                 {}};
     } catch (const Exception &failure) {
         return {std::nullopt, failure.message()};

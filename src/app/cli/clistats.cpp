@@ -13,7 +13,10 @@ size_t utf8SequenceLength(std::string_view text, size_t at)
 {
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(at);
-    const size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    const size_t length = lead >= 0xC2 && lead <= 0xDF ? 2
+        : lead >= 0xE0 && lead <= 0xEF                 ? 3
+        : lead >= 0xF0 && lead <= 0xF4                 ? 4
+                                                       : 0;
     if (length == 0 || at + length > text.size())
         return 0;
     for (size_t i = at + 1; i < at + length; ++i) {
@@ -50,7 +53,8 @@ Totals totalsOf(const std::vector<FileOutcome> &outcomes)
 
 std::string bytesText(const FilterResult &result)
 {
-    return countText(result.bytesRead, "octet lu", "octets lus") + ", " + countText(result.bytesWritten, "écrit", "écrits");
+    return countText(result.bytesRead, "octet lu", "octets lus") + ", " +
+        countText(result.bytesWritten, "écrit", "écrits");
 }
 
 void writeJsonCounts(std::ostream &out, const FilterResult &result, const TextList &keywords)

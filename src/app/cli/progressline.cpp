@@ -8,7 +8,10 @@
 namespace kova::cli {
 
 ProgressLine::ProgressLine(std::ostream &terminal, std::size_t fileCount, const platform::Clock &clock)
-    : m_terminal(terminal), m_fileCount(fileCount), m_clock(clock), m_start(clock.tickCount())
+    : m_terminal(terminal)
+    , m_fileCount(fileCount)
+    , m_clock(clock)
+    , m_start(clock.tickCount())
 {
 }
 
@@ -25,8 +28,8 @@ void ProgressLine::update(std::size_t filesDone, std::uint64_t bytesRead)
     if (now - m_start < kDelay || (m_shownLength > 0 && now - m_lastShown < kInterval))
         return;
     m_lastShown = now;
-    std::string line = groupedNumber(filesDone) + " / " + countText(m_fileCount, "fichier", "fichiers") + ", "
-                       + groupedNumber(bytesRead >> 20) + " Mo lus";
+    std::string line = groupedNumber(filesDone) + " / " + countText(m_fileCount, "fichier", "fichiers") + ", " +
+        groupedNumber(bytesRead >> 20) + " Mo lus";
     const std::size_t length = line.size();
     // Blanks over what a longer line before left.
     if (length < m_shownLength)
