@@ -64,7 +64,7 @@ TEST(ProgressLineTest, ShowsOnlyOnceTheJobLastsThenAtIntervalsAndWipesItself)
     std::ostringstream terminal;
     SteppedClock clock;
     {
-        ProgressLine progress(terminal, 2000, clock);
+        ProgressLine progress(&terminal, 2000, clock);
         clock.ticks += ProgressLine::kDelay - 1;
         progress.update(10, 1 << 20);
         EXPECT_EQ(terminal.str(), "") << "a short job shows nothing";
@@ -88,10 +88,18 @@ TEST(ProgressLineTest, AShortJobLeavesTheTerminalAsItWas)
     std::ostringstream terminal;
     SteppedClock clock;
     {
-        ProgressLine progress(terminal, 3, clock);
+        ProgressLine progress(&terminal, 3, clock);
         progress.update(3, 100);
     }
     EXPECT_EQ(terminal.str(), "");
+}
+
+TEST(ProgressLineTest, WithoutATerminalNothingShows)
+{
+    SteppedClock clock;
+    ProgressLine progress(nullptr, 3, clock);
+    clock.ticks += ProgressLine::kDelay;
+    progress.update(3, 100);
 }
 
 } // namespace

@@ -103,14 +103,24 @@ BatchItem singleItem(const CliOptions &options, const DestinationRule &rule)
     return planBatch({{source, {}}}, rule).front();
 }
 
-FileOutcome runSingle(const BatchItem &item, const TextList &keywords, const FilterStage &filterStage)
+// Shown on a terminal only, and never with -q; gone when destroyed.
+ProgressLine progressLine(const CliOptions &options, std::size_t fileCount, std::ostream &error)
 {
+    const bool shown = !options.quiet && ::isatty(STDERR_FILENO);
+    return ProgressLine(shown ? &error : nullptr, fileCount, platform::currentClock());
+}
+
+FileOutcome runSingle(const BatchItem &item, const CliOptions &options, const TextList &keywords,
+                      const FilterStage &filterStage, std::ostream &error)
+{
+    ProgressLine progress = progressLine(options, 1, error);
+    const ProgressReport report = [&](std::uint64_t bytesRead) { progress.update(0, bytesRead); };
     try {
         // Out of memory on an endless line, too, is told about the source.
         return {RunOnFile(isStandardStream(item.source) ? kStandardInputName : item.source,
                           [&] {
-                              return filterText(sourceEnd(item.source), destinationEnd(item.destination), keywords, {},
-                                                filterStage);
+                              return filterText(sourceEnd(item.source), destinationEnd(item.destination), keywords,
+                                                report, filterStage);
                           }),
                 {}};
     } catch (const Exception &failure) {
@@ -126,13 +136,9 @@ unsigned jobCount(const CliOptions &options)
 std::vector<FileOutcome> runMany(const std::vector<BatchItem> &items, const CliOptions &options,
                                  const TextList &keywords, std::ostream &error)
 {
-    std::optional<ProgressLine> progress;
-    if (!options.quiet && ::isatty(STDERR_FILENO))
-        progress.emplace(error, items.size(), platform::currentClock());
-    return runBatch(items, keywords, jobCount(options), [&](std::size_t filesDone, std::uint64_t bytesRead) {
-        if (progress)
-            progress->update(filesDone, bytesRead);
-    });
+    ProgressLine progress = progressLine(options, items.size(), error);
+    return runBatch(items, keywords, jobCount(options),
+                    [&](std::size_t filesDone, std::uint64_t bytesRead) { progress.update(filesDone, bytesRead); });
 }
 
 void writeStats(std::ostream &out, StatsFormat format, const std::vector<BatchItem> &items,
@@ -156,7 +162,7 @@ int runFiles(const CliOptions &options, std::ostream &out, std::ostream &error, 
         outcomes = runMany(items, options, setup.keywords, error);
     } else {
         items = {singleItem(options, setup.rule)};
-        outcomes = {runSingle(items.front(), setup.keywords, filterStage)};
+        outcomes = {runSingle(items.front(), options, setup.keywords, filterStage, error)};
     }
     bool failed = false;
     for (const FileOutcome &outcome : outcomes) {

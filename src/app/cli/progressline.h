@@ -20,7 +20,8 @@ public:
     static constexpr std::uint32_t kDelay = 1000;
     static constexpr std::uint32_t kInterval = 200;
 
-    ProgressLine(std::ostream &terminal, std::size_t fileCount, const platform::Clock &clock);
+    // A null terminal shows nothing.
+    ProgressLine(std::ostream *terminal, std::size_t fileCount, const platform::Clock &clock);
     ~ProgressLine();
     ProgressLine(const ProgressLine &) = delete;
     ProgressLine &operator=(const ProgressLine &) = delete;
@@ -28,7 +29,7 @@ public:
     void update(std::size_t filesDone, std::uint64_t bytesRead);
 
 private:
-    std::ostream &m_terminal;
+    std::ostream *m_terminal;
     std::size_t m_fileCount;
     const platform::Clock &m_clock;
     std::uint32_t m_start;
