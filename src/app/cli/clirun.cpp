@@ -103,17 +103,18 @@ BatchItem singleItem(const CliOptions &options, const DestinationRule &rule)
     return planBatch({{source, {}}}, rule).front();
 }
 
-// Shown on a terminal only, and never with -q; gone when destroyed.
-ProgressLine progressLine(const CliOptions &options, std::size_t fileCount, std::ostream &error)
+// Shown on a terminal only, unless unwanted; gone when destroyed.
+ProgressLine progressLine(bool wanted, std::size_t fileCount, std::ostream &error)
 {
-    const bool shown = !options.quiet && ::isatty(STDERR_FILENO);
+    const bool shown = wanted && ::isatty(STDERR_FILENO);
     return ProgressLine(shown ? &error : nullptr, fileCount, platform::currentClock());
 }
 
 FileOutcome runSingle(const BatchItem &item, const CliOptions &options, const TextList &keywords,
                       const FilterStage &filterStage, std::ostream &error)
 {
-    ProgressLine progress = progressLine(options, 1, error);
+    // Not over a filtered text on the same terminal.
+    ProgressLine progress = progressLine(!options.quiet && !isStandardStream(item.destination), 1, error);
     const ProgressReport report = [&](std::uint64_t bytesRead) { progress.update(0, bytesRead); };
     try {
         // Out of memory on an endless line, too, is told about the source.
@@ -136,7 +137,7 @@ unsigned jobCount(const CliOptions &options)
 std::vector<FileOutcome> runMany(const std::vector<BatchItem> &items, const CliOptions &options,
                                  const TextList &keywords, std::ostream &error)
 {
-    ProgressLine progress = progressLine(options, items.size(), error);
+    ProgressLine progress = progressLine(!options.quiet, items.size(), error);
     return runBatch(items, keywords, jobCount(options),
                     [&](std::size_t filesDone, std::uint64_t bytesRead) { progress.update(filesDone, bytesRead); });
 }
