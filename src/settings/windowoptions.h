@@ -6,12 +6,12 @@
 // file. A bad boolean makes load raise EConvertError; the fields read before
 // it stay set, so a caller can still use them.
 
-#include "settings/initdata.h"
-
 #include <optional>
 #include <string>
 
 namespace kova {
+
+class TInitData;
 
 inline constexpr const char *kDefaultExtension = ".lst";
 // The files offered as sources: listings and texts.
