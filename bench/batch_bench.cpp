@@ -96,7 +96,7 @@ void BM_OneBatchRun(benchmark::State &state)
     }
     countFiles(state);
 }
-BENCHMARK(BM_OneBatchRun)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_OneBatchRun)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // A process per file, started by a shell loop.
 void BM_ShellLoop(benchmark::State &state)
