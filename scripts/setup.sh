@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   desktop-file-utils appstream fonts-dejavu-core
   dpkg-dev file
+  help2man bash-completion
 )
 if [ "${1:-}" = --clang ]; then
   packages+=(clang libclang-rt-14-dev)

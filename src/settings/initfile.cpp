@@ -61,6 +61,25 @@ bool hasSectionLine(const TextList &text)
 
 } // namespace
 
+void mergeOverDefaults(TInitData &settings, const TextList &defaults, const TextList &loaded)
+{
+    settings.assign(defaults);
+    settings.MergeText(loaded);
+}
+
+void normaliseEntryNames(TInitData &settings)
+{
+    for (int i = 0; i < settings.count(); ++i) {
+        const std::string &line = settings.at(i);
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos || equals < 2 || line[equals - 1] != ' ')
+            continue;
+        std::string name = line.substr(0, equals);
+        std::erase(name, ' ');
+        settings.set(i, name + line.substr(equals));
+    }
+}
+
 TInitFile::TInitFile()
     : TInitFile({}, platform::executablePath())
 {
@@ -160,23 +179,12 @@ void TInitFile::loadOverDefaults()
         m_refusal.clear();
     else
         refuseWrites(kNotSettingsFile);
-    assign(m_defaults);
-    MergeText(loaded);
+    mergeOverDefaults(*this, m_defaults, loaded);
 }
 
-// Blanks go from an entry name written with a blank before its "="
-// ('Key =v'), never from its value; a name that is one blank (' =x') stays.
 void TInitFile::Normalize()
 {
-    for (int i = 0; i < count(); ++i) {
-        const std::string &line = at(i);
-        const size_t equals = line.find('=');
-        if (equals == std::string::npos || equals < 2 || line[equals - 1] != ' ')
-            continue;
-        std::string name = line.substr(0, equals);
-        std::erase(name, ' ');
-        set(i, name + line.substr(equals));
-    }
+    normaliseEntryNames(*this);
 }
 
 void TInitFile::UpdateFile()

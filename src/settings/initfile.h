@@ -76,6 +76,13 @@ private:
 // environment gives no such folder.
 std::string userSettingsFolder(const platform::EnvironmentLookup &environment);
 
+// How Open reads a settings text: the defaults, with every section of loaded
+// merged over them.
+void mergeOverDefaults(TInitData &settings, const TextList &defaults, const TextList &loaded);
+// Blanks go from an entry name written with a blank before its "="
+// ('Key =v'), never from its value; a name that is one blank (' =x') stays.
+void normaliseEntryNames(TInitData &settings);
+
 TInitFile &SharedInitFile();
 
 void startInitFileUnit(std::vector<std::string> parameters, std::string executablePath,

@@ -1,6 +1,7 @@
 #include "settings/windowoptions.h"
 
-#include "settings/initdata.h"
+#include "platform/filesystem.h"
+#include "settings/initfile.h"
 
 namespace kova {
 
@@ -57,6 +58,19 @@ std::string windowOptionDefaults()
 {
     return std::string("\"[KOVAFILTER]\";\"Path src. File=./\";\"Path dest. File=./\";\"New file ext=") + kDefaultExtension
            + "\";\"Dest name modified=false\";\"Filter=" + kSourceFilePattern + "\";\"Exit after job=False\";";
+}
+
+TInitData readWindowSettings(const std::string &path)
+{
+    TextList defaults;
+    defaults.setDelimiter(';');
+    defaults.setDelimitedText(windowOptionDefaults());
+    TextList loaded;
+    loaded.setText(platform::readWholeFile(path));
+    TInitData settings;
+    mergeOverDefaults(settings, defaults, loaded);
+    normaliseEntryNames(settings);
+    return settings;
 }
 
 } // namespace kova

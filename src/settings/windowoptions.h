@@ -36,4 +36,8 @@ struct WindowOptions
 // ";" after each, so the lines end with an empty one).
 std::string windowOptionDefaults();
 
+// The settings file at path as the window opens it: merged over the window's
+// defaults, entry names normalised. The file is only read, never written.
+TInitData readWindowSettings(const std::string &path);
+
 } // namespace kova

@@ -1,8 +1,9 @@
 # Installs the build into a scratch prefix and checks what a desktop needs:
 # the programs, a valid menu entry that runs them and its icon, the AppStream
-# metadata, the licence. The build's own install manifest (which a user's
-# uninstall relies on) is left as it was.
-#   -DBUILD_DIR=... -DPREFIX=... -DVERSION=x.y.z.w -DPROGRAMS=a,b -DWINDOW=ON|OFF
+# metadata, the licence, the bash completion and the manual pages. The
+# build's own install manifest (which a user's uninstall relies on) is left as
+# it was.
+#   -DBUILD_DIR=... -DPREFIX=... -DVERSION=x.y.z.w -DPROGRAMS=a,b -DMAN_PAGES=a,b -DWINDOW=ON|OFF
 #   -DVALIDATOR=desktop-file-validate -DAPPSTREAM=appstreamcli
 
 cmake_minimum_required(VERSION 3.25)
@@ -33,6 +34,7 @@ if(NOT installResult EQUAL 0)
 endif()
 
 string(REPLACE "," ";" PROGRAMS "${PROGRAMS}")
-kova_check_installed_tree("${PREFIX}" "${PROGRAMS}" "${WINDOW}" "${VALIDATOR}" "${APPSTREAM}" "${work}")
+string(REPLACE "," ";" MAN_PAGES "${MAN_PAGES}")
+kova_check_installed_tree("${PREFIX}" "${PROGRAMS}" "${MAN_PAGES}" "${WINDOW}" "${VALIDATOR}" "${APPSTREAM}" "${work}")
 
 file(REMOVE_RECURSE "${PREFIX}" "${work}")

@@ -75,10 +75,12 @@ function(kova_check_metainfo prefix appstream)
   endforeach()
 endfunction()
 
-# The programs, the licence and, for the window program, a valid menu entry
-# whose commands do what they say, its icon and the AppStream metadata under
-# prefix. programs: the names expected in bin/; work: a scratch folder.
-function(kova_check_installed_tree prefix programs window validator appstream work)
+# The programs, the licence, the bash completion of kovafilter-cli, the
+# manual pages and, for the window program, a valid menu entry whose commands
+# do what they say, its icon and the AppStream metadata under prefix.
+# programs: the names expected in bin/; manPages: the programs the build made
+# a manual page for; work: a scratch folder.
+function(kova_check_installed_tree prefix programs manPages window validator appstream work)
   foreach(program IN LISTS programs)
     set(path "${prefix}/bin/${program}")
     if(NOT EXISTS "${path}" OR IS_DIRECTORY "${path}")
@@ -98,6 +100,27 @@ function(kova_check_installed_tree prefix programs window validator appstream wo
   if(NOT licenceText MATCHES "^MIT License\n\nCopyright \\(c\\) [0-9]+ Atelier des outils KOVA\n")
     fail("${licence} is not the project's MIT licence")
   endif()
+
+  set(completion "${prefix}/share/bash-completion/completions/kovafilter-cli")
+  if(NOT EXISTS "${completion}")
+    fail("missing bash completion ${completion}")
+  endif()
+  file(READ "${completion}" completionText)
+  if(NOT completionText MATCHES "\ncomplete -F [_a-z]+ kovafilter-cli\n")
+    fail("${completion} completes no kovafilter-cli")
+  endif()
+
+  foreach(program IN LISTS manPages)
+    set(page "${prefix}/share/man/man1/${program}.1")
+    if(NOT EXISTS "${page}")
+      fail("missing manual page ${page}")
+    endif()
+    file(STRINGS "${page}" titleLines REGEX "^\\.TH ")
+    string(TOUPPER "${program}" title)
+    if(NOT titleLines MATCHES "^\\.TH \"?${title}\"? \"?1\"?")
+      fail("${page} is not the manual page of ${program}: ${titleLines}")
+    endif()
+  endforeach()
 
   set(entry "${prefix}/share/applications/kovafilter.desktop")
   set(icon "${prefix}/share/icons/hicolor/scalable/apps/kovafilter.svg")

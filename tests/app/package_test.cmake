@@ -2,7 +2,7 @@
 # dpkg-deb and checks its files, its control fields and that the packaged
 # command-line filter runs. cpack must leave the build's install manifest
 # (a user's uninstall list) as it was.
-#   -DBUILD_DIR=... -DWORK=scratch -DVERSION=x.y.z.w -DPROGRAMS=a,b -DWINDOW=ON|OFF
+#   -DBUILD_DIR=... -DWORK=scratch -DVERSION=x.y.z.w -DPROGRAMS=a,b -DMAN_PAGES=a,b -DWINDOW=ON|OFF
 #   -DVALIDATOR=desktop-file-validate -DAPPSTREAM=appstreamcli
 
 cmake_minimum_required(VERSION 3.25)
@@ -98,7 +98,8 @@ set(root "${WORK}/root")
 run(ignored dpkg-deb --extract "${package}" "${root}")
 string(REPLACE "," ";" PROGRAMS "${PROGRAMS}")
 file(MAKE_DIRECTORY "${WORK}/entry")
-kova_check_installed_tree("${root}/usr" "${PROGRAMS}" "${WINDOW}" "${VALIDATOR}" "${APPSTREAM}" "${WORK}/entry")
+string(REPLACE "," ";" MAN_PAGES "${MAN_PAGES}")
+kova_check_installed_tree("${root}/usr" "${PROGRAMS}" "${MAN_PAGES}" "${WINDOW}" "${VALIDATOR}" "${APPSTREAM}" "${WORK}/entry")
 
 file(GLOB_RECURSE manPages RELATIVE "${BUILD_DIR}/man" "${BUILD_DIR}/man/*")
 foreach(page IN LISTS manPages)

@@ -1,6 +1,10 @@
 #include "settings/windowoptions.h"
 
+#include "platform/filesystem.h"
 #include "settings/initdata.h"
+#include "settings/initfile.h"
+#include "support/casename.h"
+#include "support/tempfolder.h"
 #include "text/exceptions.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +175,61 @@ TEST(WindowOptionsTest, StoredOptionsLoadBack)
     EXPECT_EQ(loaded.filter, stored.filter);
     EXPECT_EQ(loaded.exitAfterJob, stored.exitAfterJob);
     EXPECT_EQ(loaded.destinationIsSourceFolder, stored.destinationIsSourceFolder);
+}
+
+// A settings file read for another program gives the very text the window
+// opens, and stays as it was.
+struct SettingsFileCase
+{
+    const char *name;
+    std::string content;
+};
+
+void PrintTo(const SettingsFileCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+const SettingsFileCase kSettingsFiles[] = {
+    {"Empty", ""},
+    {"PartialSection", "[KOVAFILTER]\r\nNew file ext=txt\r\n"},
+    {"BlankBeforeEquals", "[KOVAFILTER]\r\nDest name modified =true\r\n[KEYWORD]\r\n0 =\\B;\r\n"},
+    {"EmptyLinesInASection", "[KEYWORD]\r\n0=\\B;\r\n\r\n1=\\IN;\r\n"},
+    {"SectionStandingTwice", "[KEYWORD]\r\n0=\\B;\r\n[keyword]\r\n0=\\OUT;\r\n"},
+    {"NoSettingsFile", "just text\n"},
+};
+
+class WindowSettingsFile : public testing::TestWithParam<SettingsFileCase>
+{
+};
+
+TEST_P(WindowSettingsFile, ReadsAsTheWindowOpensItWithoutWriting)
+{
+    test::TempFolder folder;
+    const std::string path = folder.path("kf.Ini");
+    platform::writeWholeFileAtomically(path, GetParam().content);
+
+    const TInitData read = readWindowSettings(path);
+    EXPECT_EQ(platform::readWholeFile(path), GetParam().content);
+
+    TInitFile opened({}, folder.path("kovafilter"));
+    opened.Defaults().setDelimitedText(windowOptionDefaults());
+    opened.Open(path);
+    EXPECT_EQ(read.lines(), opened.lines());
+    opened.setModified(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowSettingsFile, testing::ValuesIn(kSettingsFiles), test::caseName);
+
+TEST(WindowOptionsTest, ReadingAMissingSettingsFileNamesIt)
+{
+    test::TempFolder folder;
+    try {
+        readWindowSettings(folder.path("none.Ini"));
+        FAIL() << "no error";
+    } catch (const FileError &error) {
+        EXPECT_EQ(error.path(), folder.path("none.Ini"));
+    }
 }
 
 } // namespace

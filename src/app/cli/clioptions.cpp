@@ -1,77 +1,272 @@
 #include "app/cli/clioptions.h"
 
 #include "filter/joblaunch.h"
+#include "platform/versioninfo.h"
+
+#include <algorithm>
+#include <charconv>
+#include <functional>
 
 namespace kova::cli {
 
 namespace {
+
+enum class ValueUse { None, Required, AfterEqualsOnly };
+
+struct OptionSpec
+{
+    const char *longName;
+    char shortName;
+    ValueUse value;
+    // What the value is, for the message when it is missing.
+    const char *valueWords;
+    std::function<void(CliOptions &, const std::optional<std::string> &)> apply;
+};
+
+unsigned jobCount(const std::string &text)
+{
+    unsigned count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (error != std::errc() || end != text.data() + text.size() || count == 0 || count > kMostJobs)
+        throw UsageError("l'option --jobs attend un nombre de 1 à " + std::to_string(kMostJobs) + ", pas « " + text +
+                         " »");
+    return count;
+}
+
+StatsFormat statsFormat(const std::optional<std::string> &value)
+{
+    if (!value)
+        return StatsFormat::Text;
+    if (*value == "json")
+        return StatsFormat::Json;
+    throw UsageError("l'option --stats prend json ou rien, pas « " + *value + " »");
+}
+
+const std::vector<OptionSpec> &optionSpecs()
+{
+    static const std::vector<OptionSpec> specs{
+        {"help", 'h', ValueUse::None, "", [](CliOptions &o, const auto &) { o.help = true; }},
+        {"version", 'V', ValueUse::None, "", [](CliOptions &o, const auto &) { o.version = true; }},
+        {"keywords", '\0', ValueUse::Required, "un nom de fichier",
+         [](CliOptions &o, const auto &v) { o.keywordsFile = *v; }},
+        {"ini", '\0', ValueUse::Required, "un nom de fichier", [](CliOptions &o, const auto &v) { o.iniFile = *v; }},
+        {"recursive", 'r', ValueUse::None, "", [](CliOptions &o, const auto &) { o.recursive = true; }},
+        {"filter", '\0', ValueUse::Required, "des motifs", [](CliOptions &o, const auto &v) { o.filter = *v; }},
+        {"output-dir", 'o', ValueUse::Required, "un dossier",
+         [](CliOptions &o, const auto &v) { o.outputFolder = *v; }},
+        {"in-place", 'i', ValueUse::None, "", [](CliOptions &o, const auto &) { o.inPlace = true; }},
+        {"backup", '\0', ValueUse::AfterEqualsOnly, "",
+         [](CliOptions &o, const auto &v) { o.backupSuffix = v.value_or(kDefaultBackupSuffix); }},
+        {"jobs", 'j', ValueUse::Required, "un nombre", [](CliOptions &o, const auto &v) { o.jobs = jobCount(*v); }},
+        {"stats", '\0', ValueUse::AfterEqualsOnly, "", [](CliOptions &o, const auto &v) { o.stats = statsFormat(v); }},
+        {"quiet", 'q', ValueUse::None, "", [](CliOptions &o, const auto &) { o.quiet = true; }},
+    };
+    return specs;
+}
+
+const OptionSpec &findOption(const std::string &given, const std::function<bool(const OptionSpec &)> &matches)
+{
+    const auto &specs = optionSpecs();
+    const auto found = std::find_if(specs.begin(), specs.end(), matches);
+    if (found == specs.end())
+        throw UsageError("option inconnue « " + given + " »");
+    return *found;
+}
 
 bool isOption(const std::string &argument)
 {
     return argument.size() > 1 && argument.front() == '-';
 }
 
+// Reads the options and collects the other arguments as files.
+class ArgumentReader
+{
+public:
+    explicit ArgumentReader(const std::vector<std::string> &arguments)
+        : m_arguments(arguments)
+    {
+    }
+
+    std::vector<std::string> read(CliOptions &options)
+    {
+        std::vector<std::string> files;
+        bool optionsEnded = false;
+        for (m_next = 0; m_next < m_arguments.size();) {
+            const std::string &argument = m_arguments[m_next++];
+            if (optionsEnded || !isOption(argument))
+                files.push_back(argument);
+            else if (argument == "--")
+                optionsEnded = true;
+            else if (argument.starts_with("--"))
+                readLong(argument, options);
+            else
+                readShortBundle(argument, options);
+        }
+        return files;
+    }
+
+private:
+    void readLong(const std::string &argument, CliOptions &options)
+    {
+        const size_t equals = argument.find('=');
+        const std::string given = argument.substr(0, equals);
+        const OptionSpec &spec =
+            findOption(given, [&](const OptionSpec &s) { return given == "--" + std::string(s.longName); });
+        std::optional<std::string> value;
+        if (equals != std::string::npos) {
+            if (spec.value == ValueUse::None)
+                throw UsageError("l'option " + given + " ne prend pas de valeur");
+            value = argument.substr(equals + 1);
+        } else if (spec.value == ValueUse::Required) {
+            value = nextArgument(given, spec);
+        }
+        spec.apply(options, value);
+    }
+
+    // "-rqj4": flags one after the other; an option taking a value takes the
+    // rest of the bundle, or the next argument.
+    void readShortBundle(const std::string &argument, CliOptions &options)
+    {
+        for (size_t at = 1; at < argument.size(); ++at) {
+            const std::string given = std::string("-") + argument[at];
+            const OptionSpec &spec =
+                findOption(given, [&](const OptionSpec &s) { return s.shortName == argument[at]; });
+            if (spec.value != ValueUse::Required) {
+                spec.apply(options, std::nullopt);
+                continue;
+            }
+            spec.apply(options, at + 1 < argument.size() ? argument.substr(at + 1) : nextArgument(given, spec));
+            return;
+        }
+    }
+
+    std::string nextArgument(const std::string &given, const OptionSpec &spec)
+    {
+        if (m_next == m_arguments.size())
+            throw UsageError("l'option " + given + " attend " + spec.valueWords);
+        return m_arguments[m_next++];
+    }
+
+    const std::vector<std::string> &m_arguments;
+    size_t m_next = 0;
+};
+
+void checkCombinations(const CliOptions &options)
+{
+    if (!options.keywordsFile.empty() && !options.iniFile.empty())
+        throw UsageError("--keywords et --ini ne vont pas ensemble");
+    if (options.inPlace && !options.outputFolder.empty())
+        throw UsageError("--in-place et --output-dir ne vont pas ensemble");
+    if (options.backupSuffix && !options.inPlace)
+        throw UsageError("--backup ne va qu'avec --in-place");
+    if (options.backupSuffix && options.backupSuffix->empty())
+        throw UsageError("--backup= attend un suffixe");
+    if (options.filter && !options.recursive)
+        throw UsageError("--filter ne va qu'avec --recursive");
+    if (options.quiet && options.stats != StatsFormat::None)
+        throw UsageError("--quiet et --stats ne vont pas ensemble");
+}
+
+void placeFiles(std::vector<std::string> files, CliOptions &options)
+{
+    if (files.empty())
+        throw UsageError("précisez un fichier source");
+    if (!hasBatchOption(options) && files.size() == 2) {
+        options.destination = files.back();
+        files.pop_back();
+    }
+    if (files.size() > 1 && std::find(files.begin(), files.end(), kStandardStream) != files.end())
+        throw UsageError("« - » ne va qu'avec une source seule");
+    if (hasBatchOption(options) && files.front() == kStandardStream)
+        throw UsageError("« - » ne va pas avec -r, -o ou --in-place");
+    options.sources = std::move(files);
+}
+
 } // namespace
+
+bool hasBatchOption(const CliOptions &options)
+{
+    return options.recursive || options.inPlace || !options.outputFolder.empty();
+}
 
 CliOptions parseArguments(const std::vector<std::string> &arguments)
 {
     CliOptions options;
-    std::vector<std::string> files;
-    bool optionsEnded = false;
-    for (auto argument = arguments.begin(); argument != arguments.end(); ++argument) {
-        if (optionsEnded || !isOption(*argument)) {
-            files.push_back(*argument);
-        } else if (*argument == "--") {
-            optionsEnded = true;
-        } else if (*argument == "--help" || *argument == "-h") {
-            options.help = true;
-        } else if (*argument == "--keywords" || *argument == "--ini") {
-            std::string &file = *argument == "--keywords" ? options.keywordsFile : options.iniFile;
-            if (std::next(argument) == arguments.end())
-                throw UsageError("l'option " + *argument + " attend un nom de fichier");
-            file = *++argument;
-        } else {
-            throw UsageError("option inconnue « " + *argument + " »");
-        }
-    }
-    if (options.help)
+    std::vector<std::string> files = ArgumentReader(arguments).read(options);
+    if (options.help || options.version)
         return options;
-    if (!options.keywordsFile.empty() && !options.iniFile.empty())
-        throw UsageError("--keywords et --ini ne vont pas ensemble");
-    if (files.empty())
-        throw UsageError("précisez un fichier source");
-    if (files.size() > 2)
-        throw UsageError("trop de fichiers : une source et une destination au plus");
-    options.source = files[0];
-    if (files.size() == 2)
-        options.destination = files[1];
+    checkCombinations(options);
+    placeFiles(std::move(files), options);
     return options;
 }
 
 std::string usageText()
 {
     return "Usage : kovafilter-cli [OPTIONS] SOURCE [DESTINATION]\n"
+           "  ou :  kovafilter-cli [OPTIONS] SOURCE...\n"
            "\n"
-           "Copie SOURCE dans DESTINATION ligne par ligne ; une ligne qui contient un\n"
-           "mot-clé commence à ce mot-clé, ce qui le précède est coupé. Chaque ligne\n"
-           "écrite finit par CR LF.\n"
+           "Copie chaque SOURCE ligne par ligne ; une ligne qui contient un mot-clé\n"
+           "commence à ce mot-clé, ce qui le précède est coupé. Chaque ligne écrite\n"
+           "finit par CR LF.\n"
            "\n"
-           "Sans DESTINATION, le résultat va dans le dossier de la source, sous le nom\n"
-           "de la source dont chaque « . » devient « _ », suivi de « "
-           + std::string(kDefaultExtension) + " ». « - » désigne\n"
-           "l'entrée standard (source) ou la sortie standard (destination) ; la source\n"
-           "« - » sans destination écrit sur la sortie standard. Une destination égale\n"
-           "à la source est remplacée par son texte filtré ; sinon la source n'est\n"
-           "jamais modifiée.\n"
-           "\n"
-           "Options :\n"
-           "  --keywords FICHIER  les mots-clés de FICHIER, un par ligne\n"
-           "  --ini FICHIER       les mots-clés de la section KEYWORD du fichier de\n"
-           "                      réglages FICHIER, lu sans être modifié\n"
-           "  --help              affiche cette aide\n"
-           "Sans option, les 26 mots-clés par défaut (\\TITRE;, \\ROUT:, ...).\n"
-           "\n"
-           "Code de sortie : 0 réussite, 1 erreur de fichier, 2 mauvais usage.\n";
+           "Le résultat va dans le dossier de la source, sous le nom de la source dont\n"
+           "chaque « . » devient « _ », suivi de « " +
+        std::string(kDefaultExtension) +
+        " » (ou de l'extension et de la\n"
+        "règle de nom du fichier de réglages, voir --ini). Deux fichiers sans -r,\n"
+        "-o ni --in-place sont une SOURCE et sa DESTINATION ; « - » désigne alors\n"
+        "l'entrée standard (source) ou la sortie standard (destination), et la\n"
+        "source « - » sans destination écrit sur la sortie standard. Une\n"
+        "destination égale à la source est remplacée par son texte filtré ; sinon\n"
+        "la source n'est jamais modifiée.\n"
+        "\n"
+        "Plusieurs sources sont filtrées chacune comme si elle était seule. Deux\n"
+        "sources qui écriraient la même destination, ou une destination qui est\n"
+        "aussi une source, arrêtent tout avant la moindre écriture. Un fichier en\n"
+        "échec est signalé sur la sortie d'erreur avec son chemin et la raison ;\n"
+        "les autres continuent.\n"
+        "\n"
+        "Options :\n"
+        "  -r, --recursive           filtre les fichiers des dossiers SOURCE et de\n"
+        "                            leurs sous-dossiers que le filtre de recherche\n"
+        "                            retient\n"
+        "      --filter=MOTIFS       le filtre de recherche de -r, motifs séparés\n"
+        "                            par « ; » (par défaut celui des réglages,\n"
+        "                            " +
+        std::string(kSourceFilePattern) +
+        ")\n"
+        "  -o, --output-dir=DOSSIER  écrit les résultats dans DOSSIER, en y gardant\n"
+        "                            les sous-dossiers parcourus par -r\n"
+        "  -i, --in-place            remplace chaque source par son texte filtré\n"
+        "      --backup[=SUFFIXE]    avec --in-place, garde d'abord l'original sous\n"
+        "                            son nom suivi de SUFFIXE (par défaut " +
+        kDefaultBackupSuffix +
+        ")\n"
+        "  -j, --jobs=N              filtre N fichiers à la fois (par défaut, autant\n"
+        "                            que de processeurs)\n"
+        "      --keywords=FICHIER    les mots-clés de FICHIER, un par ligne\n"
+        "      --ini=FICHIER         les réglages de FICHIER, lus comme la fenêtre\n"
+        "                            les lit et jamais modifiés : mots-clés de la\n"
+        "                            section KEYWORD, extension (New file ext), nom\n"
+        "                            gardé (Dest name modified) et filtre de\n"
+        "                            recherche (Filter)\n"
+        "      --stats[=json]        affiche le résumé de chaque fichier et le\n"
+        "                            total, en clair ou en JSON\n"
+        "  -q, --quiet               n'affiche que les erreurs\n"
+        "  -h, --help                affiche cette aide\n"
+        "  -V, --version             affiche la version\n"
+        "\n"
+        "Sans --keywords ni --ini, les 26 mots-clés par défaut (\\TITRE;, \\ROUT:, ...).\n"
+        "Le résumé va sur la sortie standard, ou sur la sortie d'erreur quand le\n"
+        "texte filtré y va. Une ligne de progression s'affiche sur la sortie\n"
+        "d'erreur quand c'est un terminal et que le travail dure.\n"
+        "\n"
+        "Code de sortie : 0 réussite, 1 erreur de fichier, 2 mauvais usage.\n";
+}
+
+std::string versionText()
+{
+    return "kovafilter-cli " + VersionInfoText(TInfo::FileVersion) + "\n";
 }
 
 } // namespace kova::cli

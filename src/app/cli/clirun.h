@@ -1,9 +1,11 @@
 #pragma once
 // kovafilter-cli as a function: filters one file, or standard input and
-// output, with the keyword list the options choose. Returns the exit status;
-// writes the help to out and a one-line French message to error on failure.
-// A failure of any kind while a file is worked on names that file, and leaves
-// nothing behind.
+// output, or a batch of files, with the keywords and destination rule the
+// options choose. Returns the exit status; writes the help, the version and
+// the summary to out (the summary to error when the filtered text goes to
+// standard output), and one French line per failure to error. A failure of
+// any kind while a file is worked on names that file and leaves nothing
+// behind; in a batch the other files go on.
 
 #include "filter/filterpass.h"
 

@@ -1,0 +1,139 @@
+#include "app/cli/clistats.h"
+
+#include "filter/jobsummary.h"
+
+#include <cstdio>
+
+namespace kova::cli {
+
+namespace {
+
+// The length of the valid UTF-8 sequence at text[at], 0 when there is none.
+size_t utf8SequenceLength(std::string_view text, size_t at)
+{
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    const size_t length = lead >= 0xC2 && lead <= 0xDF ? 2
+        : lead >= 0xE0 && lead <= 0xEF                 ? 3
+        : lead >= 0xF0 && lead <= 0xF4                 ? 4
+                                                       : 0;
+    if (length == 0 || at + length > text.size())
+        return 0;
+    for (size_t i = at + 1; i < at + length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80)
+            return 0;
+    }
+    return length;
+}
+
+std::string unicodeEscape(unsigned code)
+{
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "\\u%04x", code);
+    return escape;
+}
+
+struct Totals
+{
+    FilterResult result;
+    std::size_t failed = 0;
+};
+
+Totals totalsOf(const std::vector<FileOutcome> &outcomes)
+{
+    Totals totals;
+    for (const FileOutcome &outcome : outcomes) {
+        if (outcome.result)
+            addResult(totals.result, *outcome.result);
+        else
+            ++totals.failed;
+    }
+    return totals;
+}
+
+std::string bytesText(const FilterResult &result)
+{
+    return countText(result.bytesRead, "octet lu", "octets lus") + ", " +
+        countText(result.bytesWritten, "écrit", "écrits");
+}
+
+void writeJsonCounts(std::ostream &out, const FilterResult &result, const TextList &keywords)
+{
+    out << "\"lines\":" << result.lines << ",\"cut\":" << result.cut.lines << ",\"bytesRead\":" << result.bytesRead
+        << ",\"bytesWritten\":" << result.bytesWritten << ",\"cutByKeyword\":[";
+    const char *separator = "";
+    for (std::size_t k = 0; k < result.cut.byKeyword.size(); ++k) {
+        if (result.cut.byKeyword[k] == 0)
+            continue;
+        out << separator << "{\"keyword\":" << jsonString(keywords.at(static_cast<int>(k)))
+            << ",\"lines\":" << result.cut.byKeyword[k] << '}';
+        separator = ",";
+    }
+    out << ']';
+}
+
+} // namespace
+
+std::string jsonString(std::string_view text)
+{
+    std::string json = "\"";
+    for (size_t at = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte == '"' || byte == '\\') {
+            json += '\\';
+            json += text[at];
+        } else if (byte < 0x20 || byte == 0x7F) {
+            json += unicodeEscape(byte);
+        } else if (byte < 0x80) {
+            json += text[at];
+        } else if (const size_t length = utf8SequenceLength(text, at); length > 0) {
+            json.append(text.substr(at, length));
+            at += length - 1;
+        } else {
+            json += unicodeEscape(byte);
+        }
+    }
+    return json + '"';
+}
+
+void writeTextStats(std::ostream &out, const std::vector<BatchItem> &items, const std::vector<FileOutcome> &outcomes,
+                    const TextList &keywords)
+{
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const FileOutcome &outcome = outcomes[i];
+        out << items[i].source << " : "
+            << (outcome.result ? summaryText(*outcome.result) + ", " + bytesText(*outcome.result) : "en échec") << '\n';
+    }
+    const Totals totals = totalsOf(outcomes);
+    out << "Total : " << countText(items.size(), "fichier", "fichiers") << ", " << summaryText(totals.result) << ", "
+        << bytesText(totals.result);
+    if (totals.failed > 0)
+        out << ", " << groupedNumber(totals.failed) << " en échec";
+    out << '\n';
+    for (std::size_t k = 0; k < totals.result.cut.byKeyword.size(); ++k) {
+        if (totals.result.cut.byKeyword[k] > 0)
+            out << "  " << keywords.at(static_cast<int>(k)) << " : "
+                << countText(totals.result.cut.byKeyword[k], "coupée", "coupées") << '\n';
+    }
+}
+
+void writeJsonStats(std::ostream &out, const std::vector<BatchItem> &items, const std::vector<FileOutcome> &outcomes,
+                    const TextList &keywords)
+{
+    out << "{\"files\":[";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        out << (i > 0 ? "," : "") << "{\"source\":" << jsonString(items[i].source)
+            << ",\"destination\":" << jsonString(items[i].destination) << ',';
+        if (outcomes[i].result)
+            writeJsonCounts(out, *outcomes[i].result, keywords);
+        else
+            out << "\"error\":" << jsonString(outcomes[i].error);
+        out << '}';
+    }
+    const Totals totals = totalsOf(outcomes);
+    out << "],\"total\":{\"files\":" << items.size() << ",\"failed\":" << totals.failed << ',';
+    writeJsonCounts(out, totals.result, keywords);
+    out << "}}\n";
+}
+
+} // namespace kova::cli

@@ -1,0 +1,37 @@
+#include "filter/jobsummary.h"
+
+#include <algorithm>
+
+namespace kova {
+
+void addResult(FilterResult &total, const FilterResult &result)
+{
+    total.lines += result.lines;
+    total.bytesRead += result.bytesRead;
+    total.bytesWritten += result.bytesWritten;
+    total.cut.lines += result.cut.lines;
+    std::vector<std::size_t> &byKeyword = total.cut.byKeyword;
+    byKeyword.resize(std::max(byKeyword.size(), result.cut.byKeyword.size()));
+    for (std::size_t i = 0; i < result.cut.byKeyword.size(); ++i)
+        byKeyword[i] += result.cut.byKeyword[i];
+}
+
+std::string groupedNumber(std::uint64_t number)
+{
+    std::string digits = std::to_string(number);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, 1, ' ');
+    return digits;
+}
+
+std::string countText(std::uint64_t count, const std::string &singular, const std::string &plural)
+{
+    return groupedNumber(count) + ' ' + (count >= 2 ? plural : singular);
+}
+
+std::string summaryText(const FilterResult &result)
+{
+    return countText(result.lines, "ligne", "lignes") + ", " + countText(result.cut.lines, "coupée", "coupées");
+}
+
+} // namespace kova

@@ -1,0 +1,27 @@
+#pragma once
+// What a job did, told to the user: the results of its passes added up, and
+// the French words for them ("1 204 lignes, 87 coupées"), which every front
+// end shows alike.
+
+#include "filter/filterpass.h"
+
+#include <cstdint>
+#include <string>
+
+namespace kova {
+
+// Adds what one more pass did to total; the cuts by keyword add up keyword
+// by keyword.
+void addResult(FilterResult &total, const FilterResult &result);
+
+// The number with its thousands set apart by blanks: "1 204".
+std::string groupedNumber(std::uint64_t number);
+
+// The count with its word, in the plural from 2 on, as French says it:
+// "0 ligne", "1 204 lignes".
+std::string countText(std::uint64_t count, const std::string &singular, const std::string &plural);
+
+// "1 204 lignes, 87 coupées".
+std::string summaryText(const FilterResult &result);
+
+} // namespace kova

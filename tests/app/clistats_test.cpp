@@ -1,0 +1,106 @@
+// The summary's JSON strings stay valid JSON whatever bytes a path holds, and
+// the progress line shows only on a long job and is wiped at its end.
+#include "app/cli/clistats.h"
+#include "app/cli/progressline.h"
+
+#include "support/casename.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <sstream>
+
+namespace kova::cli {
+namespace {
+
+struct JsonCase
+{
+    const char *name;
+    std::string text;
+    std::string json;
+};
+
+void PrintTo(const JsonCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+const JsonCase kJsonStrings[] = {
+    {"Plain", "a.lst", "\"a.lst\""},
+    {"QuoteAndBackslash", "a\"b\\c", "\"a\\\"b\\\\c\""},
+    {"ControlBytes", std::string("t\tn\n\x01", 5), "\"t\\u0009n\\u000a\\u0001\""},
+    {"NulByte", std::string("a\0b", 3), "\"a\\u0000b\""},
+    {"Utf8Kept", "Début « é »", "\"Début « é »\""},
+    {"FourByteUtf8Kept", "\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},
+    {"Latin1ByteEscaped",
+     "d\xE9"
+     "but",
+     "\"d\\u00e9but\""},
+    {"CutSequenceEscaped", "\xC3", "\"\\u00c3\""},
+    {"OverlongLeadEscaped", "\xC0\xAF", "\"\\u00c0\\u00af\""},
+};
+
+class JsonStrings : public testing::TestWithParam<JsonCase>
+{
+};
+
+TEST_P(JsonStrings, AreValidJson)
+{
+    EXPECT_EQ(jsonString(GetParam().text), GetParam().json);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JsonStrings, testing::ValuesIn(kJsonStrings), test::caseName);
+
+class SteppedClock : public platform::Clock
+{
+public:
+    std::uint32_t tickCount() const override { return ticks; }
+    void sleep(int) const override {}
+    std::uint32_t ticks = 0xFFFFFF00; // about to wrap
+};
+
+TEST(ProgressLineTest, ShowsOnlyOnceTheJobLastsThenAtIntervalsAndWipesItself)
+{
+    std::ostringstream terminal;
+    SteppedClock clock;
+    {
+        ProgressLine progress(&terminal, 2000, clock);
+        clock.ticks += ProgressLine::kDelay - 1;
+        progress.update(10, 1 << 20);
+        EXPECT_EQ(terminal.str(), "") << "a short job shows nothing";
+        clock.ticks += 1;
+        progress.update(1500, std::uint64_t{3} << 20);
+        EXPECT_EQ(terminal.str(), "\r1 500 / 2 000 fichiers, 3 Mo lus");
+        clock.ticks += ProgressLine::kInterval - 1;
+        progress.update(1600, std::uint64_t{4} << 20);
+        EXPECT_EQ(terminal.str(), "\r1 500 / 2 000 fichiers, 3 Mo lus") << "no update within the interval";
+        clock.ticks += 1;
+        progress.update(2, 0);
+        EXPECT_EQ(terminal.str(), "\r1 500 / 2 000 fichiers, 3 Mo lus\r2 / 2 000 fichiers, 0 Mo lus    ")
+            << "blanks over the longer line";
+    }
+    EXPECT_EQ(terminal.str(),
+              "\r1 500 / 2 000 fichiers, 3 Mo lus\r2 / 2 000 fichiers, 0 Mo lus    \r" + std::string(32, ' ') + "\r");
+}
+
+TEST(ProgressLineTest, AShortJobLeavesTheTerminalAsItWas)
+{
+    std::ostringstream terminal;
+    SteppedClock clock;
+    {
+        ProgressLine progress(&terminal, 3, clock);
+        progress.update(3, 100);
+    }
+    EXPECT_EQ(terminal.str(), "");
+}
+
+TEST(ProgressLineTest, WithoutATerminalNothingShows)
+{
+    SteppedClock clock;
+    ProgressLine progress(nullptr, 3, clock);
+    clock.ticks += ProgressLine::kDelay;
+    progress.update(3, 100);
+}
+
+} // namespace
+} // namespace kova::cli
