@@ -3,11 +3,18 @@
 #include "platform/blockfiles.h"
 #include "text/paths.h"
 
+#include <cstring>
 #include <optional>
 
 namespace kova {
 
 namespace {
+
+struct LineEnds
+{
+    std::size_t lineFeeds = 0;
+    std::size_t carriageReturns = 0;
+};
 
 platform::BlockReader readerOf(const FilterEnd &source, std::optional<platform::InputFile> &file)
 {
@@ -37,19 +44,100 @@ platform::BlockWriter writerOf(const FilterEnd &destination, std::optional<platf
     return file.emplace(std::get<std::string>(destination)).writer();
 }
 
+void countCut(const KeywordMatch &match, CutCounts &cut)
+{
+    ++cut.lines;
+    ++cut.byKeyword[match.keyword];
+}
+
+void filterLine(std::string_view line, const KeywordMatcher &matcher, LineSink &sink, CutCounts &cut)
+{
+    const KeywordMatch match = matcher.find(line);
+    if (match.start > 0)
+        countCut(match, cut);
+    sink.writeLine(line.substr(match.start));
+}
+
+LineEnds countLineEnds(std::string_view lines)
+{
+    // Byte-wide sums over short runs, without early exit: the compiler
+    // vectorises them far better than wide ones.
+    constexpr std::size_t kRun = 240;
+    LineEnds ends;
+    for (std::size_t at = 0; at < lines.size(); at += kRun) {
+        std::uint8_t lineFeeds = 0;
+        std::uint8_t carriageReturns = 0;
+        for (const char c : lines.substr(at, kRun)) {
+            lineFeeds = static_cast<std::uint8_t>(lineFeeds + (c == '\n'));
+            carriageReturns = static_cast<std::uint8_t>(carriageReturns + (c == '\r'));
+        }
+        ends.lineFeeds += lineFeeds;
+        ends.carriageReturns += carriageReturns;
+    }
+    return ends;
+}
+
+std::size_t nextBareLineFeed(std::string_view lines, std::size_t from)
+{
+    for (std::size_t lineFeed = lines.find('\n', from); lineFeed != std::string_view::npos;
+         lineFeed = lines.find('\n', lineFeed + 1)) {
+        if (lineFeed == 0 || lines[lineFeed - 1] != '\r')
+            return lineFeed;
+    }
+    return std::string_view::npos;
+}
+
+std::size_t startOfLine(std::string_view lines, std::size_t position)
+{
+    const void *lineFeed = ::memrchr(lines.data(), '\n', position);
+    return lineFeed ? static_cast<std::size_t>(static_cast<const char *>(lineFeed) - lines.data()) + 1 : 0;
+}
+
+// Filters plain lines, each ended by LF, and tells how many there were. Only
+// the lines holding a keyword after their start and those ending with LF
+// alone change: the bytes between them go out as one span each, so a CR LF
+// listing costs little more than a copy.
+std::size_t filterPlainLines(std::string_view lines, const KeywordMatcher &matcher, LineSink &sink, CutCounts &cut)
+{
+    constexpr std::size_t kNone = std::string_view::npos;
+    // Every CR of plain lines stands before an LF.
+    const LineEnds ends = countLineEnds(lines);
+    KeywordSearch keywords(matcher, lines);
+    KeywordMatch match = keywords.next(0);
+    std::size_t bareLineFeed = ends.carriageReturns < ends.lineFeeds ? nextBareLineFeed(lines, 0) : kNone;
+    std::size_t unwritten = 0;
+    while (match.start != kNone || bareLineFeed != kNone) {
+        if (match.start < bareLineFeed) {
+            const std::size_t lineStart = startOfLine(lines, match.start);
+            if (match.start > lineStart) {
+                countCut(match, cut);
+                sink.writeText(lines.substr(unwritten, lineStart - unwritten));
+                unwritten = match.start;
+            }
+            // The rest of the line keeps whatever it holds.
+            match = keywords.next(lines.find('\n', match.start) + 1);
+        } else {
+            sink.writeLine(lines.substr(unwritten, bareLineFeed - unwritten));
+            unwritten = bareLineFeed + 1;
+            bareLineFeed = nextBareLineFeed(lines, unwritten);
+        }
+    }
+    sink.writeText(lines.substr(unwritten));
+    return ends.lineFeeds;
+}
+
 } // namespace
 
 CutCounts filterLines(LineSource &source, const KeywordMatcher &matcher, LineSink &sink, std::size_t keywordCount)
 {
     CutCounts cut{0, std::vector<std::size_t>(keywordCount)};
     do {
-        const std::string_view line = source.readLine();
-        const KeywordMatch match = matcher.find(line);
-        if (match.start > 0) {
-            ++cut.lines;
-            ++cut.byKeyword[match.keyword];
-        }
-        sink.writeLine(line.substr(match.start));
+        // Most of a listing goes many lines at once; a line longer than the
+        // bytes at hand, or with a Ctrl-Z or a lone CR near it, goes alone.
+        if (const std::string_view lines = source.plainLines(); !lines.empty())
+            source.skipPlainLines(lines.size(), filterPlainLines(lines, matcher, sink, cut));
+        else
+            filterLine(source.readLine(), matcher, sink, cut);
     } while (!source.atEnd());
     sink.flush();
     return cut;
