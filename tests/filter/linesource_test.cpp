@@ -140,6 +140,15 @@ TEST(LineSource, PlainLinesAroundASpecialByteAreTakenAtOnce)
     EXPECT_EQ(source.linesRead(), 6u);
 }
 
+// The special byte is left behind when the unread bytes move to the front.
+TEST(LineSource, PlainLinesComeBackInTheNextBlock)
+{
+    LineSource source(memoryReader("a\rb\ncd\ne", 4), 4);
+    EXPECT_EQ(source.readLine(), "ab");
+    EXPECT_FALSE(source.atEnd());
+    EXPECT_EQ(source.plainLines(), "cd\n");
+}
+
 // Lines around the limit, here 10 bytes, through every block size.
 struct LimitCase
 {
