@@ -171,6 +171,8 @@ fs::path longKeywordList(const fs::path &path)
 struct Run
 {
     double seconds;
+    // Of the processor, user and system: steadier than seconds on a busy machine.
+    double processorSeconds;
     long peakKibibytes;
 };
 
@@ -198,7 +200,8 @@ Run timed(const std::vector<std::string> &command, const fs::path &standardOutpu
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error(command[0] + " failed");
-    return {seconds, usage.ru_maxrss};
+    const auto inSeconds = [](const timeval &time) { return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6; };
+    return {seconds, inSeconds(usage.ru_utime) + inSeconds(usage.ru_stime), usage.ru_maxrss};
 }
 
 // What cat does, in this program: read a block, write it, until the end.
@@ -227,11 +230,16 @@ double median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// Medians over the rounds; the ratios are medians of each round's ratio, so
+// a machine busy with other work for a while shifts them less.
 struct Figures
 {
     double cat;
     double loop;
     double filter;
+    double filterToCat;
+    double loopToCat;
+    double filterToCatProcessor;
     long filterPeakKibibytes;
 };
 
@@ -246,18 +254,21 @@ Figures measure(const std::string &self, const fs::path &input, const std::vecto
     std::vector<double> cat;
     std::vector<double> loop;
     std::vector<double> filter;
+    std::vector<double> filterToCat;
+    std::vector<double> loopToCat;
+    std::vector<double> filterToCatProcessor;
     long peak = 0;
     std::vector<std::string> filterCommand{KOVA_CLI_PATH};
     filterCommand.insert(filterCommand.end(), filterOptions.begin(), filterOptions.end());
     filterCommand.insert(filterCommand.end(), {input.string(), filtered.string()});
+    const auto once = [](const std::vector<std::string> &command, const fs::path &written,
+                         const fs::path &standardOutput) {
+        fs::remove(written);
+        ::sync();
+        return timed(command, standardOutput);
+    };
     // A first round out of the figures warms the page cache.
     for (std::size_t round = 0; round <= runs; ++round) {
-        const auto once = [&](const std::vector<std::string> &command, const fs::path &written,
-                              const fs::path &standardOutput) {
-            fs::remove(written);
-            ::sync();
-            return timed(command, standardOutput);
-        };
         const Run catRun = once({"cat", input.string()}, output, output);
         const Run loopRun = once({self, "--copy-loop", input.string(), output.string()}, output, "/dev/null");
         const Run filterRun = once(filterCommand, filtered, "/dev/null");
@@ -266,11 +277,15 @@ Figures measure(const std::string &self, const fs::path &input, const std::vecto
         cat.push_back(catRun.seconds);
         loop.push_back(loopRun.seconds);
         filter.push_back(filterRun.seconds);
+        filterToCat.push_back(filterRun.seconds / catRun.seconds);
+        loopToCat.push_back(loopRun.seconds / catRun.seconds);
+        filterToCatProcessor.push_back(filterRun.processorSeconds / catRun.processorSeconds);
         peak = std::max(peak, filterRun.peakKibibytes);
     }
     fs::remove(output);
     fs::remove(filtered);
-    return {median(cat), median(loop), median(filter), peak};
+    return {median(cat),         median(loop),      median(filter), median(filterToCat), median(loopToCat),
+            median(filterToCatProcessor), peak};
 }
 
 long baselineKibibytes(const fs::path &folder)
@@ -285,9 +300,9 @@ long baselineKibibytes(const fs::path &folder)
 
 void printRow(const char *name, std::size_t mebibytes, const Figures &figures, long baseline)
 {
-    std::printf("%-22s %6zu MiB %8.3f s %8.3f s %8.3f s %10.2f %9.2f %10.1f MiB\n", name, mebibytes, figures.cat,
-                figures.loop, figures.filter, figures.filter / figures.cat, figures.loop / figures.cat,
-                static_cast<double>(figures.filterPeakKibibytes - baseline) / 1024.0);
+    std::printf("%-22s %6zu MiB %8.3f s %8.3f s %8.3f s %10.2f %9.2f %10.2f %10.1f MiB\n", name, mebibytes,
+                figures.cat, figures.loop, figures.filter, figures.filterToCat, figures.loopToCat,
+                figures.filterToCatProcessor, static_cast<double>(figures.filterPeakKibibytes - baseline) / 1024.0);
 }
 
 int bench(const std::string &self, const Options &options)
@@ -301,11 +316,11 @@ int bench(const std::string &self, const Options &options)
     const fs::path keywords = longKeywordList(folder / "keywords.txt");
 
     const long baseline = baselineKibibytes(folder);
-    std::printf("kovafilter-cli, cat and a read-and-write loop in %s: medians of %zu runs; peak memory of\n"
-                "the filter above its %.1f MiB on a one-line file\n\n",
+    std::printf("kovafilter-cli, cat and a read-and-write loop in %s: medians of %zu runs; \"(cpu)\" is\n"
+                "filter/cat in processor time; peak memory of the filter above its %.1f MiB on a one-line file\n\n",
                 folder.c_str(), options.runs, static_cast<double>(baseline) / 1024.0);
-    std::printf("%-22s %10s %10s %10s %10s %10s %9s %14s\n", "input", "size", "cat", "loop", "filter", "filter/cat",
-                "loop/cat", "peak over");
+    std::printf("%-22s %10s %10s %10s %10s %10s %9s %10s %14s\n", "input", "size", "cat", "loop", "filter",
+                "filter/cat", "loop/cat", "(cpu)", "peak over");
     const Figures crLf = measure(self, crLfListing, {}, options.runs);
     printRow("CR LF listing", options.listingMebibytes, crLf, baseline);
     printRow("LF listing", options.listingMebibytes, measure(self, lfListing, {}, options.runs), baseline);

@@ -58,6 +58,7 @@ void filterLine(std::string_view line, const KeywordMatcher &matcher, LineSink &
     sink.writeLine(line.substr(match.start));
 }
 
+KOVA_EVERY_BYTE_LOOP
 LineEnds countLineEnds(std::string_view lines)
 {
     // Byte-wide sums over short runs, without early exit: the compiler

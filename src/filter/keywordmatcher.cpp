@@ -70,7 +70,10 @@ void KeywordMatcher::buildTrie(std::vector<Keyword> sorted)
     std::deque<Pending> pending{{0, sorted.cbegin(), sorted.cend(), 0}};
     m_nodes.emplace_back();
     for (; !pending.empty(); pending.pop_front()) {
-        auto [node, first, last, depth] = pending.front();
+        const std::size_t node = pending.front().node;
+        const std::size_t depth = pending.front().depth;
+        auto first = pending.front().first;
+        const auto last = pending.front().last;
         // A keyword that ends here sorts before the longer ones it begins.
         if (first != last && first->upperCased.size() == depth)
             m_nodes[node].keyword = (first++)->index;

@@ -28,6 +28,7 @@ std::string sizeText(std::size_t bytes)
 // No Ctrl-Z and every CR followed by LF. Written without early exit so that
 // the compiler vectorises it: one fast pass per block instead of two
 // searches per line.
+KOVA_EVERY_BYTE_LOOP
 bool isPlain(const char *begin, const char *end)
 {
     if (begin == end)

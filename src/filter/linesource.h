@@ -18,6 +18,14 @@
 #include <string>
 #include <string_view>
 
+// For the loops that look at every byte: also built for AVX2, which the
+// processor's loader picks when it has it.
+#if defined(__x86_64__) && defined(__ELF__)
+#define KOVA_EVERY_BYTE_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define KOVA_EVERY_BYTE_LOOP
+#endif
+
 namespace kova {
 
 inline constexpr std::size_t kBlockSize = std::size_t{1} << 20;
