@@ -3,8 +3,14 @@
 #include "platform/blockfiles.h"
 #include "text/paths.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kova {
 
@@ -78,15 +84,68 @@ LineEnds countLineEnds(std::string_view lines)
     return ends;
 }
 
-std::size_t nextBareLineFeed(std::string_view lines, std::size_t from)
+// Bit i tells whether bytes[i] is byte, for count bytes up to 64.
+std::uint64_t byteBits(const char *bytes, std::size_t count, char byte)
 {
-    for (std::size_t lineFeed = lines.find('\n', from); lineFeed != std::string_view::npos;
-         lineFeed = lines.find('\n', lineFeed + 1)) {
-        if (lineFeed == 0 || lines[lineFeed - 1] != '\r')
-            return lineFeed;
+#if defined(__SSE2__)
+    if (count == 64) {
+        const __m128i wanted = _mm_set1_epi8(byte);
+        std::uint64_t bits = 0;
+        for (int i = 0; i < 4; ++i) {
+            const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + 16 * i));
+            const auto found = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, wanted)));
+            bits |= std::uint64_t{found} << (16 * i);
+        }
+        return bits;
     }
-    return std::string_view::npos;
+#endif
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        bits |= std::uint64_t{bytes[i] == byte} << i;
+    return bits;
 }
+
+// The LFs without a CR before them, found 64 bytes at a time: in an LF
+// listing that is every line, so no search is started per line.
+class BareLineFeeds
+{
+public:
+    explicit BareLineFeeds(std::string_view lines)
+        : m_lines(lines)
+    {
+    }
+
+    // The first at or after from, which never goes back; npos when none.
+    std::size_t next(std::size_t from)
+    {
+        for (std::size_t chunk = from / kChunk * kChunk; chunk < m_lines.size(); chunk += kChunk, from = chunk) {
+            if (chunk != m_chunk) {
+                m_chunk = chunk;
+                m_bits = bitsOf(chunk);
+            }
+            const unsigned skipped = static_cast<unsigned>(from - chunk);
+            if (const std::uint64_t ahead = m_bits >> skipped << skipped)
+                return chunk + static_cast<std::size_t>(std::countr_zero(ahead));
+        }
+        return std::string_view::npos;
+    }
+
+private:
+    static constexpr std::size_t kChunk = 64;
+
+    std::uint64_t bitsOf(std::size_t chunk) const
+    {
+        const char *bytes = m_lines.data() + chunk;
+        const std::size_t count = std::min(kChunk, m_lines.size() - chunk);
+        const std::uint64_t carriageReturnBefore =
+            byteBits(bytes, count, '\r') << 1 | std::uint64_t{chunk > 0 && bytes[-1] == '\r'};
+        return byteBits(bytes, count, '\n') & ~carriageReturnBefore;
+    }
+
+    std::string_view m_lines;
+    std::size_t m_chunk = std::string_view::npos;
+    std::uint64_t m_bits = 0;
+};
 
 std::size_t startOfLine(std::string_view lines, std::size_t position)
 {
@@ -105,7 +164,8 @@ std::size_t filterPlainLines(std::string_view lines, const KeywordMatcher &match
     const LineEnds ends = countLineEnds(lines);
     KeywordSearch keywords(matcher, lines);
     KeywordMatch match = keywords.next(0);
-    std::size_t bareLineFeed = ends.carriageReturns < ends.lineFeeds ? nextBareLineFeed(lines, 0) : kNone;
+    BareLineFeeds bareLineFeeds(ends.carriageReturns < ends.lineFeeds ? lines : std::string_view());
+    std::size_t bareLineFeed = bareLineFeeds.next(0);
     std::size_t unwritten = 0;
     while (match.start != kNone || bareLineFeed != kNone) {
         if (match.start < bareLineFeed) {
@@ -120,7 +180,7 @@ std::size_t filterPlainLines(std::string_view lines, const KeywordMatcher &match
         } else {
             sink.writeLine(lines.substr(unwritten, bareLineFeed - unwritten));
             unwritten = bareLineFeed + 1;
-            bareLineFeed = nextBareLineFeed(lines, unwritten);
+            bareLineFeed = bareLineFeeds.next(unwritten);
         }
     }
     sink.writeText(lines.substr(unwritten));

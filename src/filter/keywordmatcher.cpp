@@ -19,6 +19,16 @@ char asciiLower(char c)
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// std::popcount calls a library function where the processor is not known
+// to count bits; this stays inline, without a branch.
+std::size_t bitCount(std::uint64_t bits)
+{
+    bits -= (bits >> 1) & 0x5555555555555555;
+    bits = (bits & 0x3333333333333333) + ((bits >> 2) & 0x3333333333333333);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0F;
+    return static_cast<std::size_t>((bits * 0x0101010101010101) >> 56);
+}
+
 // No line holds a CR, an LF or a Ctrl-Z.
 bool canOccurInALine(const std::string &keyword)
 {
@@ -57,7 +67,8 @@ KeywordMatcher::KeywordMatcher(const TextList &keywords)
 
 // Breadth first, without recursion, so a long keyword needs no deep stack:
 // each node takes the sorted keywords that share its bytes and hands each
-// group with one next byte in common to a child.
+// group with one next byte in common to a child; the children of a node
+// are thus made one after the other, in byte order.
 void KeywordMatcher::buildTrie(std::vector<Keyword> sorted)
 {
     struct Pending
@@ -77,18 +88,16 @@ void KeywordMatcher::buildTrie(std::vector<Keyword> sorted)
         // A keyword that ends here sorts before the longer ones it begins.
         if (first != last && first->upperCased.size() == depth)
             m_nodes[node].keyword = (first++)->index;
-        m_nodes[node].firstEdge = m_edgeBytes.size();
+        m_nodes[node].firstChild = m_nodes.size();
         while (first != last) {
             const char next = first->upperCased[depth];
             const auto groupEnd =
                 std::partition_point(first, last, [&](const Keyword &k) { return k.upperCased[depth] == next; });
-            m_edgeBytes.push_back(byteIndex(next));
-            m_edgeTargets.push_back(m_nodes.size());
+            m_nodes[node].nextBytes[byteIndex(next) / 64] |= std::uint64_t{1} << (byteIndex(next) % 64);
             pending.push_back({m_nodes.size(), first, groupEnd, depth + 1});
             m_nodes.emplace_back();
             first = groupEnd;
         }
-        m_nodes[node].edgeCount = m_edgeBytes.size() - m_nodes[node].firstEdge;
     }
 }
 
@@ -106,11 +115,16 @@ std::size_t KeywordMatcher::keywordAt(std::string_view text, std::size_t positio
         found = std::min(found, here.keyword);
         if (position == text.size())
             return found;
-        const unsigned char *edges = m_edgeBytes.data() + here.firstEdge;
-        const unsigned char *edge = std::find(edges, edges + here.edgeCount, byteIndex(asciiUpper(text[position])));
-        if (edge == edges + here.edgeCount)
+        const unsigned char next = byteIndex(asciiUpper(text[position]));
+        const std::size_t word = next / 64;
+        const std::uint64_t below = (std::uint64_t{1} << (next % 64)) - 1;
+        if (!(here.nextBytes[word] >> (next % 64) & 1))
             return found;
-        node = m_edgeTargets[here.firstEdge + static_cast<std::size_t>(edge - edges)];
+        // The child's rank among its siblings: the next bytes before this one.
+        std::size_t rank = bitCount(here.nextBytes[word] & below);
+        for (std::size_t before = 0; before < word; ++before)
+            rank += bitCount(here.nextBytes[before]);
+        node = here.firstChild + rank;
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,10 +51,11 @@ private:
     {
         // The first listed of those that end here.
         std::size_t keyword = KeywordMatch::kNoKeyword;
-        // Edges, one for each next byte upper-cased, in m_edgeBytes and
-        // m_edgeTargets.
-        std::size_t firstEdge = 0;
-        std::size_t edgeCount = 0;
+        // One bit for each next byte, upper-cased, that some keyword goes on
+        // with; the children are in byte order from firstChild, so a step is
+        // found by counting bits, without a search.
+        std::array<std::uint64_t, 4> nextBytes{};
+        std::size_t firstChild = 0;
     };
 
     void buildTrie(std::vector<Keyword> sorted);
@@ -61,8 +63,6 @@ private:
     std::size_t keywordAt(std::string_view text, std::size_t position) const;
 
     std::vector<TrieNode> m_nodes;
-    std::vector<unsigned char> m_edgeBytes;
-    std::vector<std::size_t> m_edgeTargets;
     // The text bytes that can begin a keyword: both cases of a letter.
     std::vector<char> m_firstBytes;
     std::array<bool, 256> m_beginsKeyword{};

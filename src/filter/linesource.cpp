@@ -141,6 +141,7 @@ void LineSource::moveUnreadToFront()
     if (m_capacity < needed) {
         m_capacity = std::max(needed, std::min(2 * m_capacity, m_maxLineLength + m_blockSize));
         auto larger = std::make_unique_for_overwrite<char[]>(m_capacity);
+        platform::adviseLargePages(larger.get(), m_capacity);
         std::memcpy(larger.get(), m_buffer.get() + m_begin, unread);
         m_buffer = std::move(larger);
     } else if (m_begin > 0) {
