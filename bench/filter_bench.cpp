@@ -85,10 +85,12 @@ const std::vector<std::string> &defaultKeywords()
 // line in ten carries a marker, one marker in four in lower case.
 std::string listingLine(std::minstd_rand &random, unsigned address)
 {
-    static const char *const kInstructions[] = {"LD   A,B", "CALL INIT", "JP   NZ,BOUCLE", "PUSH HL", "OUT  (C),A", "NOP"};
+    static const char *const kInstructions[] = {"LD   A,B", "CALL INIT",  "JP   NZ,BOUCLE",
+                                                "PUSH HL",  "OUT  (C),A", "NOP"};
     static const char *const kComments[] = {"remise \xE0 z\xE9ro", "lecture du port", "boucle d'attente", "sauvegarde"};
     char prefix[32];
-    std::snprintf(prefix, sizeof prefix, "%04X %02lX %02lX         ", address & 0xFFFF, random() & 0xFF, random() & 0xFF);
+    std::snprintf(prefix, sizeof prefix, "%04X %02lX %02lX         ", address & 0xFFFF, random() & 0xFF,
+                  random() & 0xFF);
     std::string line = prefix;
     if (random() % 5 == 0)
         line += "ETIQ" + std::to_string(address % 1000) + ":";
@@ -99,9 +101,8 @@ std::string listingLine(std::minstd_rand &random, unsigned address)
     if (random() % 10 == 0) {
         std::string marker = defaultKeywords()[random() % defaultKeywords().size()];
         if (random() % 4 == 0)
-            std::transform(marker.begin(), marker.end(), marker.begin(), [](char c) {
-                return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            });
+            std::transform(marker.begin(), marker.end(), marker.begin(),
+                           [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
         line += marker + " ";
     }
     return line + kComments[random() % std::size(kComments)];
@@ -200,7 +201,9 @@ Run timed(const std::vector<std::string> &command, const fs::path &standardOutpu
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error(command[0] + " failed");
-    const auto inSeconds = [](const timeval &time) { return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6; };
+    const auto inSeconds = [](const timeval &time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+    };
     return {seconds, inSeconds(usage.ru_utime) + inSeconds(usage.ru_stime), usage.ru_maxrss};
 }
 
@@ -284,8 +287,9 @@ Figures measure(const std::string &self, const fs::path &input, const std::vecto
     }
     fs::remove(output);
     fs::remove(filtered);
-    return {median(cat),         median(loop),      median(filter), median(filterToCat), median(loopToCat),
-            median(filterToCatProcessor), peak};
+    return {
+        median(cat), median(loop), median(filter), median(filterToCat), median(loopToCat), median(filterToCatProcessor),
+        peak};
 }
 
 long baselineKibibytes(const fs::path &folder)
@@ -300,9 +304,9 @@ long baselineKibibytes(const fs::path &folder)
 
 void printRow(const char *name, std::size_t mebibytes, const Figures &figures, long baseline)
 {
-    std::printf("%-22s %6zu MiB %8.3f s %8.3f s %8.3f s %10.2f %9.2f %10.2f %10.1f MiB\n", name, mebibytes,
-                figures.cat, figures.loop, figures.filter, figures.filterToCat, figures.loopToCat,
-                figures.filterToCatProcessor, static_cast<double>(figures.filterPeakKibibytes - baseline) / 1024.0);
+    std::printf("%-22s %6zu MiB %8.3f s %8.3f s %8.3f s %10.2f %9.2f %10.2f %10.1f MiB\n", name, mebibytes, figures.cat,
+                figures.loop, figures.filter, figures.filterToCat, figures.loopToCat, figures.filterToCatProcessor,
+                static_cast<double>(figures.filterPeakKibibytes - baseline) / 1024.0);
 }
 
 int bench(const std::string &self, const Options &options)
