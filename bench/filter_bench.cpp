@@ -157,14 +157,16 @@ fs::path singleLine(const fs::path &path, std::size_t bytes)
     });
 }
 
-// The default list, then keywords of the same first byte up to kKeywordListLength.
+// Keywords of the same first byte as the default ones, then the default
+// ones, kKeywordListLength in all: a matcher that tried the keywords one by
+// one would try them all at every marker of the listing.
 fs::path longKeywordList(const fs::path &path)
 {
     std::string text;
-    for (const std::string &keyword : defaultKeywords())
-        text += keyword + "\n";
     for (std::size_t i = defaultKeywords().size(); i < kKeywordListLength; ++i)
         text += "\\K" + std::to_string(i) + ";\n";
+    for (const std::string &keyword : defaultKeywords())
+        text += keyword + "\n";
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
     return path;
 }
