@@ -121,11 +121,14 @@ public:
         for (std::size_t chunk = from / kChunk * kChunk; chunk < m_lines.size(); chunk += kChunk, from = chunk) {
             if (chunk != m_chunk) {
                 m_chunk = chunk;
-                m_bits = bitsOf(chunk);
+                m_lineFeeds = byteBits(m_lines.data() + chunk, std::min(kChunk, m_lines.size() - chunk), '\n');
             }
             const unsigned skipped = static_cast<unsigned>(from - chunk);
-            if (const std::uint64_t ahead = m_bits >> skipped << skipped)
-                return chunk + static_cast<std::size_t>(std::countr_zero(ahead));
+            for (std::uint64_t ahead = m_lineFeeds >> skipped << skipped; ahead != 0; ahead &= ahead - 1) {
+                const std::size_t lineFeed = chunk + static_cast<std::size_t>(std::countr_zero(ahead));
+                if (lineFeed == 0 || m_lines[lineFeed - 1] != '\r')
+                    return lineFeed;
+            }
         }
         return std::string_view::npos;
     }
@@ -133,18 +136,10 @@ public:
 private:
     static constexpr std::size_t kChunk = 64;
 
-    std::uint64_t bitsOf(std::size_t chunk) const
-    {
-        const char *bytes = m_lines.data() + chunk;
-        const std::size_t count = std::min(kChunk, m_lines.size() - chunk);
-        const std::uint64_t carriageReturnBefore =
-            byteBits(bytes, count, '\r') << 1 | std::uint64_t{chunk > 0 && bytes[-1] == '\r'};
-        return byteBits(bytes, count, '\n') & ~carriageReturnBefore;
-    }
-
     std::string_view m_lines;
+    // Of the chunk last looked at: a bit for each LF.
     std::size_t m_chunk = std::string_view::npos;
-    std::uint64_t m_bits = 0;
+    std::uint64_t m_lineFeeds = 0;
 };
 
 std::size_t startOfLine(std::string_view lines, std::size_t position)

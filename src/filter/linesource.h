@@ -7,7 +7,8 @@
 // dropped. A Ctrl-Z first on a line ends the input; later on, it ends its
 // line's text and the rest of that line is skipped, where a second Ctrl-Z
 // ends the input. After a line the input counts as ended when no byte is
-// left or the next byte is a Ctrl-Z.
+// left or the next byte is a Ctrl-Z. Lines that hold neither a Ctrl-Z nor a
+// lone CR may also be taken many at once, as they stand in the buffer.
 
 #include "platform/blockfiles.h"
 
