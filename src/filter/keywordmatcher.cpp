@@ -88,7 +88,7 @@ void KeywordMatcher::buildTrie(std::vector<Keyword> sorted)
         // A keyword that ends here sorts before the longer ones it begins.
         if (first != last && first->upperCased.size() == depth)
             m_nodes[node].keyword = (first++)->index;
-        m_nodes[node].firstChild = m_nodes.size();
+        std::size_t child = m_nodes.size();
         while (first != last) {
             const char next = first->upperCased[depth];
             const auto groupEnd =
@@ -97,6 +97,10 @@ void KeywordMatcher::buildTrie(std::vector<Keyword> sorted)
             pending.push_back({m_nodes.size(), first, groupEnd, depth + 1});
             m_nodes.emplace_back();
             first = groupEnd;
+        }
+        for (std::size_t word = 0; word < 4; ++word) {
+            m_nodes[node].firstChildOfWord[word] = child;
+            child += bitCount(m_nodes[node].nextBytes[word]);
         }
     }
 }
@@ -120,11 +124,8 @@ std::size_t KeywordMatcher::keywordAt(std::string_view text, std::size_t positio
         const std::uint64_t below = (std::uint64_t{1} << (next % 64)) - 1;
         if (!(here.nextBytes[word] >> (next % 64) & 1))
             return found;
-        // The child's rank among its siblings: the next bytes before this one.
-        std::size_t rank = bitCount(here.nextBytes[word] & below);
-        for (std::size_t before = 0; before < word; ++before)
-            rank += bitCount(here.nextBytes[before]);
-        node = here.firstChild + rank;
+        // After the children of the same word for the next bytes before this one.
+        node = here.firstChildOfWord[word] + bitCount(here.nextBytes[word] & below);
     }
 }
 

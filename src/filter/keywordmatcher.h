@@ -52,10 +52,11 @@ private:
         // The first listed of those that end here.
         std::size_t keyword = KeywordMatch::kNoKeyword;
         // One bit for each next byte, upper-cased, that some keyword goes on
-        // with; the children are in byte order from firstChild, so a step is
-        // found by counting bits, without a search.
+        // with, in four words of 64; the children are in byte order, those
+        // of each word from firstChildOfWord, so a step is found by counting
+        // bits, without a search.
         std::array<std::uint64_t, 4> nextBytes{};
-        std::size_t firstChild = 0;
+        std::array<std::size_t, 4> firstChildOfWord{};
     };
 
     void buildTrie(std::vector<Keyword> sorted);
