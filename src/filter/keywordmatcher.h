@@ -1,14 +1,18 @@
 #pragma once
 // Where a line starts: at the leftmost occurrence of any keyword, compared
 // with ASCII letters upper-cased (other bytes, accented letters included,
-// must be equal); at 0 when no keyword occurs. Empty keywords never occur.
-// Candidates are found by their first byte, so a line is scanned once or a
-// few times whatever the number of keywords.
+// must be equal); at 0 when no keyword occurs. Empty keywords never occur,
+// nor do keywords holding a CR, an LF or a Ctrl-Z, which no line holds.
+// Candidates are found by their first byte, so a text is scanned once
+// whatever the number of keywords; at a candidate, one walk down a trie of
+// the keywords finds all those that start there, so a long list costs a few
+// steps more, not one comparison per keyword.
 
 #include "text/textlist.h"
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,23 +38,63 @@ public:
     std::size_t lineStart(std::string_view line) const { return find(line).start; }
 
 private:
+    friend class KeywordSearch;
+
     struct Keyword
     {
         std::string upperCased;
         std::size_t index;
     };
 
-    KeywordMatch findBySearchingOneFirstByte(std::string_view line) const;
-    KeywordMatch findBySearchingFirstBytes(std::string_view line) const;
-    KeywordMatch findByTable(std::string_view line) const;
-    // The keyword found at position, or kNoKeyword.
-    std::size_t keywordAt(std::string_view line, std::size_t position) const;
+    // The keywords that begin with the bytes on the way from the root.
+    struct TrieNode
+    {
+        // The first listed of those that end here.
+        std::size_t keyword = KeywordMatch::kNoKeyword;
+        // One bit for each next byte, upper-cased, that some keyword goes on
+        // with, in four words of 64; the children are in byte order, those
+        // of each word from firstChildOfWord, so a step is found by counting
+        // bits, without a search.
+        std::array<std::uint64_t, 4> nextBytes{};
+        std::array<std::size_t, 4> firstChildOfWord{};
+    };
 
-    // Upper-cased keywords, grouped by their first byte, in list order.
-    std::array<std::vector<Keyword>, 256> m_keywordsByFirstByte;
-    // The line bytes that can begin a keyword: both cases of a letter.
+    void buildTrie(std::vector<Keyword> sorted);
+    // The first listed keyword found at position, or kNoKeyword.
+    std::size_t keywordAt(std::string_view text, std::size_t position) const;
+
+    std::vector<TrieNode> m_nodes;
+    // The text bytes that can begin a keyword: both cases of a letter.
     std::vector<char> m_firstBytes;
     std::array<bool, 256> m_beginsKeyword{};
+};
+
+// Finds the keywords of a text of many lines one after the other, each byte
+// looked at once: the text is searched from places that never go back.
+class KeywordSearch
+{
+public:
+    static constexpr std::size_t kNotFound = std::string_view::npos;
+
+    KeywordSearch(const KeywordMatcher &matcher, std::string_view text);
+
+    // The leftmost keyword at or after from (no less than the last from
+    // given); its start is kNotFound when there is none.
+    KeywordMatch next(std::size_t from);
+
+private:
+    // Up to this many distinct first bytes, one memchr each beats a
+    // byte-by-byte table walk.
+    static constexpr std::size_t kMostSearchedFirstBytes = 4;
+
+    std::size_t nextCandidate(std::size_t from);
+    std::size_t nextCandidateBySearching(std::size_t from);
+    std::size_t nextCandidateByTable(std::size_t from) const;
+
+    const KeywordMatcher &m_matcher;
+    std::string_view m_text;
+    // Of each first byte searched, its next place found so far.
+    std::array<std::size_t, kMostSearchedFirstBytes> m_nextFirstByte{};
 };
 
 } // namespace kova

@@ -28,6 +28,18 @@ void LineSink::writeLineThroughFullBlock(std::string_view line)
     endLine();
 }
 
+void LineSink::writeTextThroughFullBlocks(std::string_view text)
+{
+    while (text.size() > m_blockSize - m_used) {
+        const std::size_t room = m_blockSize - m_used;
+        text.copy(m_block.get() + m_used, room);
+        m_used += room;
+        text.remove_prefix(room);
+        flush();
+    }
+    writeText(text);
+}
+
 void LineSink::flush()
 {
     if (m_used == 0)

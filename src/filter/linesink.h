@@ -30,12 +30,20 @@ public:
         m_used += line.copy(m_block.get() + m_used, line.size());
         endLine();
     }
+    // Text whose lines already end with CR LF, as it is.
+    void writeText(std::string_view text)
+    {
+        if (text.size() > m_blockSize - m_used)
+            return writeTextThroughFullBlocks(text);
+        m_used += text.copy(m_block.get() + m_used, text.size());
+    }
     void flush();
     // Bytes handed to the writer so far.
     std::uint64_t bytesWritten() const { return m_bytesWritten; }
 
 private:
     void writeLineThroughFullBlock(std::string_view line);
+    void writeTextThroughFullBlocks(std::string_view text);
     void handOn(const char *data, std::size_t size);
     void endLine()
     {

@@ -28,6 +28,7 @@ std::string sizeText(std::size_t bytes)
 // No Ctrl-Z and every CR followed by LF. Written without early exit so that
 // the compiler vectorises it: one fast pass per block instead of two
 // searches per line.
+KOVA_EVERY_BYTE_LOOP
 bool isPlain(const char *begin, const char *end)
 {
     if (begin == end)
@@ -36,6 +37,19 @@ bool isPlain(const char *begin, const char *end)
     for (const char *c = begin; c + 1 < end; ++c)
         special |= static_cast<unsigned char>((c[0] == kCtrlZ) | ((c[0] == '\r') & (c[1] != '\n')));
     return !special && end[-1] != kCtrlZ && end[-1] != '\r';
+}
+
+// Just past the last byte that is a Ctrl-Z or a CR not known to stand before
+// LF, or null. Most blocks are plain and pass the fast test alone.
+const char *specialEnd(const char *begin, const char *end)
+{
+    if (isPlain(begin, end))
+        return nullptr;
+    for (const char *c = end; c != begin; --c) {
+        if (c[-1] == kCtrlZ || (c[-1] == '\r' && (c == end || *c != '\n')))
+            return c;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -65,6 +79,7 @@ std::string_view LineSource::readAnyLine()
     }
     const std::size_t lineEnd = stop ? static_cast<std::size_t>(stop - m_buffer.get()) : m_end;
     refuseLineLongerThanTheLimit(lineEnd - m_begin);
+    const bool plain = unreadIsPlain();
     char *begin = m_buffer.get() + m_begin;
     m_begin = stop ? lineEnd + 1 : lineEnd;
     if (stop && *stop == kCtrlZ) {
@@ -72,7 +87,18 @@ std::string_view LineSource::readAnyLine()
         m_stoppedByCtrlZ = stop == begin;
         m_restOfLineToSkip = stop != begin;
     }
-    return withoutCarriageReturns(begin, m_buffer.get() + lineEnd);
+    return withoutCarriageReturns(begin, m_buffer.get() + lineEnd, plain);
+}
+
+std::string_view LineSource::plainLines() const
+{
+    if (!unreadIsPlain() || m_begin == m_end)
+        return {};
+    const char *begin = m_buffer.get() + m_begin;
+    const void *lastLineFeed = ::memrchr(begin, '\n', m_end - m_begin);
+    if (!lastLineFeed)
+        return {};
+    return {begin, static_cast<std::size_t>(static_cast<const char *>(lastLineFeed) - begin) + 1};
 }
 
 bool LineSource::atEndOfAnyInput()
@@ -90,17 +116,16 @@ bool LineSource::readBlock()
 {
     if (m_inputExhausted)
         return false;
-    const std::size_t unread = m_end - m_begin;
     moveUnreadToFront();
     const std::size_t count = m_reader.read(m_buffer.get() + m_end, m_blockSize);
     if (count == 0) {
         m_inputExhausted = true;
         return false;
     }
-    // Only the new bytes are looked at, so a long line costs one pass: unread
-    // plain bytes end with neither CR nor Ctrl-Z, and the others leave the
-    // line on the careful path anyway.
-    m_plain = (unread == 0 || m_plain) && isPlain(m_buffer.get() + m_end, m_buffer.get() + m_end + count);
+    // Only the new bytes are looked at, so a long line costs one pass: a CR
+    // last in the bytes before them already counts as special.
+    if (const char *special = specialEnd(m_buffer.get() + m_end, m_buffer.get() + m_end + count))
+        m_specialEnd = static_cast<std::size_t>(special - m_buffer.get());
     m_end += count;
     m_bytesRead += count;
     return true;
@@ -116,11 +141,13 @@ void LineSource::moveUnreadToFront()
     if (m_capacity < needed) {
         m_capacity = std::max(needed, std::min(2 * m_capacity, m_maxLineLength + m_blockSize));
         auto larger = std::make_unique_for_overwrite<char[]>(m_capacity);
+        platform::adviseLargePages(larger.get(), m_capacity);
         std::memcpy(larger.get(), m_buffer.get() + m_begin, unread);
         m_buffer = std::move(larger);
     } else if (m_begin > 0) {
         std::memmove(m_buffer.get(), m_buffer.get() + m_begin, unread);
     }
+    m_specialEnd = m_specialEnd > m_begin ? m_specialEnd - m_begin : 0;
     m_begin = 0;
     m_end = unread;
 }
@@ -131,7 +158,7 @@ const char *LineSource::findLineStop(std::size_t from) const
     const char *begin = m_buffer.get() + from;
     const char *end = m_buffer.get() + m_end;
     const char *lineFeed = findByte(begin, end, '\n');
-    if (m_plain)
+    if (from >= m_specialEnd)
         return lineFeed;
     const char *ctrlZ = findByte(begin, lineFeed ? lineFeed : end, kCtrlZ);
     return ctrlZ ? ctrlZ : lineFeed;
@@ -146,11 +173,11 @@ void LineSource::refuseLineLongerThanTheLimit(std::size_t length) const
 }
 
 // In place: the line's bytes are read and will not be looked at again.
-std::string_view LineSource::withoutCarriageReturns(char *begin, char *end) const
+std::string_view LineSource::withoutCarriageReturns(char *begin, char *end, bool plain) const
 {
     if (end > begin && end[-1] == '\r')
         --end;
-    if (!m_plain)
+    if (!plain)
         end = std::remove(begin, end, '\r');
     return {begin, static_cast<std::size_t>(end - begin)};
 }

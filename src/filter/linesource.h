@@ -7,7 +7,8 @@
 // dropped. A Ctrl-Z first on a line ends the input; later on, it ends its
 // line's text and the rest of that line is skipped, where a second Ctrl-Z
 // ends the input. After a line the input counts as ended when no byte is
-// left or the next byte is a Ctrl-Z.
+// left or the next byte is a Ctrl-Z. Lines that hold neither a Ctrl-Z nor a
+// lone CR may also be taken many at once, as they stand in the buffer.
 
 #include "platform/blockfiles.h"
 
@@ -17,6 +18,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+// For the loops that look at every byte: also built for AVX2, which the
+// processor's loader picks when it has it.
+#if defined(__x86_64__) && defined(__ELF__)
+#define KOVA_EVERY_BYTE_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define KOVA_EVERY_BYTE_LOOP
+#endif
 
 namespace kova {
 
@@ -40,7 +49,7 @@ public:
     {
         ++m_lineNumber;
         // Inline for the usual line: whole in the buffer, in plain bytes.
-        if (m_plain) {
+        if (unreadIsPlain()) {
             const char *begin = m_buffer.get() + m_begin;
             const void *lineFeed = std::memchr(begin, '\n', m_end - m_begin);
             const char *end = static_cast<const char *>(lineFeed);
@@ -54,6 +63,17 @@ public:
         return readAnyLine();
     }
 
+    // The unread lines whole in the buffer, when they are plain: no Ctrl-Z,
+    // no CR but before LF; each ends with its LF. Empty when there are none.
+    // Lets a caller handle many lines at once; valid until the next call.
+    std::string_view plainLines() const;
+    // Counts the first lines of plainLines(), bytes in all, as read.
+    void skipPlainLines(std::size_t bytes, std::size_t lines)
+    {
+        m_begin += bytes;
+        m_lineNumber += lines;
+    }
+
     // Lines given out so far, and bytes taken from the reader.
     std::size_t linesRead() const { return m_lineNumber; }
     std::uint64_t bytesRead() const { return m_bytesRead; }
@@ -61,17 +81,19 @@ public:
     bool atEnd()
     {
         // Plain bytes hold no Ctrl-Z: any byte left is a next line.
-        return !(m_plain && m_begin < m_end) && atEndOfAnyInput();
+        return !(unreadIsPlain() && m_begin < m_end) && atEndOfAnyInput();
     }
 
 private:
+    // Plain, and no Ctrl-Z read before them still acting on them.
+    bool unreadIsPlain() const { return m_begin >= m_specialEnd && !m_restOfLineToSkip && !m_stoppedByCtrlZ; }
     std::string_view readAnyLine();
     bool atEndOfAnyInput();
     bool readBlock();
     void moveUnreadToFront();
     const char *findLineStop(std::size_t from) const;
     void refuseLineLongerThanTheLimit(std::size_t length) const;
-    std::string_view withoutCarriageReturns(char *begin, char *end) const;
+    std::string_view withoutCarriageReturns(char *begin, char *end, bool plain) const;
     void skipRestOfLine();
 
     BlockReader m_reader;
@@ -83,9 +105,10 @@ private:
     // Unread bytes are m_buffer[m_begin, m_end).
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
-    // The unread bytes hold no Ctrl-Z and no CR but before LF, as in most
-    // inputs: one search for LF then finds a line and its text.
-    bool m_plain = true;
+    // Just past the last byte in the buffer that is a Ctrl-Z or a CR not
+    // known to stand before LF; 0 when there is none. From there on the bytes
+    // are plain, as in most inputs: one search for LF finds a line and its text.
+    std::size_t m_specialEnd = 0;
     bool m_inputExhausted = false;
     bool m_restOfLineToSkip = false;
     bool m_stoppedByCtrlZ = false;

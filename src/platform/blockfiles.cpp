@@ -3,7 +3,9 @@
 #include "text/exceptions.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +35,22 @@ BlockWriter descriptorWriter(int descriptor, std::string name)
     return [descriptor, name = std::move(name)](const char *data, std::size_t size) {
         writeAll(descriptor, data, size, name);
     };
+}
+
+void adviseLargePages(char *buffer, std::size_t size)
+{
+#ifdef MADV_HUGEPAGE
+    // Only whole large pages inside the buffer can be backed so.
+    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(buffer);
+    const std::uintptr_t begin = (start + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t end = (start + size) & ~(kLargePage - 1);
+    if (begin < end)
+        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)buffer;
+    (void)size;
+#endif
 }
 
 InputFile::InputFile(std::string path)

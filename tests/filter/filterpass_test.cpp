@@ -63,6 +63,20 @@ const FilterCase kFilterCases[] = {
      kKeywords, "a\r\n" + kLongText + "\r\nbb\r\n\\ROUT: " + kLongText + "\r\nc\r\n"},
     {"LongLinesInARow", kLongText + "\n" + kLongText + "\r\n" + kLongText, kKeywords,
      kLongText + "\r\n" + kLongText + "\r\n" + kLongText + "\r\n"},
+    // Many short lines: blocks hold several whole lines, which go at once,
+    // and end inside the others. The byte at index 6 ends a 7-byte block.
+    {"MixedLineEndsAroundKeywords", "a\r\nb\n\nx \\ROUT: c\n\r\ny \\titre; d\r\n\\ROUT: e\nf\r\ng", kKeywords,
+     "a\r\nb\r\n\r\n\\ROUT: c\r\n\r\n\\titre; d\r\n\\ROUT: e\r\nf\r\ng\r\n"},
+    {"KeywordFirstBytesAtBlockEdges", "ab\nab\\x\nabcde\\ROUT: a\n\\\\ROUT: b\r\nx\\\nx \\", kKeywords,
+     "ab\r\nab\\x\r\n\\ROUT: a\r\n\\ROUT: b\r\nx\\\r\nx \\\r\n"},
+    {"CarriageReturnLastInABlock", "abc\r\nd\r\nef\r\nabcdefgh\rij \\ROUT: k\r\nl\n", kKeywords,
+     "abc\r\nd\r\nef\r\n\\ROUT: k\r\nl\r\n"},
+    {"CtrlZRightAfterABlockEdge", "abc\r\nde\x1A" "fg \\ROUT:\nh \\ROUT: i\nabcde\n\x1Axyz\n", kKeywords,
+     "abc\r\nde\r\n\\ROUT: i\r\nabcde\r\n"},
+    {"RestAfterCtrlZIsSkippedAmongPlainLines", "ab\x1A \\ROUT: c\nd \\ROUT: e\nf\n", kKeywords,
+     "ab\r\n\\ROUT: e\r\nf\r\n"},
+    {"KeywordsWithALineEndOrCtrlZAreNeverFound", "xA\r\nyB\nzC\x1A\nw D\n", TextList{"A\r", "B\n", "C\x1A", "D"},
+     "xA\r\nyB\r\nzC\r\nD\r\n"},
 };
 
 class FilterLines : public testing::TestWithParam<std::tuple<FilterCase, std::size_t, std::size_t>>

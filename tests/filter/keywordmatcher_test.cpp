@@ -28,6 +28,16 @@ using namespace std::string_literals;
 // the line with its table.
 const TextList kManyFirstBytes{"alpha", "BRAVO", "charlie", "\\ROUT:", "Echo", "foxtrot", "ZULU"};
 
+// Many keywords of one first byte, "\K0;" to "\K19999;", then "\K1".
+TextList longList()
+{
+    TextList keywords;
+    for (int i = 0; i < 20000; ++i)
+        keywords.append("\\K" + std::to_string(i) + ";");
+    keywords.append("\\K1");
+    return keywords;
+}
+
 const Case kCases[] = {
     {"KeywordCutsWhatStandsBefore", {"\\ROUT:"}, "   MOV A,B   ; \\ROUT: Init port", "\\ROUT: Init port", 0},
     {"LineWithoutKeywordIsKept", {"\\ROUT:"}, "LABEL1: NOP", "LABEL1: NOP"},
@@ -52,6 +62,10 @@ const Case kCases[] = {
     {"ShorterListedFirstAtOnePlace", {"\\R", "\\ROUT:"}, "x \\ROUT: y", "\\ROUT: y", 0},
     {"SameKeywordTwiceCountsTheFirst", {"\\B:", "\\b:"}, "x \\B: y", "\\B: y", 0},
     {"SeveralFirstBytesTellTheirKeyword", {"Init", "PORT", "\\R"}, "mov \\r port", "\\r port", 2},
+    {"LongListFindsItsKeyword", longList(), "x \\k12345; y", "\\k12345; y", 12345},
+    {"LongListFindsTheShortKeywordListedLast", longList(), "x \\K12 \\K1", "\\K12 \\K1", 20000},
+    {"LongListWithoutKeyword", longList(), "x \\K2a; \\k", "x \\K2a; \\k"},
+    {"KeywordsWithALineEndAreLeftOut", {"A\r", "\\B:\n", "\\B:"}, "A\r \\B:\n", "\\B:\n", 2},
 };
 
 class KeywordCutting : public testing::TestWithParam<Case>

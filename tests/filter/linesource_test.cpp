@@ -117,6 +117,38 @@ TEST(LineSource, ShortReadsLikeAPipeGiveTheSameLines)
     EXPECT_EQ(linesOf("first\r\nsecond\nthird\r\n", kBlockSize, 2), expected);
 }
 
+// Whole plain lines in the buffer may be taken at once; the lines before and
+// after a lone CR or a Ctrl-Z still go so.
+TEST(LineSource, PlainLinesAroundASpecialByteAreTakenAtOnce)
+{
+    LineSource source(memoryReader("ab\nc\rd\ne\x1A" "f\ng\r\nh\ni", kBlockSize));
+    const auto readLine = [&source] {
+        const std::string line(source.readLine());
+        EXPECT_FALSE(source.atEnd());
+        return line;
+    };
+    EXPECT_EQ(readLine(), "ab");
+    EXPECT_EQ(source.plainLines(), "");
+    EXPECT_EQ(readLine(), "cd");
+    EXPECT_EQ(source.plainLines(), "");
+    EXPECT_EQ(readLine(), "e");
+    EXPECT_EQ(source.plainLines(), "g\r\nh\n");
+    source.skipPlainLines(5, 2);
+    EXPECT_EQ(source.plainLines(), "");
+    EXPECT_EQ(source.readLine(), "i");
+    EXPECT_TRUE(source.atEnd());
+    EXPECT_EQ(source.linesRead(), 6u);
+}
+
+// The special byte is left behind when the unread bytes move to the front.
+TEST(LineSource, PlainLinesComeBackInTheNextBlock)
+{
+    LineSource source(memoryReader("a\rb\ncd\ne", 4), 4);
+    EXPECT_EQ(source.readLine(), "ab");
+    EXPECT_FALSE(source.atEnd());
+    EXPECT_EQ(source.plainLines(), "cd\n");
+}
+
 // Lines around the limit, here 10 bytes, through every block size.
 struct LimitCase
 {

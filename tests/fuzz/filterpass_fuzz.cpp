@@ -4,8 +4,8 @@
 // later on it ends its line's text and the rest of that line is skipped (a
 // second Ctrl-Z there ends the input); a line starts at the leftmost keyword
 // found, ASCII case ignored; every line written ends with CR LF, and at least
-// one line is written. A line is cut when its start is past its first byte,
-// and counts for the first listed keyword found there.
+// one line is written, each line read once. A line is cut when its start is
+// past its first byte, and counts for the first listed keyword found there.
 // Input: the source block size, the sink block size (0xFF: the real size of
 // 1 MiB), the largest read, the keyword count, that many keywords each ended
 // by a NUL byte, then the text.
@@ -76,13 +76,15 @@ std::vector<std::string> modelLines(std::string_view text)
 struct Filtered
 {
     std::string text;
+    std::size_t lines = 0;
     CutCounts cut;
 };
 
 Filtered modelFilter(std::string_view text, const std::vector<std::string> &keywords)
 {
-    Filtered filtered{"", {0, std::vector<std::size_t>(keywords.size())}};
-    for (const std::string &line : modelLines(text)) {
+    const std::vector<std::string> lines = modelLines(text);
+    Filtered filtered{"", lines.size(), {0, std::vector<std::size_t>(keywords.size())}};
+    for (const std::string &line : lines) {
         const KeywordMatch match = modelLineStart(line, keywords);
         if (match.start > 0) {
             ++filtered.cut.lines;
@@ -119,6 +121,7 @@ Filtered realFilter(std::string_view text, const std::vector<std::string> &keywo
     LineSource source(textReader(text, largestRead), sourceBlock);
     LineSink sink([&filtered](const char *data, std::size_t size) { filtered.text.append(data, size); }, sinkBlock);
     filtered.cut = filterLines(source, KeywordMatcher(TextList(keywords)), sink, keywords.size());
+    filtered.lines = source.linesRead();
     return filtered;
 }
 
@@ -138,6 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const Filtered real = realFilter(text, keywords, sourceBlock, sinkBlock, largestRead);
     const Filtered model = modelFilter(text, keywords);
     expectEqual(real.text, model.text, "the filtered text equals the model's");
+    expect(real.lines == model.lines, "every line is read once");
     expect(real.cut.lines == model.cut.lines && real.cut.byKeyword == model.cut.byKeyword,
            "the cut lines are counted as the model counts them");
     return 0;
