@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 
+class QGroupBox;
 class QWidget;
 
 namespace kova::ui {
@@ -30,6 +31,9 @@ void placeWindow(QWidget *window, int left, int top, int outerWidth, int outerHe
 QFont legacyFont(int designPixelHeight);
 
 void setBackground(QWidget *widget, const QColor &colour);
+// A group box of that colour whose title sits on its frame line, the line
+// broken behind it, so the frame stays clear of the controls placed below.
+void setGroupColour(QGroupBox *group, const QColor &colour);
 // Label text.
 void setTextColour(QWidget *widget, const QColor &colour);
 // Edit fields and text areas.
