@@ -79,7 +79,8 @@ void runWithoutDisplay(kova::ui::TForm1 &mainWindow, bool &leftOpen)
             return;
         leftOpen = true;
         printError(QStringLiteral("pas d'affichage pour laisser la fenêtre ouverte, fin du programme"));
-        mainWindow.close();
+        // Nobody closed the window: its options are not stored as on a user's close.
+        QCoreApplication::quit();
     });
 }
 

@@ -256,13 +256,21 @@ bool TForm1::event(QEvent *event)
 void TForm1::closeEvent(QCloseEvent *event)
 {
     stopJob();
-    if (event->spontaneous() && !runGuarded(this, [this] { storeOptions(); })) {
+    if (!m_closingByProgram && !runGuarded(this, [this] { storeOptions(); })) {
         event->ignore();
         return;
     }
     QWidget::closeEvent(event);
     if (event->isAccepted())
         emit closed();
+}
+
+// "FIN" and the automatic run, which have stored what they had to.
+void TForm1::closeByProgram()
+{
+    m_closingByProgram = true;
+    close();
+    m_closingByProgram = false;
 }
 
 void TForm1::setKeywordEditor(QWidget *editor)
@@ -383,7 +391,7 @@ void TForm1::endActivation()
 {
     m_statusLine->whenIdle([this] {
         if (m_autoRun)
-            close();
+            closeByProgram();
         emit activationHandled();
     });
 }
@@ -490,7 +498,7 @@ void TForm1::Button4Click()
     stopJob();
     ShowStatus("Fin du programme", 1000);
     storeOptions();
-    m_statusLine->whenIdle([this] { close(); });
+    m_statusLine->whenIdle([this] { closeByProgram(); });
 }
 
 void TForm1::storeOptions()

@@ -131,6 +131,7 @@ private:
     using FolderOption = std::optional<std::string> WindowOptions::*;
     void saveDefaultFolder(const QLineEdit *folderField, FolderOption folder);
     void storeOptions();
+    void closeByProgram();
 
     void startJob(std::unique_ptr<Job> job, bool autoRun);
     void jobEnded();
@@ -143,6 +144,7 @@ private:
     TextList m_keywords;
     std::vector<std::string> m_parameters;
     bool m_autoRun = false;
+    bool m_closingByProgram = false;
     StatusLine *m_statusLine = nullptr;
     std::unique_ptr<JobThread> m_job;
     // The automatic run's state when the running job started.
