@@ -154,9 +154,10 @@ void TForm1::placeControls()
 void TForm1::styleControls()
 {
     setBackground(this, kWindowColour);
-    setGroupColour(GroupBox1, kMoneyGreen);
-    setGroupColour(GroupBox2, kMoneyGreen);
-    setGroupColour(GroupBox3, palette().color(QPalette::Base));
+    useFormStyle(this);
+    setBackground(GroupBox1, kMoneyGreen);
+    setBackground(GroupBox2, kMoneyGreen);
+    setBackground(GroupBox3, palette().color(QPalette::Base));
 
     for (QLineEdit *field : {Edit1, Edit2, static_cast<QLineEdit *>(Edit3), Edit4}) {
         field->setFrame(false);

@@ -22,6 +22,8 @@ constexpr int kFrameWidth = 8;
 constexpr int kFrameHeight = 34;
 // Where a group box's title starts on its frame line.
 constexpr int kTitleIndent = 6;
+// Between a check box and its caption.
+constexpr int kCheckBoxSpacing = 4;
 
 double screenScale()
 {
@@ -29,10 +31,20 @@ double screenScale()
     return screen ? screen->logicalDotsPerInch() / kDesignDpi : 1.0;
 }
 
-// The title of a group box on its frame line, the line broken behind it.
-class GroupTitleStyle : public QProxyStyle
+// The look the forms were designed in: a group box's title sits on its frame
+// line, the line broken behind it, so the frame runs above the controls
+// placed below the title; a check box's caption starts close to its box, so
+// the captions fit the widths the design gives them.
+class FormStyle : public QProxyStyle
 {
 public:
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_CheckBoxLabelSpacing)
+            return scaled(kCheckBoxSpacing);
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl part,
                          const QWidget *widget) const override
     {
@@ -117,11 +129,15 @@ void setBackground(QWidget *widget, const QColor &colour)
     widget->setAutoFillBackground(true);
 }
 
-void setGroupColour(QGroupBox *group, const QColor &colour)
+void useFormStyle(QWidget *form)
 {
-    setBackground(group, colour);
-    static GroupTitleStyle style;
-    group->setStyle(&style);
+    // Created after the controls, it goes after them.
+    auto *style = new FormStyle;
+    style->setParent(form);
+    // A style reaches no child by itself.
+    form->setStyle(style);
+    for (QWidget *control : form->findChildren<QWidget *>())
+        control->setStyle(style);
 }
 
 void setTextColour(QWidget *widget, const QColor &colour)
