@@ -6,6 +6,8 @@
 #include "support/casename.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QStyleOptionComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QImage>
@@ -211,6 +213,40 @@ TEST_F(InputTest, KeywordsButtonBringsTheEditorBackAboveTheWindow)
 
     EXPECT_TRUE(QTest::qWaitForWindowActive(editor.get()));
     EXPECT_EQ(editor->Memo1->toPlainText(), QStringLiteral("\\EDITED;")) << "not reloaded";
+}
+
+// Without its name and type rows the folder chooser keeps the width they gave
+// its folder list, so a long path shows whole instead of cut in its middle.
+TEST_F(InputTest, FolderChooserShowsALongPathWhole)
+{
+    const std::string folder = path(QStringLiteral("listings/src"));
+    writeFile(folder + "/prog.lst", "x\r\n");
+    start({folder + "/prog.lst", "NOSTART"});
+    showActive();
+    const QString shown = QString::fromStdString(folder);
+    int needed = 0;
+    int room = 0;
+    onNextModalDialog([&](QWidget *dialog) {
+        auto *folders = dialog->findChild<QComboBox *>(QStringLiteral("lookInCombo"));
+        QStyleOptionComboBox option;
+        option.initFrom(folders);
+        const auto roomOf = [&] {
+            option.rect = folders->rect();
+            return folders->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, folders)
+                       .width() -
+                folders->iconSize().width() - 4;
+        };
+        const auto *nameField = dialog->findChild<QWidget *>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !nameField->isVisible(); }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        needed = folders->fontMetrics().horizontalAdvance(shown);
+        room = roomOf();
+        qobject_cast<QDialog *>(dialog)->reject();
+    });
+
+    QTest::mouseClick(window->Button3, Qt::LeftButton);
+
+    EXPECT_GE(room, needed);
 }
 
 TEST_F(InputTest, CloseBoxStoresTheOptionsAsFinDoes)
