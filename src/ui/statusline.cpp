@@ -1,8 +1,10 @@
 #include "ui/statusline.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace kova::ui {
@@ -95,7 +97,9 @@ void StatusLine::display(const QString &text)
 void StatusLine::fit()
 {
     const int margins = m_label->width() - m_label->contentsRect().width();
-    const int textWidth = m_label->fontMetrics().horizontalAdvance(m_label->text()) + margins;
+    // Rounded up: a width one fraction short would wrap the last word.
+    const int textWidth =
+        static_cast<int>(std::ceil(QFontMetricsF(m_label->font()).horizontalAdvance(m_label->text()))) + 1 + margins;
     const int width = std::min(textWidth, m_maxWidth);
     m_label->resize(width, std::max(m_height, m_label->heightForWidth(width)));
 }

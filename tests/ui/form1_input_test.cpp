@@ -117,6 +117,9 @@ TEST_P(StatusMessage, ShowsWhole)
     EXPECT_TRUE(line->contentsRect().contains(needed))
         << "needs " << needed.width() << "x" << needed.height() << ", has " << line->contentsRect().width() << "x"
         << line->contentsRect().height();
+    if (line->fontMetrics().horizontalAdvance(line->text()) < line->width())
+        EXPECT_EQ(line->heightForWidth(line->width()), line->heightForWidth(QWIDGETSIZE_MAX))
+            << "a text that fits one line is not wrapped";
     EXPECT_LT(line->geometry().right(), window->Button2->x());
     EXPECT_LT(line->geometry().bottom(), window->GroupBox3->y());
 }
