@@ -5,6 +5,7 @@
 
 #include "support/casename.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QStyleOptionComboBox>
@@ -210,11 +211,11 @@ TEST_F(InputTest, KeywordsButtonBringsTheEditorBackAboveTheWindow)
         << "the window manager keeps the editor above the main window";
     editor->Memo1->setPlainText(QStringLiteral("\\EDITED;"));
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }));
 
     QTest::mouseClick(window->Button7, Qt::LeftButton);
 
-    EXPECT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == editor.get(); }));
     EXPECT_EQ(editor->Memo1->toPlainText(), QStringLiteral("\\EDITED;")) << "not reloaded";
 }
 

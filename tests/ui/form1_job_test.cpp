@@ -215,7 +215,8 @@ TEST_F(JobTest, ActivationOfAnAutomaticJobEndsOnlyWithTheJob)
     window->show();
 
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->jobRunning(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Label2->text().startsWith(QStringLiteral("Traitement en cours")); }))
+        << "the job runs past its first message";
     EXPECT_FALSE(activationHandled) << "a window without display would close in the middle of the pass";
 
     m_pipe->stop();
