@@ -437,10 +437,7 @@ void TForm1::startJob(std::unique_ptr<Job> job, bool autoRun)
 
 void TForm1::jobEnded()
 {
-    const std::unique_ptr<JobThread> ended = std::move(m_job);
-    setJobControlsEnabled(true);
-    m_progressTimer.stop();
-    m_statusLine->setLasting(QString());
+    const std::unique_ptr<JobThread> ended = takeJob();
     runGuarded(this, [&] { finishJob(*ended, m_jobAutoRun); });
     if (std::exchange(m_jobOfActivation, false))
         endActivation();
@@ -450,13 +447,19 @@ void TForm1::finishJob(JobThread &ended, bool autoRun)
 {
     if (ended.job().end(ended.failure()) == JobOutcome::Refused)
         return;
-    m_autoRun = autoRun;
-    if (CheckBox2->isChecked()) {
-        // The window stays open, automatic run or not, when "FIN" fails.
-        m_autoRun = false;
+    // A "FIN" that fails leaves the automatic run off: the window stays open.
+    if (CheckBox2->isChecked())
         Button4Click();
-        m_autoRun = autoRun;
-    }
+    m_autoRun = autoRun;
+}
+
+// The running job's thread, taken from the window, which takes input again.
+std::unique_ptr<JobThread> TForm1::takeJob()
+{
+    setJobControlsEnabled(true);
+    m_progressTimer.stop();
+    m_statusLine->setLasting(QString());
+    return std::move(m_job);
 }
 
 // Cancels a running pass and waits for its thread: the destination stays as
@@ -465,11 +468,8 @@ void TForm1::stopJob()
 {
     if (!m_job)
         return;
-    m_job.reset();
     m_jobOfActivation = false;
-    setJobControlsEnabled(true);
-    m_progressTimer.stop();
-    m_statusLine->setLasting(QString());
+    takeJob().reset();
 }
 
 void TForm1::showProgress()

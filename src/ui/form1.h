@@ -136,6 +136,7 @@ private:
     void startJob(std::unique_ptr<Job> job, bool autoRun);
     void jobEnded();
     void finishJob(JobThread &ended, bool autoRun);
+    std::unique_ptr<JobThread> takeJob();
     void stopJob();
     void showProgress();
     void setJobControlsEnabled(bool enabled);

@@ -118,9 +118,10 @@ TEST_P(StatusMessage, ShowsWhole)
     EXPECT_TRUE(line->contentsRect().contains(needed))
         << "needs " << needed.width() << "x" << needed.height() << ", has " << line->contentsRect().width() << "x"
         << line->contentsRect().height();
-    if (line->fontMetrics().horizontalAdvance(line->text()) < line->width())
+    if (line->fontMetrics().horizontalAdvance(line->text()) < line->width()) {
         EXPECT_EQ(line->heightForWidth(line->width()), line->heightForWidth(QWIDGETSIZE_MAX))
             << "a text that fits one line is not wrapped";
+    }
     EXPECT_LT(line->geometry().right(), window->Button2->x());
     EXPECT_LT(line->geometry().bottom(), window->GroupBox3->y());
 }
@@ -162,9 +163,10 @@ TEST_F(InputTest, EveryCaptionFitsItsControl)
             << control->objectName().toStdString();
     }
     for (const QLabel *label : window->findChildren<QLabel *>()) {
-        if (label->window() == window.get() && label != window->Label2)
+        if (label->window() == window.get() && label != window->Label2) {
             EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
                 << label->objectName().toStdString();
+        }
     }
 }
 
@@ -194,9 +196,10 @@ TEST_F(InputTest, GroupFramesRunAboveTheirControls)
         const int top = frameTop(group);
         ASSERT_GE(top, 0) << group->objectName().toStdString();
         for (const QWidget *control : group->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-            if (control->isVisible())
+            if (control->isVisible()) {
                 EXPECT_GT(control->y(), top) << group->objectName().toStdString() << " frame crosses "
                                              << control->objectName().toStdString();
+            }
         }
     }
 }
