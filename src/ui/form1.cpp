@@ -419,8 +419,7 @@ void TForm1::Button2Click()
     // automatic run stays off and the window open, so a failure never passes
     // for a finished job.
     const bool autoRun = std::exchange(m_autoRun, false);
-    const JobRequest request{textOf(Edit1), textOf(Edit3), textOf(Edit2), textOf(Edit4),
-                             CheckBox1->isChecked()};
+    const JobRequest request{textOf(Edit1), textOf(Edit3), textOf(Edit2), textOf(Edit4), CheckBox1->isChecked()};
     auto job = std::make_unique<Job>(request, m_keywords, *this);
     if (job->begin())
         startJob(std::move(job), autoRun);
@@ -482,8 +481,8 @@ void TForm1::showProgress()
 // busy cursor says why, and Escape cancels it.
 void TForm1::setJobControlsEnabled(bool enabled)
 {
-    for (QWidget *control : std::initializer_list<QWidget *>{GroupBox1, GroupBox2, Button2, CheckBox1, JvEdit4,
-                                                             JvEdit5, Button7})
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{GroupBox1, GroupBox2, Button2, CheckBox1, JvEdit4, JvEdit5, Button7})
         control->setEnabled(enabled);
     m_cancelShortcut->setEnabled(!enabled);
     if (enabled)

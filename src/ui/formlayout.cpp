@@ -1,14 +1,14 @@
 #include "ui/formlayout.h"
 
-#include <qdrawutil.h>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QProxyStyle>
-#include <QStyleOptionGroupBox>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QScreen>
+#include <QStyleOptionGroupBox>
 #include <QWidget>
+#include <qdrawutil.h>
 
 #include <algorithm>
 #include <cmath>

@@ -149,13 +149,13 @@ TEST_P(QtDialogLanguage, FollowsTheLocaleOrElseFrench)
     delete translator;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Locales, QtDialogLanguage,
-    testing::Values(LanguageCase{"French", QLocale(QLocale::French, QLocale::Canada), "Annuler"},
-                    LanguageCase{"German", QLocale(QLocale::German, QLocale::Germany), "Abbrechen"},
-                    LanguageCase{"WithoutCatalogue", QLocale(QLocale::Esperanto), "Annuler"},
-                    LanguageCase{"PlainC", QLocale::c(), "Annuler"}),
-    [](const testing::TestParamInfo<LanguageCase> &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Locales, QtDialogLanguage,
+                         testing::Values(LanguageCase{"French", QLocale(QLocale::French, QLocale::Canada), "Annuler"},
+                                         LanguageCase{"German", QLocale(QLocale::German, QLocale::Germany),
+                                                      "Abbrechen"},
+                                         LanguageCase{"WithoutCatalogue", QLocale(QLocale::Esperanto), "Annuler"},
+                                         LanguageCase{"PlainC", QLocale::c(), "Annuler"}),
+                         [](const testing::TestParamInfo<LanguageCase> &row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace kova::ui

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QStyleOptionComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QImage>
@@ -18,6 +17,7 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QWindow>
 
@@ -58,7 +58,7 @@ TEST_P(EnterOnAButton, ClicksIt)
 {
     start();
     showActive();
-    window->Button7->click();  // the editor's button is reached in its own window
+    window->Button7->click(); // the editor's button is reached in its own window
     QPushButton *button = GetParam().button(*window, *editor);
     button->window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(button->window()));
@@ -78,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"LancerKeypad", [](TForm1 &w, TForm2 &) { return w.Button2; }, Qt::Key_Enter, Qt::KeypadModifier},
         ButtonCase{"Fin", [](TForm1 &w, TForm2 &) { return w.Button4; }, Qt::Key_Return, Qt::NoModifier},
         ButtonCase{"SourceExplorer", [](TForm1 &w, TForm2 &) { return w.Button1; }, Qt::Key_Return, Qt::NoModifier},
-        ButtonCase{"DestinationExplorer", [](TForm1 &w, TForm2 &) { return w.Button3; }, Qt::Key_Enter, Qt::KeypadModifier},
+        ButtonCase{"DestinationExplorer", [](TForm1 &w, TForm2 &) { return w.Button3; }, Qt::Key_Enter,
+                   Qt::KeypadModifier},
         ButtonCase{"SourceDefault", [](TForm1 &w, TForm2 &) { return w.Button5; }, Qt::Key_Return, Qt::NoModifier},
         ButtonCase{"DestinationDefault", [](TForm1 &w, TForm2 &) { return w.Button6; }, Qt::Key_Return, Qt::NoModifier},
         ButtonCase{"MotsClefs", [](TForm1 &w, TForm2 &) { return w.Button7; }, Qt::Key_Return, Qt::NoModifier},
@@ -111,8 +112,7 @@ TEST_P(StatusMessage, ShowsWhole)
 
     // After the refusal of the automatic run that the activation started.
     const QLabel *line = window->Label2;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return line->text() == GetParam().message; }))
-        << line->text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return line->text() == GetParam().message; })) << line->text().toStdString();
     ASSERT_TRUE(line->isVisible());
     const QRect needed = line->fontMetrics().boundingRect(line->contentsRect(), Qt::TextWordWrap, line->text());
     EXPECT_TRUE(line->contentsRect().contains(needed))
@@ -128,21 +128,21 @@ TEST_P(StatusMessage, ShowsWhole)
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, StatusMessage,
-    ::testing::Values(
-        StatusCase{"DestinationExplorerFirst", [](TForm1 &w) { QTest::mouseClick(w.Button3, Qt::LeftButton); },
-                   QStringLiteral("Sélectionez en premier le fichier source")},
-        StatusCase{"DefaultFolderMissing",
-                   [](TForm1 &w) {
-                       w.Edit1->clear();
-                       QTest::mouseClick(w.Button5, Qt::LeftButton);
-                   },
-                   QStringLiteral("Sélectionez un répertoire ou indiquez en un")},
-        StatusCase{"HintsOn", [](TForm1 &w) { QTest::mouseClick(w.CheckBox3, Qt::LeftButton); },
-                   QStringLiteral("Glissez le curseur sur un composant pour l'aide")},
-        StatusCase{"NoSource", [](TForm1 &w) { QTest::mouseClick(w.Button2, Qt::LeftButton); },
-                   QStringLiteral("Précisez un fichier source")},
-        StatusCase{"Progress", [](TForm1 &w) { w.ShowStatus(progressText(100), 0); },
-                   QStringLiteral("Traitement en cours : 100 %")}),
+    ::testing::Values(StatusCase{"DestinationExplorerFirst",
+                                 [](TForm1 &w) { QTest::mouseClick(w.Button3, Qt::LeftButton); },
+                                 QStringLiteral("Sélectionez en premier le fichier source")},
+                      StatusCase{"DefaultFolderMissing",
+                                 [](TForm1 &w) {
+                                     w.Edit1->clear();
+                                     QTest::mouseClick(w.Button5, Qt::LeftButton);
+                                 },
+                                 QStringLiteral("Sélectionez un répertoire ou indiquez en un")},
+                      StatusCase{"HintsOn", [](TForm1 &w) { QTest::mouseClick(w.CheckBox3, Qt::LeftButton); },
+                                 QStringLiteral("Glissez le curseur sur un composant pour l'aide")},
+                      StatusCase{"NoSource", [](TForm1 &w) { QTest::mouseClick(w.Button2, Qt::LeftButton); },
+                                 QStringLiteral("Précisez un fichier source")},
+                      StatusCase{"Progress", [](TForm1 &w) { w.ShowStatus(progressText(100), 0); },
+                                 QStringLiteral("Traitement en cours : 100 %")}),
     test::caseName);
 
 // Captions are drawn in their controls' width, so none is cut.
@@ -197,8 +197,8 @@ TEST_F(InputTest, GroupFramesRunAboveTheirControls)
         ASSERT_GE(top, 0) << group->objectName().toStdString();
         for (const QWidget *control : group->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             if (control->isVisible()) {
-                EXPECT_GT(control->y(), top) << group->objectName().toStdString() << " frame crosses "
-                                             << control->objectName().toStdString();
+                EXPECT_GT(control->y(), top)
+                    << group->objectName().toStdString() << " frame crosses " << control->objectName().toStdString();
             }
         }
     }
@@ -239,7 +239,8 @@ TEST_F(InputTest, FolderChooserShowsALongPathWhole)
         option.initFrom(folders);
         const auto roomOf = [&] {
             option.rect = folders->rect();
-            return folders->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, folders)
+            return folders->style()
+                       ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, folders)
                        .width() -
                 folders->iconSize().width() - 4;
         };

@@ -33,7 +33,8 @@ using ::testing::StartsWith;
 class FeedingPipe
 {
 public:
-    explicit FeedingPipe(std::string path) : m_path(std::move(path))
+    explicit FeedingPipe(std::string path)
+        : m_path(std::move(path))
     {
         std::signal(SIGPIPE, SIG_IGN);
         if (::mkfifo(m_path.c_str(), 0600) != 0)
@@ -116,8 +117,10 @@ TEST_F(JobTest, RunsWhileTheWindowAnswersAndShowsItsProgress)
     EXPECT_TRUE(window->CheckBox2->isEnabled()) << "quitting after the job can still be chosen";
     EXPECT_EQ(window->cursor().shape(), Qt::BusyCursor);
     EXPECT_TRUE(QTest::qWaitFor([&] {
-        return window->Label2->isVisible() && window->Label2->text().startsWith(QStringLiteral("Traitement en cours : "));
-    })) << "the window's loop runs during the pass: " << window->Label2->text().toStdString();
+        return window->Label2->isVisible() &&
+            window->Label2->text().startsWith(QStringLiteral("Traitement en cours : "));
+    })) << "the window's loop runs during the pass: "
+        << window->Label2->text().toStdString();
     QTest::mouseClick(window->CheckBox3, Qt::LeftButton);
     EXPECT_TRUE(window->CheckBox3->isChecked()) << "a click during the pass is taken at once";
 
@@ -178,11 +181,11 @@ TEST_P(EndDuringAJob, CancelsItStoresTheOptionsAndCloses)
     EXPECT_TRUE(messages.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, EndDuringAJob,
-    ::testing::Values(EndCase{"Fin", [](TForm1 &w) { QTest::mouseClick(w.Button4, Qt::LeftButton); }},
-                      EndCase{"CloseBox", [](TForm1 &w) { w.windowHandle()->close(); }}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(Ends, EndDuringAJob,
+                         ::testing::Values(EndCase{"Fin",
+                                                   [](TForm1 &w) { QTest::mouseClick(w.Button4, Qt::LeftButton); }},
+                                           EndCase{"CloseBox", [](TForm1 &w) { w.windowHandle()->close(); }}),
+                         test::caseName);
 
 TEST_F(JobTest, AutomaticRunQuitsAfterTheJobWhenAsked)
 {
@@ -201,8 +204,9 @@ TEST_F(JobTest, AutomaticRunQuitsAfterTheJobWhenAsked)
     ASSERT_TRUE(waitForClose());
     EXPECT_TRUE(activationHandled);
     EXPECT_EQ(readFile(path(QStringLiteral("prog_lst.lst"))), "\\ROUT: go\r\n");
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("Début du traitement"), QStringLiteral("Fin du traitement"),
-                                  QStringLiteral("Fin du programme")}));
+    EXPECT_EQ(shown,
+              (QStringList{QStringLiteral("Début du traitement"), QStringLiteral("Fin du traitement"),
+                           QStringLiteral("Fin du programme")}));
     EXPECT_THAT(settingsText(), HasSubstr("Exit after job=True\r\n"));
 }
 
@@ -215,8 +219,9 @@ TEST_F(JobTest, ActivationOfAnAutomaticJobEndsOnlyWithTheJob)
     window->show();
 
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Label2->text().startsWith(QStringLiteral("Traitement en cours")); }))
-        << "the job runs past its first message";
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return window->Label2->text().startsWith(QStringLiteral("Traitement en cours"));
+    })) << "the job runs past its first message";
     EXPECT_FALSE(activationHandled) << "a window without display would close in the middle of the pass";
 
     m_pipe->stop();

@@ -13,8 +13,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QTranslator>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include "support/casename.h"
 
