@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Regenerates docs/screenshot.png from the real main window, drawn off screen.
+# Regenerates docs/screenshot.png (the main window), docs/screenshot-keywords.png
+# (the keyword editor) and docs/screenshot-job.png (a job running), drawn off
+# screen from the real windows.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KOVA_BUILD_DIR:-$root/build}
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j2 --target kova_screenshot
-QT_QPA_PLATFORM=offscreen "$build/tests/ui/kova_screenshot" "$root/docs/screenshot.png"
-echo "Wrote $root/docs/screenshot.png"
+docs=$root/docs
+QT_QPA_PLATFORM=offscreen "$build/tests/ui/kova_screenshot" \
+  "$docs/screenshot.png" "$docs/screenshot-keywords.png" "$docs/screenshot-job.png"
+echo "Wrote $docs/screenshot.png, screenshot-keywords.png and screenshot-job.png"

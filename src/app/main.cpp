@@ -139,7 +139,11 @@ void runWithoutDisplay(kova::ui::TForm1 &mainWindow, bool &leftOpen)
             return;
         leftOpen = true;
         printError(QStringLiteral("pas d'affichage pour laisser la fenêtre ouverte, fin du programme"));
-        mainWindow.close();
+        // Nobody closed the window: the loop ends without closing it, so its
+        // options are not stored as on a user's close (quit() would close it).
+        // Queued, as the activation may come before the loop runs.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     });
 }
 

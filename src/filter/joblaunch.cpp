@@ -6,21 +6,13 @@
 #include "text/paths.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <sys/stat.h>
 
 namespace kova {
 
 namespace {
-
-constexpr int kMessageTime = 1000;
-constexpr int kStartMessageTime = 500;
-
-JobOutcome refuse(StatusSink &status, const std::string &message)
-{
-    status.ShowStatus(message, kMessageTime);
-    return JobOutcome::Refused;
-}
 
 // The two paths name one existing file: the same text, or the same device and
 // inode (another spelling, a symbolic or a hard link).
@@ -36,6 +28,17 @@ bool sameFile(const std::string &first, const std::string &second)
     };
     return ::stat(first.c_str(), &firstStatus) == 0 && ::stat(second.c_str(), &secondStatus) == 0 &&
         firstStatus.st_dev == secondStatus.st_dev && firstStatus.st_ino == secondStatus.st_ino;
+}
+
+// The size of an existing file; 0 when the system cannot tell (a device).
+std::uint64_t sizeOf(const std::string &path)
+{
+    struct stat status
+    {
+    };
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return 0;
+    return static_cast<std::uint64_t>(status.st_size);
 }
 
 } // namespace
@@ -58,23 +61,66 @@ std::string normalisedExtension(const std::string &extension)
     return extension;
 }
 
-JobOutcome launchJob(const JobRequest &request, const TextList &keywords, StatusSink &status)
+std::string progressText(int percent)
 {
-    if (request.sourceName.empty())
-        return refuse(status, "Précisez un fichier source");
-    if (request.destinationName.empty())
-        return refuse(status, "Précisez un fichier destination");
-    const std::string source = joinPath(request.sourceFolder, request.sourceName);
-    if (!platform::fileExists(source))
-        return refuse(status, kMissingSourceText);
-    if (!request.keepName && sameFile(source, joinPath(request.destinationFolder, request.destinationName)))
-        return refuse(status, "La destination est la source");
-    status.ShowStatus("Début du traitement", kStartMessageTime);
-    RunOnFile(source, [&] {
-        FilterFile(request.sourceFolder, request.sourceName, request.destinationFolder, request.destinationName,
-                   keywords);
+    return "Traitement en cours : " + std::to_string(percent) + " %";
+}
+
+Job::Job(JobRequest request, TextList keywords, StatusSink &status)
+    : m_request(std::move(request))
+    , m_keywords(std::move(keywords))
+    , m_status(status)
+{
+}
+
+bool Job::begin()
+{
+    const auto refuse = [this](const std::string &message) {
+        m_status.ShowStatus(message, kStatusTime);
+        return false;
+    };
+    if (m_request.sourceName.empty())
+        return refuse("Précisez un fichier source");
+    if (m_request.destinationName.empty())
+        return refuse("Précisez un fichier destination");
+    m_source = joinPath(m_request.sourceFolder, m_request.sourceName);
+    if (!platform::fileExists(m_source))
+        return refuse(kMissingSourceText);
+    if (!m_request.keepName && sameFile(m_source, joinPath(m_request.destinationFolder, m_request.destinationName)))
+        return refuse("La destination est la source");
+    m_sourceSize = sizeOf(m_source);
+    m_status.ShowStatus("Début du traitement", kStartStatusTime);
+    return true;
+}
+
+void Job::run()
+{
+    RunOnFile(m_source, [this] {
+        filterText(m_source, joinPath(m_request.destinationFolder, m_request.destinationName), m_keywords,
+                   [this](std::uint64_t bytesRead) { report(bytesRead); });
     });
-    status.ShowStatus("Fin du traitement", kMessageTime);
+}
+
+void Job::report(std::uint64_t bytesRead)
+{
+    if (m_cancelled)
+        throw EJobCancelled();
+    // A source that grew while it was read stays at 100.
+    if (m_sourceSize > 0)
+        m_percent = static_cast<int>(std::min<std::uint64_t>(100, bytesRead * 100 / m_sourceSize));
+}
+
+JobOutcome Job::end(const std::exception_ptr &failure)
+{
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const EJobCancelled &) {
+        m_status.ShowStatus(kCancelledText, kStatusTime);
+        return JobOutcome::Refused;
+    }
+    m_percent = 100;
+    m_status.ShowStatus("Fin du traitement", kStatusTime);
     return JobOutcome::Done;
 }
 

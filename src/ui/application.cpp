@@ -2,6 +2,9 @@
 
 #include "ui/guard.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
+
 #include <cstring>
 
 namespace kova::ui {
@@ -37,9 +40,22 @@ bool runsWithoutDisplay()
     return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
+QTranslator *installQtTranslation(QCoreApplication &application, const QLocale &locale)
+{
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto *translator = new QTranslator(&application);
+    if ((translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder) ||
+         translator->load(QStringLiteral("qtbase_fr"), folder)) &&
+        QCoreApplication::installTranslator(translator))
+        return translator;
+    delete translator;
+    return nullptr;
+}
+
 KovaApplication::KovaApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    installQtTranslation(*this, QLocale());
 }
 
 bool KovaApplication::notify(QObject *receiver, QEvent *event)

@@ -5,6 +5,9 @@
 // to every window caption.
 
 #include <QApplication>
+#include <QLocale>
+
+class QTranslator;
 
 namespace kova::ui {
 
@@ -20,6 +23,12 @@ void chooseOffscreenWithoutDisplay(int argc, char **argv);
 // to anybody (offscreen, minimal), whoever chose it.
 bool runsWithoutDisplay();
 
+// Installs Qt's own catalogue for locale in application, French when Qt has
+// none for it, so the stock dialogs speak as the windows do. The translator
+// belongs to application; nullptr when no catalogue is installed.
+QTranslator *installQtTranslation(QCoreApplication &application, const QLocale &locale);
+
+// Speaks the user's language in Qt's dialogs (see installQtTranslation).
 class KovaApplication : public QApplication
 {
 public:

@@ -3,12 +3,26 @@
 #include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGridLayout>
 
 #include <algorithm>
 
 namespace kova::ui {
 
 namespace {
+
+// Without the name and type rows the folder list would shrink to its own
+// minimum and cut the path short; it takes the room of the rows instead.
+void widenFolderList(QFileDialog &dialog)
+{
+    auto *grid = qobject_cast<QGridLayout *>(dialog.layout());
+    auto *folders = dialog.findChild<QWidget *>(QStringLiteral("lookInCombo"));
+    if (!grid || !folders)
+        return;
+    // The column of the folder list and of the (hidden) name field.
+    grid->setColumnStretch(1, 1);
+    folders->setSizePolicy(QSizePolicy::Expanding, folders->sizePolicy().verticalPolicy());
+}
 
 void hideControl(QFileDialog &dialog, const char *name)
 {
@@ -92,6 +106,7 @@ void TDirDialog::customize()
         return;
     hideControl(*dialog, "fileTypeCombo");
     hideControl(*dialog, "fileNameEdit");
+    widenFolderList(*dialog);
     relabel(*dialog, "fileTypeLabel", QFileDialog::FileType, QString());
     relabel(*dialog, "fileNameLabel", QFileDialog::FileName, QString());
     relabel(*dialog, "lookInLabel", QFileDialog::LookIn, QStringLiteral("Répertoire :"));

@@ -1,7 +1,6 @@
 #include "ui/form1.h"
 
 #include "filter/keywordlist.h"
-#include "platform/clock.h"
 #include "platform/versioninfo.h"
 #include "settings/initfile.h"
 #include "settings/windowoptions.h"
@@ -11,8 +10,10 @@
 #include "ui/filedrops.h"
 #include "ui/formlayout.h"
 #include "ui/guard.h"
+#include "ui/jobthread.h"
 #include "ui/opendialog.h"
 #include "ui/startparameters.h"
+#include "ui/statusline.h"
 #include "ui/textconv.h"
 
 #include <QCheckBox>
@@ -20,12 +21,16 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <iterator>
 #include <utility>
 
 namespace kova::ui {
 namespace {
+
+// How often a running job's progress is shown.
+constexpr int kProgressInterval = 100;
 
 std::string textOf(const QLineEdit *field)
 {
@@ -49,9 +54,17 @@ TForm1::TForm1(std::vector<std::string> parameters, QWidget *parent)
     placeControls();
     addHints();
     setTabOrders();
+    letEnterClickButtons();
     connectHandlers();
     new FileDrops(*this);
+    connectJobControls();
     runGuarded(this, [this] { FormCreate(); });
+}
+
+// A running pass is cancelled and its thread waited for before the controls go.
+TForm1::~TForm1()
+{
+    m_job.reset();
 }
 
 void TForm1::createControls()
@@ -123,6 +136,9 @@ void TForm1::placeControls()
 
     place(Label2, 16, 232, 292, 20);
     place(Button2, 464, 234, 137, 28);
+    // The status line may take the room up to "Lancer".
+    m_statusLine = new StatusLine(Label2, Button2->x() - Label2->x() - scaled(8));
+    connect(m_statusLine, &StatusLine::shown, this, &TForm1::statusShown);
     place(Button4, 464, 266, 137, 25);
 
     place(GroupBox3, 8, 297, 593, 146);
@@ -140,6 +156,7 @@ void TForm1::placeControls()
 void TForm1::styleControls()
 {
     setBackground(this, kWindowColour);
+    useFormStyle(this);
     setBackground(GroupBox1, kMoneyGreen);
     setBackground(GroupBox2, kMoneyGreen);
     setBackground(GroupBox3, palette().color(QPalette::Base));
@@ -185,6 +202,13 @@ void TForm1::setTabOrders()
     Edit3->setFocus();
 }
 
+// Enter and the keypad's Enter click the focused button, as Space does.
+void TForm1::letEnterClickButtons()
+{
+    for (QPushButton *button : {Button1, Button2, Button3, Button4, Button5, Button6, Button7})
+        button->setAutoDefault(true);
+}
+
 void TForm1::connectHandlers()
 {
     connect(Edit3, &ExitEdit::exited, this, guarded(this, [this] { Edit3Exit(); }));
@@ -203,6 +227,18 @@ void TForm1::connectHandlers()
     connect(CheckBox4, &QCheckBox::toggled, this, guarded(this, [this] { CheckBox4Click(); }));
 }
 
+void TForm1::connectJobControls()
+{
+    m_cancelShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    m_cancelShortcut->setEnabled(false);
+    connect(m_cancelShortcut, &QShortcut::activated, this, [this] {
+        if (m_job)
+            m_job->job().cancel();
+    });
+    m_progressTimer.setInterval(kProgressInterval);
+    connect(&m_progressTimer, &QTimer::timeout, this, &TForm1::showProgress);
+}
+
 bool TForm1::event(QEvent *event)
 {
     const bool result = QWidget::event(event);
@@ -210,16 +246,41 @@ bool TForm1::event(QEvent *event)
     // job a second time in a window that is gone.
     if (event->type() == QEvent::WindowActivate && isVisible()) {
         runGuarded(this, [this] { FormActivate(); });
-        emit activationHandled();
+        // An automatic job ends the activation when it ends.
+        if (!m_jobOfActivation)
+            endActivation();
     }
     return result;
 }
 
+// Closed by the user (the close box, the window manager), the window stores
+// the options as "FIN" does, and stays open when they cannot be written. A
+// running job is cancelled first, so no pass is cut off in the middle.
 void TForm1::closeEvent(QCloseEvent *event)
 {
+    stopJob();
+    if (!m_closingByProgram && !runGuarded(this, [this] { storeOptions(); })) {
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
     if (event->isAccepted())
         emit closed();
+}
+
+// "FIN" and the automatic run, which have stored what they had to.
+void TForm1::closeByProgram()
+{
+    m_closingByProgram = true;
+    close();
+    m_closingByProgram = false;
+}
+
+void TForm1::setKeywordEditor(QWidget *editor)
+{
+    m_keywordEditor = editor;
+    // A window of its own, which the window manager keeps above this one.
+    editor->setParent(this, editor->windowFlags() | Qt::Window);
 }
 
 bool TForm1::LoadKeywords()
@@ -239,15 +300,7 @@ std::string TForm1::DestinationName(const std::string &sourceName) const
 
 void TForm1::ShowStatus(const std::string &message, int milliseconds)
 {
-    Label2->setText(toQString(message));
-    emit statusShown(Label2->text());
-    Label2->show();
-    Label2->repaint();
-    if (milliseconds > 0)
-        platform::currentClock().sleep(milliseconds);
-    // Hidden now, gone from the screen at the next paint: a message stays up
-    // while a long filter pass keeps the window from painting.
-    Label2->hide();
+    m_statusLine->show(toQString(message), milliseconds);
 }
 
 void TForm1::FormCreate()
@@ -325,15 +378,25 @@ void TForm1::applyStartParameters()
     m_autoRun = start.autoRun;
 }
 
+// The job runs on; the automatic run ends in endActivation().
 void TForm1::FormActivate()
 {
     if (!m_autoRun)
         return;
-    repaint();
     Edit3Exit();
     Button2Click();
-    if (m_autoRun)
-        close();
+    m_jobOfActivation = jobRunning();
+}
+
+// Once the messages had their time: the automatic run that is still set
+// closes the window, and the activation is over.
+void TForm1::endActivation()
+{
+    m_statusLine->whenIdle([this] {
+        if (m_autoRun)
+            closeByProgram();
+        emit activationHandled();
+    });
 }
 
 void TForm1::Edit3Exit()
@@ -352,21 +415,96 @@ void TForm1::Edit3Exit()
 
 void TForm1::Button2Click()
 {
-    // A pass that throws ends the launch as refused: the automatic run stays
-    // off and the window open, so a failure never passes for a finished job.
-    const bool autoRun = std::exchange(m_autoRun, false);
-    const JobRequest request{textOf(Edit1), textOf(Edit3), textOf(Edit2), textOf(Edit4),
-                             CheckBox1->isChecked()};
-    if (launchJob(request, m_keywords, *this) == JobOutcome::Refused)
+    if (m_job)
         return;
-    m_autoRun = autoRun;
-    if (CheckBox2->isChecked())
-        Button4Click();
+    // A pass that fails or is cancelled ends the launch as refused: the
+    // automatic run stays off and the window open, so a failure never passes
+    // for a finished job.
+    const bool autoRun = std::exchange(m_autoRun, false);
+    const JobRequest request{textOf(Edit1), textOf(Edit3), textOf(Edit2), textOf(Edit4), CheckBox1->isChecked()};
+    auto job = std::make_unique<Job>(request, m_keywords, *this);
+    if (job->begin())
+        startJob(std::move(job), autoRun);
 }
 
+void TForm1::startJob(std::unique_ptr<Job> job, bool autoRun)
+{
+    m_jobAutoRun = autoRun;
+    m_job = std::make_unique<JobThread>(std::move(job));
+    connect(m_job.get(), &JobThread::finished, this, &TForm1::jobEnded);
+    setJobControlsEnabled(false);
+    m_progressTimer.start();
+}
+
+void TForm1::jobEnded()
+{
+    const std::unique_ptr<JobThread> ended = takeJob();
+    runGuarded(this, [&] { finishJob(*ended, m_jobAutoRun); });
+    if (std::exchange(m_jobOfActivation, false))
+        endActivation();
+}
+
+void TForm1::finishJob(JobThread &ended, bool autoRun)
+{
+    if (ended.job().end(ended.failure()) == JobOutcome::Refused)
+        return;
+    // A "FIN" that fails leaves the automatic run off: the window stays open.
+    if (CheckBox2->isChecked())
+        Button4Click();
+    m_autoRun = autoRun;
+}
+
+// The running job's thread, taken from the window, which takes input again.
+std::unique_ptr<JobThread> TForm1::takeJob()
+{
+    setJobControlsEnabled(true);
+    m_progressTimer.stop();
+    m_statusLine->setLasting(QString());
+    return std::move(m_job);
+}
+
+// Cancels a running pass and waits for its thread: the destination stays as
+// it was, and the job's end is not told.
+void TForm1::stopJob()
+{
+    if (!m_job)
+        return;
+    m_jobOfActivation = false;
+    takeJob().reset();
+}
+
+void TForm1::showProgress()
+{
+    if (m_job)
+        m_statusLine->setLasting(toQString(progressText(m_job->job().percent())));
+}
+
+// While a job runs, nothing that could start or change one takes input; the
+// busy cursor says why, and Escape cancels it.
+void TForm1::setJobControlsEnabled(bool enabled)
+{
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{GroupBox1, GroupBox2, Button2, CheckBox1, JvEdit4, JvEdit5, Button7})
+        control->setEnabled(enabled);
+    m_cancelShortcut->setEnabled(!enabled);
+    if (enabled)
+        unsetCursor();
+    else
+        setCursor(Qt::BusyCursor);
+}
+
+// A running job is cancelled: the user asked to end now, and a cancelled
+// pass leaves the old destination as it was.
 void TForm1::Button4Click()
 {
+    stopJob();
     ShowStatus("Fin du programme", 1000);
+    storeOptions();
+    m_statusLine->whenIdle([this] { closeByProgram(); });
+}
+
+void TForm1::storeOptions()
+{
     WindowOptions options;
     options.keepName = CheckBox1->isChecked();
     options.extension = textOf(JvEdit4);
@@ -376,7 +514,6 @@ void TForm1::Button4Click()
     TInitFile &settings = SharedInitFile();
     options.store(settings);
     settings.UpdateFile();
-    close();
 }
 
 void TForm1::CheckBox1Click()
@@ -441,10 +578,17 @@ void TForm1::saveDefaultFolder(const QLineEdit *folderField, FolderOption folder
     settings.UpdateFile();
 }
 
+// An editor already shown is brought to the front as it is, not reloaded.
 void TForm1::Button7Click()
 {
-    if (m_keywordEditor && !m_keywordEditor->isVisible())
+    if (!m_keywordEditor)
+        return;
+    if (m_keywordEditor->isVisible()) {
+        m_keywordEditor->raise();
+        m_keywordEditor->activateWindow();
+    } else {
         m_keywordEditor->show();
+    }
 }
 
 void TForm1::JvEdit4Exit()

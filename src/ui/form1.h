@@ -11,8 +11,10 @@
 #include "ui/controls.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,10 +22,13 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QShortcut;
 
 namespace kova::ui {
 
+class JobThread;
 class OpenDialog;
+class StatusLine;
 class TDirDialog;
 
 class TForm1 : public QWidget, public StatusSink
@@ -34,6 +39,7 @@ public:
     // parameters: the program's command line, which may name a source and a
     // destination and start the job at once.
     explicit TForm1(std::vector<std::string> parameters, QWidget *parent = nullptr);
+    ~TForm1() override;
 
     // The window's controls, named as the handlers use them.
     QGroupBox *GroupBox1 = nullptr; // source file group
@@ -68,6 +74,8 @@ public:
     TDirDialog *DirDialog1 = nullptr; // destination folder dialog
 
     bool AutoRun() const { return m_autoRun; }
+    // A job's pass is running; Escape cancels it.
+    bool jobRunning() const { return m_job != nullptr; }
     const HintSwitch &hints() const { return m_hints; }
 
     TextList &Keywords() { return m_keywords; }
@@ -79,8 +87,8 @@ public:
     void takeSourceFile(const std::string &path);
     void ShowStatus(const std::string &message, int milliseconds) override;
 
-    // The window "Mots clefs" shows (not owned).
-    void setKeywordEditor(QWidget *editor) { m_keywordEditor = editor; }
+    // The window "Mots clefs" shows (not owned); it stays above this one.
+    void setKeywordEditor(QWidget *editor);
 
     void FormCreate();
     void FormActivate();
@@ -100,9 +108,10 @@ public:
 signals:
     // The window was closed, which ends the program.
     void closed();
-    // An activation of the window was handled (the automatic run included).
+    // An activation of the window was handled: the automatic run's job has
+    // ended and its messages had their time.
     void activationHandled();
-    // ShowStatus put message on the status line.
+    // A message went up on the status line.
     void statusShown(const QString &message);
 
 protected:
@@ -115,16 +124,38 @@ private:
     void styleControls();
     void addHints();
     void setTabOrders();
+    void letEnterClickButtons();
     void connectHandlers();
+    void connectJobControls();
     void readSettings();
     void showOptions(const WindowOptions &options);
     void applyStartParameters();
     using FolderOption = std::optional<std::string> WindowOptions::*;
     void saveDefaultFolder(const QLineEdit *folderField, FolderOption folder);
+    void storeOptions();
+    void closeByProgram();
+
+    void startJob(std::unique_ptr<Job> job, bool autoRun);
+    void jobEnded();
+    void finishJob(JobThread &ended, bool autoRun);
+    std::unique_ptr<JobThread> takeJob();
+    void stopJob();
+    void showProgress();
+    void setJobControlsEnabled(bool enabled);
+    void endActivation();
 
     TextList m_keywords;
     std::vector<std::string> m_parameters;
     bool m_autoRun = false;
+    bool m_closingByProgram = false;
+    StatusLine *m_statusLine = nullptr;
+    std::unique_ptr<JobThread> m_job;
+    // The automatic run's state when the running job started.
+    bool m_jobAutoRun = false;
+    // The running job was started by an activation, which ends with it.
+    bool m_jobOfActivation = false;
+    QTimer m_progressTimer;
+    QShortcut *m_cancelShortcut = nullptr;
     HintSwitch m_hints;
     QPointer<QWidget> m_keywordEditor;
 };

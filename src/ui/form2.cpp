@@ -53,10 +53,15 @@ void TForm2::createControls()
     Panel1 = createNamed<QFrame>(this, "Panel1");
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Button1 = createNamed<QPushButton>(Panel1, "Button1", QStringLiteral("Sauver"));
+    // Enter clicks it when it has the focus, as Space does.
+    Button1->setAutoDefault(true);
     Memo1 = createNamed<QPlainTextEdit>(Panel1, "Memo1", linesText(defaultKeywords()));
+    // Long lines wrap; a list longer than the area can be scrolled by mouse.
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // A keyword holds no TAB: Tab moves to "Sauver" as in any other window.
+    Memo1->setTabChangesFocus(true);
     setFieldColours(Memo1, kScrollBarColour, palette().color(QPalette::Text));
     setTabOrder(Button1, Memo1);
 }

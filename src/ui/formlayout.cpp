@@ -1,9 +1,14 @@
 #include "ui/formlayout.h"
 
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QScreen>
+#include <QStyleOptionGroupBox>
 #include <QWidget>
+#include <qdrawutil.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,12 +20,73 @@ constexpr double kDesignDpi = 120.0;
 // What a window frame adds around the client area at 120 dpi (borders and caption).
 constexpr int kFrameWidth = 8;
 constexpr int kFrameHeight = 34;
+// Where a group box's title starts on its frame line.
+constexpr int kTitleIndent = 6;
+// Between a check box and its caption.
+constexpr int kCheckBoxSpacing = 4;
 
 double screenScale()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     return screen ? screen->logicalDotsPerInch() / kDesignDpi : 1.0;
 }
+
+// The look the forms were designed in: a group box's title sits on its frame
+// line, the line broken behind it, so the frame runs above the controls
+// placed below the title; a check box's caption starts close to its box, so
+// the captions fit the widths the design gives them.
+class FormStyle : public QProxyStyle
+{
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_CheckBoxLabelSpacing)
+            return scaled(kCheckBoxSpacing);
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl part,
+                         const QWidget *widget) const override
+    {
+        QRect rect = QProxyStyle::subControlRect(control, option, part, widget);
+        if (control != CC_GroupBox)
+            return rect;
+        if (part == SC_GroupBoxFrame)
+            rect.setTop(QProxyStyle::subControlRect(control, option, SC_GroupBoxLabel, widget).center().y());
+        else if (part == SC_GroupBoxLabel)
+            rect.translate(scaled(kTitleIndent), 0);
+        return rect;
+    }
+
+    // An etched line all round, without the style's own room for a title above it.
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element == PE_FrameGroupBox)
+            qDrawShadeRect(painter, option->rect, option->palette, true);
+        else
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget) const override
+    {
+        const auto *group = qstyleoption_cast<const QStyleOptionGroupBox *>(option);
+        if (control != CC_GroupBox || !group) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        QStyleOptionGroupBox frame = *group;
+        frame.subControls = SC_GroupBoxFrame;
+        painter->save();
+        painter->setClipRegion(QRegion(group->rect) - subControlRect(control, group, SC_GroupBoxLabel, widget));
+        QProxyStyle::drawComplexControl(control, &frame, painter, widget);
+        painter->restore();
+        QStyleOptionGroupBox title = *group;
+        title.subControls = group->subControls & ~SC_GroupBoxFrame;
+        QProxyStyle::drawComplexControl(control, &title, painter, widget);
+    }
+};
 
 } // namespace
 
@@ -61,6 +127,17 @@ void setBackground(QWidget *widget, const QColor &colour)
     palette.setColor(QPalette::Window, colour);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
+}
+
+void useFormStyle(QWidget *form)
+{
+    // Created after the controls, it goes after them.
+    auto *style = new FormStyle;
+    style->setParent(form);
+    // A style reaches no child by itself.
+    form->setStyle(style);
+    for (QWidget *control : form->findChildren<QWidget *>())
+        control->setStyle(style);
 }
 
 void setTextColour(QWidget *widget, const QColor &colour)

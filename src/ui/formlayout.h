@@ -30,6 +30,10 @@ void placeWindow(QWidget *window, int left, int top, int outerWidth, int outerHe
 QFont legacyFont(int designPixelHeight);
 
 void setBackground(QWidget *widget, const QColor &colour);
+// The form and its controls drawn as designed: a group box's title on its
+// frame line, so the frame stays clear of the controls placed below it, and
+// check box captions close to their boxes. For the controls the form holds.
+void useFormStyle(QWidget *form);
 // Label text.
 void setTextColour(QWidget *widget, const QColor &colour);
 // Edit fields and text areas.

@@ -9,9 +9,10 @@
 namespace kova::ui {
 namespace {
 
+// Every message shown this way is an error: a refusal goes on the status line.
 void showModalBox(QWidget *parent, const QString &text)
 {
-    QMessageBox::information(parent, QString::fromLatin1(kApplicationTitle), text);
+    QMessageBox::critical(parent, QString::fromLatin1(kApplicationTitle), text);
 }
 
 MessageShower &currentShower()

@@ -12,7 +12,7 @@ namespace kova::ui {
 
 using MessageShower = std::function<void(QWidget *parent, const QString &text)>;
 
-// Shows text in a modal box titled with the application title.
+// Shows the error text in a modal error box titled with the application title.
 void showMessage(QWidget *parent, const QString &text);
 
 // Replaces the shower for the lifetime of the object, restoring the previous one.

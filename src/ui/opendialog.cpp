@@ -95,7 +95,7 @@ void OpenDialog::configure(QFileDialog &dialog) const
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setWindowTitle(toQString(m_title));
+    dialog.setWindowTitle(m_title.empty() ? QStringLiteral("Ouvrir") : toQString(m_title));
 
     const QStringList filters = nameFiltersOf(m_filter);
     if (!filters.isEmpty()) {

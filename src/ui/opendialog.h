@@ -4,7 +4,7 @@
 //   filter       "description|patterns|description|patterns", patterns split by ";"
 //   filterIndex  selected entry, from 1
 //   initialDir   folder shown first; storing drops one trailing "/" (not of "/")
-//   title        caption of the dialog window
+//   title        caption of the dialog window; "Ouvrir" when empty
 //   fileName     initial file name; after a confirmed run the full path chosen
 //                (its real bytes, see dialogpath.h), unchanged otherwise
 // execute() runs the dialog modally and reports whether the user confirmed.

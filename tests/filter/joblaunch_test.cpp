@@ -11,6 +11,7 @@
 
 #include <QTemporaryDir>
 
+#include <exception>
 #include <filesystem>
 #include <ostream>
 #include <utility>
@@ -115,7 +116,27 @@ protected:
     std::string folder() const { return m_dir.path().toStdString(); }
     JobOutcome launch(const std::string &sourceName, const std::string &destinationName)
     {
-        return launchJob({folder(), sourceName, folder(), destinationName}, TextList{"\\ROUT:"}, m_status);
+        return launchWhole({folder(), sourceName, folder(), destinationName});
+    }
+
+    // The three steps on one thread, as a window runs them on two.
+    JobOutcome launchWhole(const JobRequest &request)
+    {
+        Job job(request, TextList{"\\ROUT:"}, m_status);
+        return runSteps(job);
+    }
+
+    static JobOutcome runSteps(Job &job)
+    {
+        if (!job.begin())
+            return JobOutcome::Refused;
+        std::exception_ptr failure;
+        try {
+            job.run();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        return job.end(failure);
     }
 
     QTemporaryDir m_dir;
@@ -188,9 +209,8 @@ protected:
 
     JobOutcome launchOverTheSource(bool keepName)
     {
-        return launchJob({folder(), "prog.lst", folder() + GetParam().destinationFolder,
-                          GetParam().destinationName, keepName},
-                         TextList{"\\ROUT:"}, m_status);
+        return launchWhole({folder(), "prog.lst", folder() + GetParam().destinationFolder,
+                            GetParam().destinationName, keepName});
     }
 };
 
@@ -222,6 +242,38 @@ TEST_F(LaunchJobTest, FailedPassThrowsWithoutTheEndMessage)
 {
     EXPECT_FILE_ERROR(launch("prog.lst", "sub"), Create, testing::_);
     EXPECT_EQ(m_status.shown, (Shown{{"Début du traitement", 500}}));
+}
+
+TEST_F(LaunchJobTest, ProgressFollowsTheSourceReadToItsEnd)
+{
+    // Several blocks of the pass, so the share grows block by block.
+    const std::string lines(3u << 20, 'x');
+    platform::writeWholeFileAtomically(folder() + "/big.lst", lines);
+    Job job({folder(), "big.lst", folder(), "out.lst"}, TextList{"\\ROUT:"}, m_status);
+    ASSERT_TRUE(job.begin());
+    EXPECT_EQ(job.percent(), 0);
+
+    job.run();
+
+    EXPECT_EQ(job.percent(), 100);
+    EXPECT_EQ(progressText(42), "Traitement en cours : 42 %");
+}
+
+TEST_F(LaunchJobTest, CancelledJobLeavesTheOldDestinationAndNoTemporaryFile)
+{
+    platform::writeWholeFileAtomically(folder() + "/out.lst", "old\r\n");
+    Job job({folder(), "prog.lst", folder(), "out.lst"}, TextList{"\\ROUT:"}, m_status);
+    job.cancel();
+
+    EXPECT_EQ(runSteps(job), JobOutcome::Refused);
+
+    EXPECT_EQ(m_status.shown, (Shown{{"Début du traitement", 500}, {"Traitement annulé", 1000}}));
+    EXPECT_EQ(platform::readWholeFile(folder() + "/out.lst"), "old\r\n");
+    EXPECT_EQ(platform::readWholeFile(folder() + "/prog.lst"), "  ; \\ROUT: a\n");
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(folder()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_THAT(names, testing::UnorderedElementsAre("prog.lst", "out.lst", "sub"));
 }
 
 } // namespace

@@ -7,7 +7,11 @@
 #include "ui/messagebox.h"
 
 #include <QEvent>
+#include <QLocale>
+#include <QMessageBox>
 #include <QObject>
+#include <QTimer>
+#include <QTranslator>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -48,17 +52,20 @@ private:
     std::function<void()> m_fail;
 };
 
+// The program's application object, one for the whole run.
+void startApplication()
+{
+    static int argc = 1;
+    static char name[] = "application_test";
+    static char *argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static KovaApplication application(argc, argv);
+}
+
 class HandlerFailures : public testing::TestWithParam<ThrowCase>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "application_test";
-        static char *argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static KovaApplication application(argc, argv);
-    }
+    static void SetUpTestSuite() { startApplication(); }
 
     std::vector<QString> shown;
     ScopedMessageShower m_shower{[this](QWidget *, const QString &text) { shown.push_back(text); }};
@@ -92,6 +99,63 @@ TEST_F(HandlerFailures, OffscreenPlatformShowsNoWindow)
 {
     EXPECT_TRUE(runsWithoutDisplay());
 }
+
+// The real box, as the user gets it.
+TEST(MessageBox, ShowsAnErrorAsAnError)
+{
+    startApplication();
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString text;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            icon = box->icon();
+            text = box->text();
+            box->close();
+        }
+    });
+    poll.start(10);
+
+    runGuarded(nullptr, [] { throw EConvertError("« x » n'est pas un booléen"); });
+
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(text.toStdString(), "« x » n'est pas un booléen");
+}
+
+struct LanguageCase
+{
+    const char *name;
+    QLocale locale;
+    const char *cancel;
+};
+
+void PrintTo(const LanguageCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class QtDialogLanguage : public testing::TestWithParam<LanguageCase>
+{
+protected:
+    static void SetUpTestSuite() { startApplication(); }
+};
+
+TEST_P(QtDialogLanguage, FollowsTheLocaleOrElseFrench)
+{
+    QTranslator *translator = installQtTranslation(*qApp, GetParam().locale);
+    ASSERT_NE(translator, nullptr) << "Qt's catalogues are installed (qt6-translations-l10n)";
+
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), GetParam().cancel);
+    delete translator;
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, QtDialogLanguage,
+                         testing::Values(LanguageCase{"French", QLocale(QLocale::French, QLocale::Canada), "Annuler"},
+                                         LanguageCase{"German", QLocale(QLocale::German, QLocale::Germany),
+                                                      "Abbrechen"},
+                                         LanguageCase{"WithoutCatalogue", QLocale(QLocale::Esperanto), "Annuler"},
+                                         LanguageCase{"PlainC", QLocale::c(), "Annuler"}),
+                         [](const testing::TestParamInfo<LanguageCase> &row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace kova::ui

@@ -1,7 +1,6 @@
 #include "programwindows.h"
 
 #include "ui/dirdialog.h"
-#include "ui/guard.h"
 #include "ui/opendialog.h"
 #include "ui/textconv.h"
 
@@ -153,6 +152,7 @@ TEST_F(MainWindowTest, FinWritesTheOptionsAndCloses)
 
     window->Button4->click();
 
+    EXPECT_TRUE(waitForClose());
     const std::string settings = settingsText();
     EXPECT_THAT(settings, HasSubstr("Dest name modified=True\r\n"));
     EXPECT_THAT(settings, HasSubstr("New file ext=.txt\r\n"));
@@ -160,7 +160,6 @@ TEST_F(MainWindowTest, FinWritesTheOptionsAndCloses)
     EXPECT_THAT(settings, HasSubstr("Exit after job=True\r\n"));
     EXPECT_THAT(settings, HasSubstr("Dest. path eq Src. path=True\r\n"));
     EXPECT_EQ(window->Label2->text(), QStringLiteral("Fin du programme"));
-    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(MainWindowTest, LeavingTheSourceNameDerivesTheDestination)
@@ -203,9 +202,9 @@ TEST_F(MainWindowTest, AutomaticRunFiltersTheSourceAndCloses)
 
     window->FormActivate();
 
+    EXPECT_TRUE(waitForClose());
     EXPECT_EQ(readFile(path(QStringLiteral("in/prog_lst.lst"))), "\\TITRE; Essai\r\nplain line\r\n");
     EXPECT_EQ(window->Label2->text(), QStringLiteral("Fin du traitement"));
-    EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(messages.empty());
 }
 
@@ -232,9 +231,9 @@ TEST_F(MainWindowTest, AutomaticRunNeverReplacesASourceWithoutExtension)
 
     window->FormActivate();
 
+    EXPECT_TRUE(waitForClose());
     EXPECT_EQ(readFile(source), "x \\ROUT: go\r\n");
     EXPECT_EQ(readFile(path(QStringLiteral("README.lst"))), "\\ROUT: go\r\n");
-    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(MainWindowTest, KeepNameOptionFiltersTheSourceInPlace)
@@ -247,8 +246,8 @@ TEST_F(MainWindowTest, KeepNameOptionFiltersTheSourceInPlace)
 
     window->FormActivate();
 
+    EXPECT_TRUE(waitForClose());
     EXPECT_EQ(readFile(source), "\\ROUT: go\r\n");
-    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(MainWindowTest, LaunchOverTheSourceIsRefusedOnTheStatusLine)
@@ -287,8 +286,9 @@ TEST_F(MainWindowTest, FailingPassIsShownAndEndsTheLaunchAsRefused)
     start({source, path(QStringLiteral("no/such/folder/out.lst"))});
     window->show();
 
-    runGuarded(window.get(), [&] { window->FormActivate(); });
+    window->FormActivate();
 
+    EXPECT_TRUE(waitForJobEnd());
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_FALSE(window->AutoRun());
     EXPECT_TRUE(window->isVisible());
@@ -348,8 +348,8 @@ TEST_F(MainWindowTest, LatinOneSourceOnTheCommandLineIsFiltered)
 
     window->FormActivate();
 
+    EXPECT_TRUE(waitForClose());
     EXPECT_EQ(readFile(folder + "/" + kLatinOneDestination), "\\ROUT: go\r\n");
-    EXPECT_FALSE(window->isVisible());
 }
 
 // Qt's dialog does not list such a name; other programs show it with U+FFFD
@@ -372,6 +372,7 @@ TEST_F(MainWindowTest, LatinOneSourcePastedInExplorerIsFiltered)
     window->Button1->click();
     window->Button2->click();
 
+    EXPECT_TRUE(waitForJobEnd());
     EXPECT_EQ(toBytes(window->Edit3->text()), kLatinOneName);
     EXPECT_EQ(readFile(folder + "/" + kLatinOneDestination), "\\ROUT: go\r\n");
 }

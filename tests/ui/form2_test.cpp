@@ -2,8 +2,11 @@
 
 #include "filter/keywordlist.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
 
 namespace kova::ui::testing {
 namespace {
@@ -76,6 +79,64 @@ TEST_F(KeywordEditorTest, ClosingWithoutSavingDiscardsTheEdits)
     editor->show();
 
     EXPECT_EQ(editor->Memo1->toPlainText().split(QLatin1Char('\n')).size(), 26);
+}
+
+class KeywordEditorByKeys : public KeywordEditorTest
+{
+protected:
+    // Opened by "Mots clefs", as the user does.
+    void openEditor()
+    {
+        start();
+        window->show();
+        QTest::mouseClick(window->Button7, Qt::LeftButton);
+        editor->activateWindow();
+        // Not isActiveWindow(): the editor shares it with the window it stays above.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == editor.get(); }));
+    }
+
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+};
+
+TEST_F(KeywordEditorByKeys, TabMovesTheFocusAndTypesNothing)
+{
+    openEditor();
+    const QString shown = editor->Memo1->toPlainText();
+
+    press(Qt::Key_Tab);
+    QWidget *const first = QApplication::focusWidget();
+    press(Qt::Key_Tab);
+    QWidget *const second = QApplication::focusWidget();
+    EXPECT_THAT((std::vector<QWidget *>{first, second}),
+                ::testing::UnorderedElementsAre(editor->Memo1, editor->Button1))
+        << "Tab goes from the text to Sauver and back";
+    EXPECT_EQ(editor->Memo1->toPlainText(), shown) << "no TAB typed";
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), first) << "Shift+Tab goes back";
+    if (QApplication::focusWidget() != editor->Button1)
+        press(Qt::Key_Tab);
+    press(Qt::Key_Space);
+
+    EXPECT_FALSE(editor->isVisible()) << "Sauver by the keyboard";
+    EXPECT_EQ(window->Keywords().lines(), defaultKeywords().lines()) << "the stored keywords still match";
+}
+
+TEST_F(KeywordEditorByKeys, ScrollBarOnlyWhenTheListDoesNotFit)
+{
+    openEditor();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->Memo1->verticalScrollBar()->isVisible(); }))
+        << "26 keywords do not fit";
+
+    QTest::mouseClick(editor->Button1, Qt::LeftButton);
+    window->Keywords() = TextList{"\\ONE;", "\\TWO;"};
+    window->SaveKeywords();
+    QTest::mouseClick(window->Button7, Qt::LeftButton);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !editor->Memo1->verticalScrollBar()->isVisible(); }));
+    EXPECT_FALSE(editor->Memo1->horizontalScrollBar()->isVisible()) << "long lines wrap";
 }
 
 } // namespace

@@ -1,12 +1,20 @@
 #include "ui/opendialog.h"
 
+#include "ui/application.h"
+
 #include "dialogdriver.h"
 #include "text/paths.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include "support/casename.h"
 
@@ -117,6 +125,29 @@ TEST_F(OpenDialogRun, ChoosingAFileGivesItsFullPath)
     EXPECT_TRUE(confirmed);
     EXPECT_EQ(m_dialog.fileName(), bytes("a/b/prog.lst"));
     EXPECT_EQ(title, "Choisir");
+}
+
+// Qt's catalogue as the program installs it, for a locale Qt has none for.
+TEST_F(OpenDialogRun, UntitledDialogIsOuvrirAndReadsInFrench)
+{
+    QTranslator *french = installQtTranslation(*qApp, QLocale::c());
+    ASSERT_NE(french, nullptr);
+    QString title;
+    QString lookIn;
+    QString cancel;
+    runWith(m_dialog, [&](QFileDialog &dialog) {
+        title = dialog.windowTitle();
+        lookIn = dialog.findChild<QLabel *>(QStringLiteral("lookInLabel"))->text();
+        cancel = dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+                     ->button(QDialogButtonBox::Cancel)
+                     ->text();
+        dialog.reject();
+    });
+    delete french;
+
+    EXPECT_EQ(title, "Ouvrir");
+    EXPECT_EQ(lookIn, "Voir dans :");
+    EXPECT_EQ(cancel, "Annuler");
 }
 
 TEST_F(OpenDialogRun, AcceptsANameThatDoesNotExist)

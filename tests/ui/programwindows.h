@@ -1,7 +1,7 @@
 #pragma once
 // A fixture that starts the windows as the program does, over a settings file
 // in a temporary folder and a command line of the test's choosing; message
-// boxes are recorded and status messages do not wait.
+// boxes are recorded and status messages take no time.
 
 #include "platform/clock.h"
 #include "platform/versioninfo.h"
@@ -9,6 +9,7 @@
 #include "ui/form1.h"
 #include "ui/form2.h"
 #include "ui/messagebox.h"
+#include "ui/statusline.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -84,6 +86,22 @@ protected:
         window->setKeywordEditor(editor.get());
     }
 
+    // The window closes, by itself or by what the test did.
+    ::testing::AssertionResult waitForClose() const
+    {
+        if (QTest::qWaitFor([this] { return !window->isVisible(); }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the window stays open";
+    }
+
+    // The running job has ended and its window is told so.
+    ::testing::AssertionResult waitForJobEnd() const
+    {
+        if (QTest::qWaitFor([this] { return !window->jobRunning(); }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the job goes on";
+    }
+
     // Runs action on the modal dialog as soon as one is up (during this test only).
     void onNextModalDialog(std::function<void(QWidget *)> action)
     {
@@ -118,6 +136,7 @@ private:
     QTemporaryDir m_folder;
     platform::FixedClock m_clock;
     platform::ScopedClock m_scopedClock{m_clock};
+    ScopedStatusTimes m_statusTimes{0};
     ScopedMessageShower m_shower{[this](QWidget *, const QString &text) { messages.push_back(text); }};
 };
 

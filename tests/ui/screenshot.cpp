@@ -1,31 +1,91 @@
-// Draws the real main window off screen into a PNG, for the documentation.
-// Usage: kova_screenshot OUTPUT.png
-// The window is created as the program creates it, over a scratch settings
-// file, with a source named on the command line and no automatic run.
+// Draws the real windows off screen into PNGs, for the documentation: the
+// main window, the keyword editor, and the main window while a job runs.
+// Usage: kova_screenshot MAIN.png KEYWORDS.png JOB.png
+// The windows are created as the program creates them, over a scratch
+// settings file, with a source named on the command line and no automatic
+// run; the job filters a scratch listing large enough to be seen running,
+// and is cancelled once drawn.
 
 #include "platform/clock.h"
 #include "platform/versioninfo.h"
 #include "settings/initfile.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
+#include "ui/messagebox.h"
+#include "ui/statusline.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
+namespace {
+
+// A listing of about a gigabyte: long enough a pass to draw while it runs.
+std::string writeLargeListing(const QTemporaryDir &folder)
+{
+    const std::string path = folder.filePath(QStringLiteral("listing.lst")).toStdString();
+    std::string block;
+    while (block.size() < (1u << 20))
+        block += "0010  0000 4E75      \\ROUT: RETOUR ; fin de la routine\r\n";
+    std::ofstream file(path, std::ios::binary);
+    for (int i = 0; i < 1024; ++i)
+        file << block;
+    return path;
+}
+
+bool save(QWidget &widget, const char *path)
+{
+    if (widget.grab().save(QString::fromLocal8Bit(path), "PNG"))
+        return true;
+    std::fprintf(stderr, "cannot write %s\n", path);
+    return false;
+}
+
+// Lancer on the large listing; drawn once the progress shows, then cancelled.
+bool saveRunningJob(kova::ui::TForm1 &window, const QTemporaryDir &folder, const char *path)
+{
+    writeLargeListing(folder);
+    window.Edit1->setText(folder.path());
+    window.Edit2->setText(folder.path());
+    window.Edit3->setText(QStringLiteral("listing.lst"));
+    window.Edit4->setText(QStringLiteral("listing_lst.lst"));
+    QTest::mouseClick(window.Button2, Qt::LeftButton);
+    // Some way into the source, at two digits.
+    const QRegularExpression twoDigits(QStringLiteral("^Traitement en cours : \\d\\d %$"));
+    const bool seen = QTest::qWaitFor(
+        [&] { return !window.jobRunning() || twoDigits.match(window.Label2->text()).hasMatch(); }, 60000);
+    if (!seen || !window.jobRunning()) {
+        std::fprintf(stderr, "the job ended before its progress showed\n");
+        return false;
+    }
+    const bool saved = save(window, path);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    return QTest::qWaitFor([&] { return !window.jobRunning(); }, 60000) && saved;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s MAIN.png KEYWORDS.png JOB.png\n", argv[0]);
         return 2;
     }
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // An error goes to stderr: nobody could close its box.
+    const kova::ui::ScopedMessageShower errors(
+        [](QWidget *, const QString &text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
 
     kova::initializeVersionText();
     QTemporaryDir folder;
@@ -33,18 +93,24 @@ int main(int argc, char **argv)
     const std::vector<std::string> parameters{"IniFile=" + settings, "/home/user/listings/sample.lst", "NOSTART"};
     const kova::platform::FixedClock clock;
     const kova::platform::ScopedClock scopedClock(clock);
+    // The progress shows as soon as the job runs.
+    const kova::ui::ScopedStatusTimes statusTimes(0);
     kova::startInitFileUnit(parameters, folder.filePath(QStringLiteral("kovafilter")).toStdString());
 
     bool saved = false;
     {
         kova::ui::TForm1 window(parameters);
         kova::ui::TForm2 editor(window);
+        window.setKeywordEditor(&editor);
         window.show();
-        QApplication::processEvents();
-        saved = window.grab().save(QString::fromLocal8Bit(argv[1]), "PNG");
+        window.activateWindow();
+        // Escape reaches an active window only.
+        saved = QTest::qWaitForWindowActive(&window) && save(window, argv[1]);
+        QTest::mouseClick(window.Button7, Qt::LeftButton);
+        saved = QTest::qWaitForWindowExposed(&editor) && save(editor, argv[2]) && saved;
+        editor.close();
+        saved = saveRunningJob(window, folder, argv[3]) && saved;
     }
     kova::endInitFileUnit();
-    if (!saved)
-        std::fprintf(stderr, "cannot write %s\n", argv[1]);
     return saved ? 0 : 1;
 }

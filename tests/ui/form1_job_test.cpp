@@ -1,0 +1,233 @@
+// A job as the user meets it: the window answers while the pass runs, shows
+// its progress, and Escape, "FIN" or the close box stop it without harm.
+#include "programwindows.h"
+
+#include "support/casename.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kova::ui::testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+// A named pipe fed with listing lines while a reader takes them, so a pass
+// over it lasts until the test stops the feed (or ten seconds, so a window
+// that waits for its pass cannot hang the test).
+class FeedingPipe
+{
+public:
+    explicit FeedingPipe(std::string path)
+        : m_path(std::move(path))
+    {
+        std::signal(SIGPIPE, SIG_IGN);
+        if (::mkfifo(m_path.c_str(), 0600) != 0)
+            throw std::runtime_error("mkfifo " + m_path);
+        m_feeder = std::thread([this] { feed(); });
+    }
+
+    ~FeedingPipe()
+    {
+        stop();
+        // A feeder still waiting for its reader is let through.
+        const int reader = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK);
+        m_feeder.join();
+        if (reader >= 0)
+            ::close(reader);
+    }
+
+    // The feed ends: the reader sees the end of its input.
+    void stop() { m_stopped = true; }
+
+private:
+    void feed()
+    {
+        const int writer = ::open(m_path.c_str(), O_WRONLY);
+        const std::string lines = "0010  \\ROUT: go\r\n";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!m_stopped && std::chrono::steady_clock::now() < deadline) {
+            if (::write(writer, lines.data(), lines.size()) < 0)
+                break;
+        }
+        ::close(writer);
+    }
+
+    std::string m_path;
+    std::atomic<bool> m_stopped = false;
+    std::thread m_feeder;
+};
+
+class JobTest : public ProgramWindows
+{
+protected:
+    // A job over an endless source, running.
+    void startEndlessJob()
+    {
+        writeFile(destination(), "old\r\n");
+        m_pipe.emplace(path(QStringLiteral("in.lst")));
+        start({path(QStringLiteral("in.lst")), "NOSTART"});
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTest::mouseClick(window->Button2, Qt::LeftButton);
+        ASSERT_TRUE(window->jobRunning());
+    }
+
+    // Derived from the source's name.
+    std::string destination() const { return path(QStringLiteral("in_lst.lst")); }
+
+    // Nothing but the source and the destination as it was: no temporary file.
+    void expectOldDestinationOnly() const
+    {
+        EXPECT_EQ(readFile(destination()), "old\r\n");
+        std::vector<std::string> names;
+        for (const auto &entry : std::filesystem::directory_iterator(path(QString())))
+            names.push_back(entry.path().filename().string());
+        EXPECT_THAT(names, ::testing::UnorderedElementsAre("in.lst", "in_lst.lst", "test.ini"));
+    }
+
+    std::optional<FeedingPipe> m_pipe;
+};
+
+TEST_F(JobTest, RunsWhileTheWindowAnswersAndShowsItsProgress)
+{
+    startEndlessJob();
+
+    EXPECT_FALSE(window->Button2->isEnabled()) << "no second job";
+    EXPECT_FALSE(window->GroupBox1->isEnabled());
+    EXPECT_FALSE(window->GroupBox2->isEnabled());
+    EXPECT_FALSE(window->Button7->isEnabled()) << "the keyword list stays";
+    EXPECT_TRUE(window->Button4->isEnabled()) << "FIN still ends the program";
+    EXPECT_TRUE(window->CheckBox2->isEnabled()) << "quitting after the job can still be chosen";
+    EXPECT_EQ(window->cursor().shape(), Qt::BusyCursor);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return window->Label2->isVisible() &&
+            window->Label2->text().startsWith(QStringLiteral("Traitement en cours : "));
+    })) << "the window's loop runs during the pass: "
+        << window->Label2->text().toStdString();
+    QTest::mouseClick(window->CheckBox3, Qt::LeftButton);
+    EXPECT_TRUE(window->CheckBox3->isChecked()) << "a click during the pass is taken at once";
+
+    m_pipe->stop();
+    ASSERT_TRUE(waitForJobEnd());
+
+    EXPECT_THAT(readFile(destination()), StartsWith("\\ROUT: go\r\n\\ROUT: go\r\n"));
+    EXPECT_EQ(window->Label2->text(), QStringLiteral("Fin du traitement"));
+    EXPECT_TRUE(window->Button2->isEnabled());
+    EXPECT_TRUE(window->GroupBox1->isEnabled());
+    EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(JobTest, EscapeCancelsTheJobAndLeavesTheOldDestination)
+{
+    startEndlessJob();
+
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    ASSERT_TRUE(waitForJobEnd());
+
+    EXPECT_EQ(window->Label2->text(), QStringLiteral("Traitement annulé"));
+    expectOldDestinationOnly();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->Button2->isEnabled());
+    EXPECT_TRUE(messages.empty()) << "a cancel is no error";
+}
+
+struct EndCase
+{
+    const char *name;
+    std::function<void(TForm1 &)> end;
+};
+
+void PrintTo(const EndCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class EndDuringAJob : public JobTest, public ::testing::WithParamInterface<EndCase>
+{
+};
+
+// Ending now is what the user asked: the pass is cancelled, so neither its
+// destination nor the program is cut off in the middle of a write.
+TEST_P(EndDuringAJob, CancelsItStoresTheOptionsAndCloses)
+{
+    startEndlessJob();
+    QTest::mouseClick(window->CheckBox2, Qt::LeftButton);
+
+    GetParam().end(*window);
+
+    EXPECT_FALSE(window->jobRunning());
+    EXPECT_TRUE(waitForClose());
+    expectOldDestinationOnly();
+    EXPECT_THAT(settingsText(), HasSubstr("Exit after job=True\r\n"));
+    EXPECT_TRUE(messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, EndDuringAJob,
+                         ::testing::Values(EndCase{"Fin",
+                                                   [](TForm1 &w) { QTest::mouseClick(w.Button4, Qt::LeftButton); }},
+                                           EndCase{"CloseBox", [](TForm1 &w) { w.windowHandle()->close(); }}),
+                         test::caseName);
+
+TEST_F(JobTest, AutomaticRunQuitsAfterTheJobWhenAsked)
+{
+    writeFile(iniPath(), "[KOVAFILTER]\r\nExit after job=True\r\n");
+    const std::string source = path(QStringLiteral("prog.lst"));
+    writeFile(source, "x \\ROUT: go\r\n");
+    start({source});
+    QStringList shown;
+    QObject::connect(window.get(), &TForm1::statusShown, [&](const QString &message) { shown << message; });
+    bool activationHandled = false;
+    QObject::connect(window.get(), &TForm1::activationHandled, [&] { activationHandled = true; });
+
+    window->show();
+    window->activateWindow();
+
+    ASSERT_TRUE(waitForClose());
+    EXPECT_TRUE(activationHandled);
+    EXPECT_EQ(readFile(path(QStringLiteral("prog_lst.lst"))), "\\ROUT: go\r\n");
+    EXPECT_EQ(shown,
+              (QStringList{QStringLiteral("Début du traitement"), QStringLiteral("Fin du traitement"),
+                           QStringLiteral("Fin du programme")}));
+    EXPECT_THAT(settingsText(), HasSubstr("Exit after job=True\r\n"));
+}
+
+TEST_F(JobTest, ActivationOfAnAutomaticJobEndsOnlyWithTheJob)
+{
+    m_pipe.emplace(path(QStringLiteral("in.lst")));
+    start({path(QStringLiteral("in.lst")), destination()});
+    bool activationHandled = false;
+    QObject::connect(window.get(), &TForm1::activationHandled, [&] { activationHandled = true; });
+    window->show();
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return window->Label2->text().startsWith(QStringLiteral("Traitement en cours"));
+    })) << "the job runs past its first message";
+    EXPECT_FALSE(activationHandled) << "a window without display would close in the middle of the pass";
+
+    m_pipe->stop();
+    ASSERT_TRUE(waitForClose());
+    EXPECT_TRUE(activationHandled);
+}
+
+} // namespace
+} // namespace kova::ui::testing
