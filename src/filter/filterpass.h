@@ -75,6 +75,8 @@ using FilterStage = std::function<CutCounts(LineSource &, const KeywordMatcher &
 FilterResult filterText(const FilterEnd &source, const FilterEnd &destination, const TextList &keywords,
                         const ProgressReport &progress = {}, const FilterStage &stage = filterLines);
 
+// Public interface of the pass by folder and name; the program itself calls
+// filterText.
 FilterResult FilterFile(const std::string &sourceFolder, const std::string &sourceName,
                         const std::string &destinationFolder, const std::string &destinationName,
                         const TextList &keywords);

@@ -35,7 +35,6 @@ class HintSwitch
 {
 public:
     void add(QWidget *control, QString hint);
-    bool isOn() const { return m_on; }
     void setOn(bool on);
 
 private:

@@ -24,6 +24,7 @@ public:
 
     explicit TDirDialog(QWidget *owner);
 
+    // Public interface of the dialog; the program itself does not ask.
     bool CustomizePending() const { return m_customizePending; }
     std::string Directory() const;
     void setDirectory(const std::string &folder);

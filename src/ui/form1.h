@@ -73,6 +73,7 @@ public:
     OpenDialog *JvOpenDialog1 = nullptr; // source file dialog
     TDirDialog *DirDialog1 = nullptr; // destination folder dialog
 
+    // Public interface of the window; the program itself does not ask.
     bool AutoRun() const { return m_autoRun; }
     // A job's pass is running; Escape cancels it.
     bool jobRunning() const { return m_job != nullptr; }

@@ -4,6 +4,18 @@ function(fail message)
   message(FATAL_ERROR "${KOVA_CHECK_NAME}: ${message}")
 endfunction()
 
+# The file at path exists and its text matches pattern; what names it in
+# failures.
+function(expect_file_matching path what pattern)
+  if(NOT EXISTS "${path}")
+    fail("missing ${what} ${path}")
+  endif()
+  file(READ "${path}" text)
+  if(NOT text MATCHES "${pattern}")
+    fail("${path} is not the expected ${what}")
+  endif()
+endfunction()
+
 # Runs the installed window program as the menu entry's Exec line says, with
 # %f the file opened, without a display and with its settings in work/config;
 # resultVar receives the exit status.
@@ -92,23 +104,10 @@ function(kova_check_installed_tree prefix programs manPages window validator app
     endif()
   endforeach()
 
-  set(licence "${prefix}/share/doc/kovafilter/copyright")
-  if(NOT EXISTS "${licence}")
-    fail("missing licence ${licence}")
-  endif()
-  file(READ "${licence}" licenceText)
-  if(NOT licenceText MATCHES "^MIT License\n\nCopyright \\(c\\) [0-9]+ Atelier des outils KOVA\n")
-    fail("${licence} is not the project's MIT licence")
-  endif()
-
-  set(completion "${prefix}/share/bash-completion/completions/kovafilter-cli")
-  if(NOT EXISTS "${completion}")
-    fail("missing bash completion ${completion}")
-  endif()
-  file(READ "${completion}" completionText)
-  if(NOT completionText MATCHES "\ncomplete -F [_a-z]+ kovafilter-cli\n")
-    fail("${completion} completes no kovafilter-cli")
-  endif()
+  expect_file_matching("${prefix}/share/doc/kovafilter/copyright" "MIT licence of the project"
+    "^MIT License\n\nCopyright \\(c\\) [0-9]+ Atelier des outils KOVA\n")
+  expect_file_matching("${prefix}/share/bash-completion/completions/kovafilter-cli"
+    "bash completion of kovafilter-cli" "\ncomplete -F [_a-z]+ kovafilter-cli\n")
 
   foreach(program IN LISTS manPages)
     set(page "${prefix}/share/man/man1/${program}.1")
@@ -154,12 +153,5 @@ function(kova_check_installed_tree prefix programs manPages window validator app
   file(READ "${entry}" entryText)
   kova_check_entry_commands("${prefix}" "${entryText}" "${work}")
   kova_check_metainfo("${prefix}" "${appstream}")
-
-  if(NOT EXISTS "${icon}")
-    fail("missing icon ${icon}")
-  endif()
-  file(READ "${icon}" iconText)
-  if(NOT iconText MATCHES "<svg[ \n]")
-    fail("${icon} is not an SVG image")
-  endif()
+  expect_file_matching("${icon}" "SVG icon" "<svg[ \n]")
 endfunction()
