@@ -16,12 +16,6 @@ namespace kova {
 
 namespace {
 
-struct LineEnds
-{
-    std::size_t lineFeeds = 0;
-    std::size_t carriageReturns = 0;
-};
-
 platform::BlockReader readerOf(const FilterEnd &source, std::optional<platform::InputFile> &file)
 {
     if (const auto *stream = std::get_if<OpenStream>(&source))
@@ -62,26 +56,6 @@ void filterLine(std::string_view line, const KeywordMatcher &matcher, LineSink &
     if (match.start > 0)
         countCut(match, cut);
     sink.writeLine(line.substr(match.start));
-}
-
-KOVA_EVERY_BYTE_LOOP
-LineEnds countLineEnds(std::string_view lines)
-{
-    // Byte-wide sums over short runs, without early exit: the compiler
-    // vectorises them far better than wide ones.
-    constexpr std::size_t kRun = 240;
-    LineEnds ends;
-    for (std::size_t at = 0; at < lines.size(); at += kRun) {
-        std::uint8_t lineFeeds = 0;
-        std::uint8_t carriageReturns = 0;
-        for (const char c : lines.substr(at, kRun)) {
-            lineFeeds = static_cast<std::uint8_t>(lineFeeds + (c == '\n'));
-            carriageReturns = static_cast<std::uint8_t>(carriageReturns + (c == '\r'));
-        }
-        ends.lineFeeds += lineFeeds;
-        ends.carriageReturns += carriageReturns;
-    }
-    return ends;
 }
 
 // Bit i tells whether bytes[i] is byte, for count bytes up to 64.
@@ -148,18 +122,17 @@ std::size_t startOfLine(std::string_view lines, std::size_t position)
     return lineFeed ? static_cast<std::size_t>(static_cast<const char *>(lineFeed) - lines.data()) + 1 : 0;
 }
 
-// Filters plain lines, each ended by LF, and tells how many there were. Only
-// the lines holding a keyword after their start and those ending with LF
-// alone change: the bytes between them go out as one span each, so a CR LF
-// listing costs little more than a copy.
-std::size_t filterPlainLines(std::string_view lines, const KeywordMatcher &matcher, LineSink &sink, CutCounts &cut)
+// Filters plain lines, each ended by LF. Only the lines holding a keyword
+// after their start and those ending with LF alone change: the bytes between
+// them go out as one span each, so a CR LF listing costs little more than a
+// copy.
+void filterPlainLines(std::string_view lines, bool mayEndWithLineFeedAlone, const KeywordMatcher &matcher,
+                      LineSink &sink, CutCounts &cut)
 {
     constexpr std::size_t kNone = std::string_view::npos;
-    // Every CR of plain lines stands before an LF.
-    const LineEnds ends = countLineEnds(lines);
     KeywordSearch keywords(matcher, lines);
     KeywordMatch match = keywords.next(0);
-    BareLineFeeds bareLineFeeds(ends.carriageReturns < ends.lineFeeds ? lines : std::string_view());
+    BareLineFeeds bareLineFeeds(mayEndWithLineFeedAlone ? lines : std::string_view());
     std::size_t bareLineFeed = bareLineFeeds.next(0);
     std::size_t unwritten = 0;
     while (match.start != kNone || bareLineFeed != kNone) {
@@ -179,7 +152,6 @@ std::size_t filterPlainLines(std::string_view lines, const KeywordMatcher &match
         }
     }
     sink.writeText(lines.substr(unwritten));
-    return ends.lineFeeds;
 }
 
 } // namespace
@@ -190,9 +162,10 @@ CutCounts filterLines(LineSource &source, const KeywordMatcher &matcher, LineSin
     do {
         // Most of a listing goes many lines at once; a line longer than the
         // bytes at hand, or with a Ctrl-Z or a lone CR near it, goes alone.
-        if (const std::string_view lines = source.plainLines(); !lines.empty())
-            source.skipPlainLines(lines.size(), filterPlainLines(lines, matcher, sink, cut));
-        else
+        if (const std::string_view lines = source.plainLines(); !lines.empty()) {
+            filterPlainLines(lines, source.plainLinesMayEndWithLineFeedAlone(), matcher, sink, cut);
+            source.skipPlainLines(lines.size(), source.plainLineCount());
+        } else
             filterLine(source.readLine(), matcher, sink, cut);
     } while (!source.atEnd());
     sink.flush();

@@ -124,8 +124,10 @@ std::size_t KeywordMatcher::keywordAt(std::string_view text, std::size_t positio
         const std::uint64_t below = (std::uint64_t{1} << (next % 64)) - 1;
         if (!(here.nextBytes[word] >> (next % 64) & 1))
             return found;
-        // After the children of the same word for the next bytes before this one.
-        node = here.firstChildOfWord[word] + bitCount(here.nextBytes[word] & below);
+        // After the children of the same word for the next bytes before this
+        // one; most nodes of a keyword list have a single child.
+        const std::uint64_t before = here.nextBytes[word] & below;
+        node = here.firstChildOfWord[word] + (before != 0 ? bitCount(before) : 0);
     }
 }
 

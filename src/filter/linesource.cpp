@@ -25,31 +25,64 @@ std::string sizeText(std::size_t bytes)
     return std::to_string(bytes) + " octets";
 }
 
-// No Ctrl-Z and every CR followed by LF. Written without early exit so that
-// the compiler vectorises it: one fast pass per block instead of two
-// searches per line.
-KOVA_EVERY_BYTE_LOOP
-bool isPlain(const char *begin, const char *end)
+// What one pass over the bytes of a block read finds.
+struct BlockBytes
 {
+    // No Ctrl-Z, and every CR followed by LF.
+    bool plain = true;
+    // Some LF may have no CR before it (one first in the block counts).
+    bool bareLineFeeds = false;
+    std::size_t lineFeeds = 0;
+};
+
+// Looks at count bytes, each with the byte after it, adding to special and
+// bare; gives the LFs among them, no more than 255.
+inline std::uint8_t scanRun(const char *run, std::size_t count, unsigned char &special, unsigned char &bare)
+{
+    std::uint8_t lineFeeds = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const char c = run[i];
+        const char next = run[i + 1];
+        special |= static_cast<unsigned char>((c == kCtrlZ) | ((c == '\r') & (next != '\n')));
+        bare |= static_cast<unsigned char>((next == '\n') & (c != '\r'));
+        lineFeeds = static_cast<std::uint8_t>(lineFeeds + (c == '\n'));
+    }
+    return lineFeeds;
+}
+
+// Runs of a fixed length, without early exit, so that the compiler
+// vectorises them with byte-wide sums: one fast pass per block tells all the
+// filter needs about its line ends, instead of searches per line.
+KOVA_EVERY_BYTE_LOOP
+BlockBytes scanBlock(const char *begin, const char *end)
+{
+    constexpr std::size_t kRun = 192;
+    BlockBytes bytes;
     if (begin == end)
-        return true;
+        return bytes;
     unsigned char special = 0;
-    for (const char *c = begin; c + 1 < end; ++c)
-        special |= static_cast<unsigned char>((c[0] == kCtrlZ) | ((c[0] == '\r') & (c[1] != '\n')));
-    return !special && end[-1] != kCtrlZ && end[-1] != '\r';
+    unsigned char bare = *begin == '\n';
+    // Every byte but the last has a byte after it.
+    const std::size_t followed = static_cast<std::size_t>(end - begin) - 1;
+    std::size_t at = 0;
+    for (; followed - at >= kRun; at += kRun)
+        bytes.lineFeeds += scanRun(begin + at, kRun, special, bare);
+    bytes.lineFeeds += scanRun(begin + at, followed - at, special, bare);
+    bytes.lineFeeds += end[-1] == '\n';
+    bytes.plain = !special && end[-1] != kCtrlZ && end[-1] != '\r';
+    bytes.bareLineFeeds = bare;
+    return bytes;
 }
 
 // Just past the last byte that is a Ctrl-Z or a CR not known to stand before
-// LF, or null. Most blocks are plain and pass the fast test alone.
+// LF, in a block that is not plain.
 const char *specialEnd(const char *begin, const char *end)
 {
-    if (isPlain(begin, end))
-        return nullptr;
     for (const char *c = end; c != begin; --c) {
         if (c[-1] == kCtrlZ || (c[-1] == '\r' && (c == end || *c != '\n')))
             return c;
     }
-    return nullptr;
+    return begin;
 }
 
 } // namespace
@@ -81,7 +114,10 @@ std::string_view LineSource::readAnyLine()
     refuseLineLongerThanTheLimit(lineEnd - m_begin);
     const bool plain = unreadIsPlain();
     char *begin = m_buffer.get() + m_begin;
-    m_begin = stop ? lineEnd + 1 : lineEnd;
+    if (stop)
+        passLineStop(stop);
+    else
+        m_begin = lineEnd;
     if (stop && *stop == kCtrlZ) {
         // First on a line a Ctrl-Z ends the input; later on it ends the line.
         m_stoppedByCtrlZ = stop == begin;
@@ -124,9 +160,14 @@ bool LineSource::readBlock()
     }
     // Only the new bytes are looked at, so a long line costs one pass: a CR
     // last in the bytes before them already counts as special.
-    if (const char *special = specialEnd(m_buffer.get() + m_end, m_buffer.get() + m_end + count))
-        m_specialEnd = static_cast<std::size_t>(special - m_buffer.get());
+    const char *newBytes = m_buffer.get() + m_end;
+    const BlockBytes bytes = scanBlock(newBytes, newBytes + count);
+    if (!bytes.plain)
+        m_specialEnd = static_cast<std::size_t>(specialEnd(newBytes, newBytes + count) - m_buffer.get());
     m_end += count;
+    if (bytes.bareLineFeeds)
+        m_bareLineFeedEnd = m_end;
+    m_unreadLineFeeds += bytes.lineFeeds;
     m_bytesRead += count;
     return true;
 }
@@ -148,6 +189,7 @@ void LineSource::moveUnreadToFront()
         std::memmove(m_buffer.get(), m_buffer.get() + m_begin, unread);
     }
     m_specialEnd = m_specialEnd > m_begin ? m_specialEnd - m_begin : 0;
+    m_bareLineFeedEnd = m_bareLineFeedEnd > m_begin ? m_bareLineFeedEnd - m_begin : 0;
     m_begin = 0;
     m_end = unread;
 }
@@ -193,13 +235,21 @@ void LineSource::skipRestOfLine()
         const char *stop = findLineStop(m_begin);
         if (stop) {
             m_stoppedByCtrlZ = *stop == kCtrlZ;
-            m_begin = static_cast<std::size_t>(stop - m_buffer.get()) + 1;
+            passLineStop(stop);
             return;
         }
         m_begin = m_end;
         if (!readBlock())
             return;
     }
+}
+
+// Reads past the LF or Ctrl-Z that stopped a line.
+void LineSource::passLineStop(const char *stop)
+{
+    m_begin = static_cast<std::size_t>(stop - m_buffer.get()) + 1;
+    if (*stop == '\n')
+        --m_unreadLineFeeds;
 }
 
 } // namespace kova

@@ -55,6 +55,7 @@ public:
             const char *end = static_cast<const char *>(lineFeed);
             if (lineFeed && static_cast<std::size_t>(end - begin) <= m_maxLineLength) {
                 m_begin = static_cast<std::size_t>(end - m_buffer.get()) + 1;
+                --m_unreadLineFeeds;
                 if (end > begin && end[-1] == '\r')
                     --end;
                 return {begin, static_cast<std::size_t>(end - begin)};
@@ -67,11 +68,16 @@ public:
     // no CR but before LF; each ends with its LF. Empty when there are none.
     // Lets a caller handle many lines at once; valid until the next call.
     std::string_view plainLines() const;
+    // The lines of plainLines(), counted as the blocks were read.
+    std::size_t plainLineCount() const { return m_unreadLineFeeds; }
+    // False when every LF of plainLines() is known to follow a CR.
+    bool plainLinesMayEndWithLineFeedAlone() const { return m_begin < m_bareLineFeedEnd; }
     // Counts the first lines of plainLines(), bytes in all, as read.
     void skipPlainLines(std::size_t bytes, std::size_t lines)
     {
         m_begin += bytes;
         m_lineNumber += lines;
+        m_unreadLineFeeds -= lines;
     }
 
     // Lines given out so far, and bytes taken from the reader.
@@ -95,6 +101,7 @@ private:
     void refuseLineLongerThanTheLimit(std::size_t length) const;
     std::string_view withoutCarriageReturns(char *begin, char *end, bool plain) const;
     void skipRestOfLine();
+    void passLineStop(const char *stop);
 
     BlockReader m_reader;
     std::size_t m_blockSize;
@@ -109,6 +116,11 @@ private:
     // known to stand before LF; 0 when there is none. From there on the bytes
     // are plain, as in most inputs: one search for LF finds a line and its text.
     std::size_t m_specialEnd = 0;
+    // Just past the last block read that may hold an LF without a CR before
+    // it; before that block, 0. CR LF listings never need looking for them.
+    std::size_t m_bareLineFeedEnd = 0;
+    // The LFs among the unread bytes.
+    std::size_t m_unreadLineFeeds = 0;
     bool m_inputExhausted = false;
     bool m_restOfLineToSkip = false;
     bool m_stoppedByCtrlZ = false;
