@@ -35,7 +35,6 @@ public:
     explicit KeywordMatcher(const TextList &keywords);
 
     KeywordMatch find(std::string_view line) const;
-    std::size_t lineStart(std::string_view line) const { return find(line).start; }
 
 private:
     friend class KeywordSearch;
