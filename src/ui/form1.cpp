@@ -497,10 +497,11 @@ void TForm1::finishJob(JobThread &ended, bool autoRun)
     m_autoRun = autoRun;
 }
 
-// Once its messages had their time, until the user starts something else.
+// Once its messages had their time, until the user starts something else;
+// an automatic run that closes the window ends on "Fin du traitement".
 void TForm1::showSummary(const LaunchedJob &ended)
 {
-    if (ended.summary())
+    if (ended.summary() && !m_autoRun)
         m_statusLine->setLasting(toQString(summaryText(*ended.summary())));
 }
 

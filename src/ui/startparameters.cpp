@@ -7,6 +7,7 @@
 #include "text/bytetext.h"
 
 #include <algorithm>
+#include <set>
 
 namespace kova::ui {
 namespace {
@@ -38,9 +39,11 @@ bool isDestinationOfAnother(const std::string &file, const std::vector<std::stri
     });
 }
 
+// A file named twice is a source and its own destination, as before.
 bool areSeveralSources(const std::vector<std::string> &files, const SourceNaming &naming)
 {
-    return files.size() > 1 && std::all_of(files.begin(), files.end(), [&](const std::string &file) {
+    const std::set<std::string> distinct(files.begin(), files.end());
+    return files.size() > 1 && distinct.size() == files.size() && std::all_of(files.begin(), files.end(), [&](const std::string &file) {
                return isListingBeside(file, files.front(), naming) && !isDestinationOfAnother(file, files, naming);
            });
 }

@@ -4,7 +4,7 @@
 // are not files; of the others the first is the source and the second the
 // destination, unless they name several sources: two or more files that all
 // exist, in the first one's folder as written, with names that the search
-// filter matches, none of them named as another's destination would be. A
+// filter matches, each named once and none as another's destination would be. A
 // destination, which may not exist yet, lie in another folder, or be the
 // result of a former run, is told apart so. The automatic run is on when there is at least one parameter
 // and none is "NOSTART" exactly (upper case). A path merely containing these

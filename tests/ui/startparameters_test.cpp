@@ -108,6 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SourcesCase{"MissingFirstKeepsTheDestination", {"@gone.lst", "@b.lst"}, {}, "@b.lst"},
                       SourcesCase{"FormerResultIsTheDestination", {"@a.lst", "@a_lst.lst"}, {}, "@a_lst.lst"},
                       SourcesCase{"FormerResultAmongMoreIsTheDestination", {"@a.lst", "@b.lst", "@a_lst.lst"}, {}, "@b.lst"},
+                      SourcesCase{"SameFileTwiceIsItsDestination", {"@a.lst", "@a.lst"}, {}, "@a.lst"},
                       SourcesCase{"OneOddFileKeepsTheDestination", {"@a.lst", "@b.lst", "@sub/b.lst"}, {}, "@b.lst"}),
     test::caseName);
 
