@@ -69,7 +69,7 @@ std::string settingsPathFor(const std::vector<std::string> &parameters)
 
 std::string helpText(const std::vector<std::string> &parameters)
 {
-    return "Usage : kovafilter [SOURCE [DESTINATION]] [IniFile=FICHIER] [NOSTART]\n"
+    return "Usage : kovafilter [SOURCE [DESTINATION | SOURCE...]] [IniFile=FICHIER] [NOSTART]\n"
            "\n"
            "Ouvre la fenêtre de KOVA FILTER, qui copie un fichier source ligne par ligne\n"
            "et coupe chaque ligne avant le premier mot clef qu'elle contient.\n"
@@ -81,6 +81,11 @@ std::string helpText(const std::vector<std::string> &parameters)
            "  IniFile=FICHIER  un autre fichier de paramètres (aussi « IniFile FICHIER »\n"
            "                   ou « IniFile:FICHIER ») ; un nom sans dossier est pris\n"
            "                   à côté du programme\n"
+           "  SOURCE...        plusieurs sources : tous les fichiers nommés existent, dans\n"
+           "                   le dossier de la première, le filtre de recherche\n"
+           "                   (Filter) accepte leurs noms, et aucun n'est la\n"
+           "                   destination d'un autre ; chacune est filtrée dans ce\n"
+           "                   dossier. Sinon le deuxième est la DESTINATION\n"
            "  NOSTART          remplit la fenêtre sans lancer le traitement\n"
            "  --help, -h       affiche cette aide\n"
            "  --version        affiche la version\n"

@@ -196,15 +196,6 @@ FilterResult filterItem(const BatchItem &item, const TextList &keywords, const P
     return filterText(item.source, item.destination, keywords, progress);
 }
 
-FileOutcome filterOne(const BatchItem &item, const TextList &keywords, const ProgressReport &progress)
-{
-    try {
-        return {RunOnFile(item.source, [&] { return filterItem(item, keywords, progress); }), {}};
-    } catch (const Exception &failure) {
-        return {std::nullopt, failure.message()};
-    }
-}
-
 // The batch's running totals, told to the caller's report under one lock.
 class ProgressTotals
 {
@@ -344,6 +335,17 @@ void checkPlan(const std::vector<BatchItem> &items)
         checkSourceUnwritten(items, i, written);
 }
 
+FileOutcome filterBatchItem(const BatchItem &item, const TextList &keywords, const ProgressReport &progress)
+{
+    try {
+        return {RunOnFile(item.source, [&] { return filterItem(item, keywords, progress); }), {}};
+    } catch (const EJobCancelled &) {
+        throw;
+    } catch (const Exception &failure) {
+        return {std::nullopt, failure.message()};
+    }
+}
+
 std::vector<FileOutcome> runBatch(const std::vector<BatchItem> &items, const TextList &keywords, unsigned jobs,
                                   const BatchProgress &progress)
 {
@@ -353,7 +355,7 @@ std::vector<FileOutcome> runBatch(const std::vector<BatchItem> &items, const Tex
     const auto work = [&] {
         for (std::size_t i = next++; i < items.size(); i = next++) {
             std::uint64_t told = 0;
-            outcomes[i] = filterOne(items[i], keywords, [&](std::uint64_t bytesRead) {
+            outcomes[i] = filterBatchItem(items[i], keywords, [&](std::uint64_t bytesRead) {
                 totals.addBytes(bytesRead - told);
                 told = bytesRead;
             });

@@ -99,6 +99,11 @@ struct FileOutcome
     std::string error;
 };
 
+// Filters one item: its destination's folder made when missing, its backup
+// kept, then its pass. A failure comes back as the outcome's message; a pass
+// stopped by EJobCancelled throws it on, its destination left as it was.
+FileOutcome filterBatchItem(const BatchItem &item, const TextList &keywords, const ProgressReport &progress = {});
+
 // Told, under a lock, after every block any file reads and after every file
 // done: the files done and the bytes read so far over the whole batch.
 using BatchProgress = std::function<void(std::size_t filesDone, std::uint64_t bytesRead)>;

@@ -30,8 +30,9 @@ bool sameFile(const std::string &first, const std::string &second)
         firstStatus.st_dev == secondStatus.st_dev && firstStatus.st_ino == secondStatus.st_ino;
 }
 
-// The size of an existing file; 0 when the system cannot tell (a device).
-std::uint64_t sizeOf(const std::string &path)
+} // namespace
+
+std::uint64_t fileSizeOf(const std::string &path)
 {
     struct stat status
     {
@@ -40,8 +41,6 @@ std::uint64_t sizeOf(const std::string &path)
         return 0;
     return static_cast<std::uint64_t>(status.st_size);
 }
-
-} // namespace
 
 std::string DestinationName(const std::string &sourceName, bool keepName, const std::string &extension)
 {
@@ -66,6 +65,18 @@ std::string progressText(int percent)
     return "Traitement en cours : " + std::to_string(percent) + " %";
 }
 
+void LaunchedJob::stopWhenCancelled() const
+{
+    if (m_cancelled)
+        throw EJobCancelled();
+}
+
+void LaunchedJob::setProgress(std::uint64_t read, std::uint64_t total)
+{
+    if (total > 0)
+        m_percent = static_cast<int>(std::min<std::uint64_t>(100, read * 100 / total));
+}
+
 Job::Job(JobRequest request, TextList keywords, StatusSink &status)
     : m_request(std::move(request))
     , m_keywords(std::move(keywords))
@@ -88,26 +99,20 @@ bool Job::begin()
         return refuse(kMissingSourceText);
     if (!m_request.keepName && sameFile(m_source, joinPath(m_request.destinationFolder, m_request.destinationName)))
         return refuse("La destination est la source");
-    m_sourceSize = sizeOf(m_source);
+    m_sourceSize = fileSizeOf(m_source);
     m_status.ShowStatus("Début du traitement", kStartStatusTime);
     return true;
 }
 
 void Job::run()
 {
-    RunOnFile(m_source, [this] {
-        filterText(m_source, joinPath(m_request.destinationFolder, m_request.destinationName), m_keywords,
-                   [this](std::uint64_t bytesRead) { report(bytesRead); });
+    m_result = RunOnFile(m_source, [this] {
+        return filterText(m_source, joinPath(m_request.destinationFolder, m_request.destinationName), m_keywords,
+                          [this](std::uint64_t bytesRead) {
+                              stopWhenCancelled();
+                              setProgress(bytesRead, m_sourceSize);
+                          });
     });
-}
-
-void Job::report(std::uint64_t bytesRead)
-{
-    if (m_cancelled)
-        throw EJobCancelled();
-    // A source that grew while it was read stays at 100.
-    if (m_sourceSize > 0)
-        m_percent = static_cast<int>(std::min<std::uint64_t>(100, bytesRead * 100 / m_sourceSize));
 }
 
 JobOutcome Job::end(const std::exception_ptr &failure)
@@ -119,7 +124,8 @@ JobOutcome Job::end(const std::exception_ptr &failure)
         m_status.ShowStatus(kCancelledText, kStatusTime);
         return JobOutcome::Refused;
     }
-    m_percent = 100;
+    setComplete();
+    setSummary(m_result);
     m_status.ShowStatus("Fin du traitement", kStatusTime);
     return JobOutcome::Done;
 }

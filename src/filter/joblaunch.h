@@ -55,40 +55,70 @@ std::string DestinationName(const std::string &sourceName, bool keepName, const 
 // "." is added when missing, so a derived name never equals its source's.
 std::string normalisedExtension(const std::string &extension);
 
+// The size of an existing file; 0 when the system cannot tell (a device).
+std::uint64_t fileSizeOf(const std::string &path);
+
 // The status text of a pass that has read percent of its source.
 std::string progressText(int percent);
 
-class Job
+// What every job of the window offers, whatever it filters.
+class LaunchedJob
+{
+public:
+    virtual ~LaunchedJob() = default;
+
+    // Checks the job: refused with its status message (false), or
+    // "Début du traitement" shown and the pass ready to run (true).
+    virtual bool begin() = 0;
+    // The passes of a begun job, on any thread; a cancelled job throws EJobCancelled.
+    virtual void run() = 0;
+    // After run(), on the thread of begin(): tells how it went (see each job).
+    virtual JobOutcome end(const std::exception_ptr &failure) = 0;
+
+    // Any thread: the pass stops at its next block.
+    void cancel() { m_cancelled = true; }
+    // Any thread: the share of the work read so far, 0 to 100.
+    int percent() const { return m_percent; }
+    // After end(): what the passes that ended well did, added up; nothing
+    // when none did.
+    const std::optional<FilterResult> &summary() const { return m_summary; }
+
+protected:
+    // Throws EJobCancelled once cancel() was called.
+    void stopWhenCancelled() const;
+    // read of total bytes read: the percent shown (a source that grew stays at 100).
+    void setProgress(std::uint64_t read, std::uint64_t total);
+    void setComplete() { m_percent = 100; }
+    void setSummary(const FilterResult &result) { m_summary = result; }
+
+private:
+    std::atomic<bool> m_cancelled = false;
+    std::atomic<int> m_percent = 0;
+    std::optional<FilterResult> m_summary;
+};
+
+// The job of one source and one destination, named by the window's fields.
+class Job : public LaunchedJob
 {
 public:
     Job(JobRequest request, TextList keywords, StatusSink &status);
 
-    // Checks the request: refused with its status message (false), or
-    // "Début du traitement" shown and the pass ready to run (true).
-    bool begin();
-    // The pass of a begun job. A failure throws the pass's EStreamError, or a
-    // FileError (Process) naming the source; a cancelled pass throws EJobCancelled.
-    void run();
-    // After run(), on the thread of begin(): "Fin du traitement" when the pass
-    // ended well (Done); "Traitement annulé" when it was cancelled (Refused);
-    // any other failure of the pass is thrown again.
-    JobOutcome end(const std::exception_ptr &failure);
-
-    // Any thread: the pass stops at its next block.
-    void cancel() { m_cancelled = true; }
-    // Any thread: the share of the source read so far, 0 to 100.
-    int percent() const { return m_percent; }
+    bool begin() override;
+    // A failure throws the pass's EStreamError, or a FileError (Process)
+    // naming the source.
+    void run() override;
+    // "Fin du traitement" when the pass ended well (Done); "Traitement
+    // annulé" when it was cancelled (Refused); any other failure of the pass
+    // is thrown again.
+    JobOutcome end(const std::exception_ptr &failure) override;
 
 private:
-    void report(std::uint64_t bytesRead);
-
     JobRequest m_request;
     TextList m_keywords;
     StatusSink &m_status;
     std::string m_source;
     std::uint64_t m_sourceSize = 0;
-    std::atomic<bool> m_cancelled = false;
-    std::atomic<int> m_percent = 0;
+    FilterResult m_result;
 };
 
 } // namespace kova

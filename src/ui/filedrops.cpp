@@ -1,6 +1,7 @@
 #include "ui/filedrops.h"
 
 #include "platform/filesystem.h"
+#include "text/paths.h"
 #include "ui/form1.h"
 #include "ui/guard.h"
 #include "ui/textconv.h"
@@ -19,6 +20,20 @@ namespace {
 std::string localPathOf(const QUrl &url)
 {
     return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+}
+
+// Every path of a drag of local files; none when any is no local file.
+std::vector<std::string> localPaths(const QMimeData *data)
+{
+    if (data == nullptr)
+        return {};
+    std::vector<std::string> paths;
+    for (const QUrl &url : data->urls()) {
+        if (!url.isLocalFile())
+            return {};
+        paths.push_back(localPathOf(url));
+    }
+    return paths;
 }
 
 bool isDragOrDrop(const QEvent *event)
@@ -57,28 +72,37 @@ bool FileDrops::eventFilter(QObject *watched, QEvent *event)
 bool FileDrops::handle(QObject *watched, QDropEvent *event)
 {
     const bool onSource = watched == m_window.GroupBox1 || watched->parent() == m_window.GroupBox1;
-    const std::optional<std::string> path = droppedPath(event->mimeData(), onSource ? Kind::File : Kind::Folder);
-    if (!path)
+    const std::vector<std::string> paths = onSource ? droppedFiles(event->mimeData()) : droppedFolder(event->mimeData());
+    if (paths.empty())
         return false;
     event->acceptProposedAction();
     if (event->type() != QEvent::Drop)
         return true;
     runGuarded(&m_window, [&] {
         if (onSource)
-            m_window.takeSourceFile(*path);
+            m_window.takeSourceFiles(paths);
         else
-            m_window.Edit2->setText(toQString(*path));
+            m_window.Edit2->setText(toQString(paths.front()));
     });
     return true;
 }
 
-std::optional<std::string> FileDrops::droppedPath(const QMimeData *data, Kind kind) const
+// Files of one folder, as the source fields can name them; none otherwise.
+std::vector<std::string> FileDrops::droppedFiles(const QMimeData *data) const
 {
-    if (data == nullptr || data->urls().size() != 1 || !data->urls().front().isLocalFile())
-        return std::nullopt;
-    const std::string path = localPathOf(data->urls().front());
-    const bool fits = kind == Kind::File ? platform::fileExists(path) : platform::folderExists(path);
-    return fits ? std::optional(path) : std::nullopt;
+    std::vector<std::string> paths = localPaths(data);
+    for (const std::string &path : paths)
+        if (!platform::fileExists(path) || folderPart(path) != folderPart(paths.front()))
+            return {};
+    return paths;
+}
+
+std::vector<std::string> FileDrops::droppedFolder(const QMimeData *data) const
+{
+    std::vector<std::string> paths = localPaths(data);
+    if (paths.size() != 1 || !platform::folderExists(paths.front()))
+        return {};
+    return paths;
 }
 
 } // namespace kova::ui

@@ -1,14 +1,14 @@
 #pragma once
-// Files dragged onto the main window from a file manager. One file dropped on
-// the source group (its fields included) is taken as "Explorer" takes a chosen
-// file; one folder dropped on the destination group becomes the destination
+// Files dragged onto the main window from a file manager. Files of one folder
+// dropped on the source group (its fields included) are taken as "Explorer"
+// takes chosen files; one folder dropped on the destination group becomes the destination
 // folder. Anything else is refused while it is dragged, so the cursor tells,
 // and text dragged onto a field still goes into the field.
 
 #include <QObject>
 
-#include <optional>
 #include <string>
+#include <vector>
 
 class QDropEvent;
 class QGroupBox;
@@ -30,9 +30,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    enum class Kind { File, Folder };
     void watch(QGroupBox *group);
-    std::optional<std::string> droppedPath(const QMimeData *data, Kind kind) const;
+    std::vector<std::string> droppedFiles(const QMimeData *data) const;
+    std::vector<std::string> droppedFolder(const QMimeData *data) const;
     bool handle(QObject *watched, QDropEvent *event);
 
     TForm1 &m_window;

@@ -1,5 +1,7 @@
 #include "ui/form1.h"
 
+#include "filter/filesjob.h"
+#include "filter/jobsummary.h"
 #include "filter/keywordlist.h"
 #include "platform/versioninfo.h"
 #include "settings/initfile.h"
@@ -21,6 +23,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShortcut>
 
 #include <iterator>
@@ -40,6 +43,15 @@ std::string textOf(const QLineEdit *field)
 void setText(QLineEdit *field, const std::string &text)
 {
     field->setText(toQString(text));
+}
+
+// The source name field for source files of one folder.
+std::string sourceNamesField(const std::vector<std::string> &paths)
+{
+    std::vector<std::string> names;
+    for (const std::string &path : paths)
+        names.push_back(filePart(path));
+    return names.size() == 1 ? names.front() : joinedQuotedNames(names);
 }
 
 } // namespace
@@ -225,6 +237,9 @@ void TForm1::connectHandlers()
     connect(CheckBox1, &QCheckBox::toggled, this, guarded(this, [this] { CheckBox1Click(); }));
     connect(CheckBox3, &QCheckBox::toggled, this, guarded(this, [this] { CheckBox3Click(); }));
     connect(CheckBox4, &QCheckBox::toggled, this, guarded(this, [this] { CheckBox4Click(); }));
+    // A job's summary stays until the user names other files.
+    for (QLineEdit *field : {Edit1, Edit2, static_cast<QLineEdit *>(Edit3), Edit4})
+        connect(field, &QLineEdit::textChanged, this, [this] { m_statusLine->setLasting(QString()); });
 }
 
 void TForm1::connectJobControls()
@@ -298,6 +313,16 @@ std::string TForm1::DestinationName(const std::string &sourceName) const
     return kova::DestinationName(sourceName, CheckBox1->isChecked(), textOf(JvEdit4));
 }
 
+std::string TForm1::destinationNames(const std::string &sourceNames) const
+{
+    std::vector<std::string> names = quotedNames(sourceNames);
+    if (names.empty())
+        return DestinationName(sourceNames);
+    for (std::string &name : names)
+        name = DestinationName(name);
+    return joinedQuotedNames(names);
+}
+
 void TForm1::ShowStatus(const std::string &message, int milliseconds)
 {
     m_statusLine->show(toQString(message), milliseconds);
@@ -356,10 +381,13 @@ void TForm1::showOptions(const WindowOptions &options)
 
 void TForm1::applyStartParameters()
 {
-    const StartParameters start = startParameters(m_parameters);
+    const StartParameters start =
+        startParameters(m_parameters, {NamePatterns(textOf(JvEdit5)), CheckBox1->isChecked(), textOf(JvEdit4)});
     if (start.source) {
-        setText(Edit3, filePart(*start.source));
-        setText(Edit4, DestinationName(textOf(Edit3)));
+        std::vector<std::string> sources{*start.source};
+        sources.insert(sources.end(), start.moreSources.begin(), start.moreSources.end());
+        setText(Edit3, sourceNamesField(sources));
+        setText(Edit4, destinationNames(textOf(Edit3)));
         const std::string folder = folderPart(*start.source);
         if (!folder.empty()) {
             JvOpenDialog1->setInitialDir(folder);
@@ -403,7 +431,7 @@ void TForm1::Edit3Exit()
 {
     if (Edit3->text().isEmpty())
         return;
-    setText(Edit4, DestinationName(textOf(Edit3)));
+    setText(Edit4, destinationNames(textOf(Edit3)));
     if (CheckBox4->isChecked())
         Edit2->setText(Edit1->text());
     const std::string folder = folderPart(textOf(Edit1));
@@ -421,13 +449,26 @@ void TForm1::Button2Click()
     // automatic run stays off and the window open, so a failure never passes
     // for a finished job.
     const bool autoRun = std::exchange(m_autoRun, false);
-    const JobRequest request{textOf(Edit1), textOf(Edit3), textOf(Edit2), textOf(Edit4), CheckBox1->isChecked()};
-    auto job = std::make_unique<Job>(request, m_keywords, *this);
+    m_statusLine->setLasting(QString());
+    std::unique_ptr<LaunchedJob> job = requestedJob();
     if (job->begin())
         startJob(std::move(job), autoRun);
 }
 
-void TForm1::startJob(std::unique_ptr<Job> job, bool autoRun)
+// Several quoted source names make one job of them all, into the
+// destination folder; the destination name field is then only shown.
+std::unique_ptr<LaunchedJob> TForm1::requestedJob()
+{
+    const std::vector<std::string> names = quotedNames(textOf(Edit3));
+    if (!names.empty()) {
+        const FilesRequest request{textOf(Edit1), names, textOf(Edit2), CheckBox1->isChecked(), textOf(JvEdit4)};
+        return std::make_unique<FilesJob>(request, m_keywords, *this);
+    }
+    const JobRequest request{textOf(Edit1), textOf(Edit3), textOf(Edit2), textOf(Edit4), CheckBox1->isChecked()};
+    return std::make_unique<Job>(request, m_keywords, *this);
+}
+
+void TForm1::startJob(std::unique_ptr<LaunchedJob> job, bool autoRun)
 {
     m_jobAutoRun = autoRun;
     m_job = std::make_unique<JobThread>(std::move(job));
@@ -446,12 +487,22 @@ void TForm1::jobEnded()
 
 void TForm1::finishJob(JobThread &ended, bool autoRun)
 {
+    // Shown also when some files failed: those done are done.
+    const auto summary = qScopeGuard([&] { showSummary(ended.job()); });
     if (ended.job().end(ended.failure()) == JobOutcome::Refused)
         return;
     // A "FIN" that fails leaves the automatic run off: the window stays open.
     if (CheckBox2->isChecked())
         Button4Click();
     m_autoRun = autoRun;
+}
+
+// Once its messages had their time, until the user starts something else;
+// an automatic run that closes the window ends on "Fin du traitement".
+void TForm1::showSummary(const LaunchedJob &ended)
+{
+    if (ended.summary() && !m_autoRun)
+        m_statusLine->setLasting(toQString(summaryText(*ended.summary())));
 }
 
 // The running job's thread, taken from the window, which takes input again.
@@ -531,15 +582,15 @@ void TForm1::Button1Click()
 {
     JvOpenDialog1->setFilter("Filtre|" + textOf(JvEdit5));
     if (JvOpenDialog1->execute())
-        takeSourceFile(JvOpenDialog1->fileName());
+        takeSourceFiles(JvOpenDialog1->fileNames());
     JvOpenDialog1->setInitialDir(folderPart(textOf(Edit1)));
 }
 
-void TForm1::takeSourceFile(const std::string &path)
+void TForm1::takeSourceFiles(const std::vector<std::string> &paths)
 {
-    setText(Edit1, folderPart(path));
-    setText(Edit3, filePart(path));
-    setText(Edit4, DestinationName(textOf(Edit3)));
+    setText(Edit1, folderPart(paths.front()));
+    setText(Edit3, sourceNamesField(paths));
+    setText(Edit4, destinationNames(textOf(Edit3)));
     if (CheckBox4->isChecked())
         Edit2->setText(Edit1->text());
 }

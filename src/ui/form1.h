@@ -84,8 +84,12 @@ public:
     void SaveKeywords();
 
     std::string DestinationName(const std::string &sourceName) const;
-    // A source file chosen by "Explorer" or dropped on the source group.
-    void takeSourceFile(const std::string &path);
+    // The destination name field for a source name field: with several
+    // quoted names, their destination names quoted alike.
+    std::string destinationNames(const std::string &sourceNames) const;
+    // Source files of one folder chosen by "Explorer" or dropped on the
+    // source group; several show as quoted names.
+    void takeSourceFiles(const std::vector<std::string> &paths);
     void ShowStatus(const std::string &message, int milliseconds) override;
 
     // The window "Mots clefs" shows (not owned); it stays above this one.
@@ -136,9 +140,11 @@ private:
     void storeOptions();
     void closeByProgram();
 
-    void startJob(std::unique_ptr<Job> job, bool autoRun);
+    std::unique_ptr<LaunchedJob> requestedJob();
+    void startJob(std::unique_ptr<LaunchedJob> job, bool autoRun);
     void jobEnded();
     void finishJob(JobThread &ended, bool autoRun);
+    void showSummary(const LaunchedJob &ended);
     std::unique_ptr<JobThread> takeJob();
     void stopJob();
     void showProgress();

@@ -6,7 +6,7 @@
 
 namespace kova::ui {
 
-JobThread::JobThread(std::unique_ptr<Job> job, QObject *parent)
+JobThread::JobThread(std::unique_ptr<LaunchedJob> job, QObject *parent)
     : QObject(parent)
     , m_job(std::move(job))
 {

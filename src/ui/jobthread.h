@@ -20,10 +20,10 @@ class JobThread : public QObject
     Q_OBJECT
 
 public:
-    explicit JobThread(std::unique_ptr<Job> job, QObject *parent = nullptr);
+    explicit JobThread(std::unique_ptr<LaunchedJob> job, QObject *parent = nullptr);
     ~JobThread() override;
 
-    Job &job() { return *m_job; }
+    LaunchedJob &job() { return *m_job; }
     // After finished(): how the pass ended, nullptr when it went well.
     std::exception_ptr failure() const { return m_failure; }
 
@@ -31,7 +31,7 @@ signals:
     void finished();
 
 private:
-    std::unique_ptr<Job> m_job;
+    std::unique_ptr<LaunchedJob> m_job;
     std::exception_ptr m_failure;
     std::unique_ptr<QThread> m_thread;
 };

@@ -5,6 +5,7 @@
 #include "ui/dialogpath.h"
 #include "ui/textconv.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFileDialog>
 #include <QMetaObject>
@@ -78,6 +79,13 @@ std::string OpenDialog::fileName() const
     return realPathOf(m_activeDialog->selectedFiles().value(0));
 }
 
+std::vector<std::string> OpenDialog::fileNames() const
+{
+    std::vector<std::string> names{m_fileName};
+    names.insert(names.end(), m_moreFileNames.begin(), m_moreFileNames.end());
+    return names;
+}
+
 std::string OpenDialog::startFolder() const
 {
     const std::string nameFolder = folderPart(m_fileName, kNativePaths);
@@ -94,6 +102,11 @@ void OpenDialog::configure(QFileDialog &dialog) const
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setFileMode(QFileDialog::AnyFile);
+    // Qt's dialog lets one choose several files only of existing ones; its
+    // views are opened to several here, so that any name is still accepted.
+    for (const char *view : {"listView", "treeView"})
+        if (auto *files = dialog.findChild<QAbstractItemView *>(QLatin1String(view)))
+            files->setSelectionMode(QAbstractItemView::ExtendedSelection);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setWindowTitle(m_title.empty() ? QStringLiteral("Ouvrir") : toQString(m_title));
 
@@ -130,11 +143,19 @@ bool OpenDialog::RunDialog()
     const ActiveDialogScope scope(m_activeDialog, dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    const QString chosen = dialog.selectedFiles().value(0);
-    if (chosen.isEmpty())
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.value(0).isEmpty())
         return false;
-    m_fileName = realPathOf(chosen);
+    takeChosen(chosen);
     return true;
+}
+
+void OpenDialog::takeChosen(const QStringList &chosen)
+{
+    m_fileName = realPathOf(chosen.front());
+    m_moreFileNames.clear();
+    for (qsizetype i = 1; i < chosen.size(); ++i)
+        m_moreFileNames.push_back(realPathOf(chosen.at(i)));
 }
 
 void OpenDialog::FolderChanged()

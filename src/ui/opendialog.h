@@ -7,6 +7,9 @@
 //   title        caption of the dialog window; "Ouvrir" when empty
 //   fileName     initial file name; after a confirmed run the full path chosen
 //                (its real bytes, see dialogpath.h), unchanged otherwise
+//   fileNames    after a confirmed run every path chosen: several files of
+//                the folder shown may be selected together, or typed in
+//                double quotes ("a.lst" "b.lst"); the first is fileName
 // execute() runs the dialog modally and reports whether the user confirmed.
 // Any name is accepted in any folder, existing or not, without confirmation.
 // While it runs, every folder shown (the first one included) calls FolderChanged().
@@ -20,6 +23,7 @@
 #include <QStringList>
 
 #include <string>
+#include <vector>
 
 class QFileDialog;
 class QWidget;
@@ -48,7 +52,12 @@ public:
     void setTitle(std::string title) { m_title = std::move(title); }
     // While the dialog is up, the path it currently shows; else the stored name.
     std::string fileName() const;
-    void setFileName(std::string name) { m_fileName = std::move(name); }
+    void setFileName(std::string name)
+    {
+        m_fileName = std::move(name);
+        m_moreFileNames.clear();
+    }
+    std::vector<std::string> fileNames() const;
 
     bool execute() { return RunDialog(); }
 
@@ -66,6 +75,7 @@ protected:
 private:
     std::string startFolder() const;
     void configure(QFileDialog &dialog) const;
+    void takeChosen(const QStringList &chosen);
     void watchFolders(QFileDialog &dialog);
 
     QWidget *m_owner;
@@ -74,6 +84,7 @@ private:
     std::string m_initialDir;
     std::string m_title;
     std::string m_fileName;
+    std::vector<std::string> m_moreFileNames;
     QFileDialog *m_activeDialog = nullptr;
 };
 

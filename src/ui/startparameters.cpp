@@ -1,9 +1,13 @@
 #include "ui/startparameters.h"
 
+#include "filter/joblaunch.h"
+#include "platform/filesystem.h"
 #include "settings/myutils.h"
+#include "text/paths.h"
 #include "text/bytetext.h"
 
 #include <algorithm>
+#include <set>
 
 namespace kova::ui {
 namespace {
@@ -23,15 +27,38 @@ std::vector<std::string> fileParameters(const std::vector<std::string> &paramete
     return files;
 }
 
+bool isListingBeside(const std::string &file, const std::string &first, const SourceNaming &naming)
+{
+    return platform::fileExists(file) && folderPart(file) == folderPart(first) && naming.patterns.matches(filePart(file));
+}
+
+bool isDestinationOfAnother(const std::string &file, const std::vector<std::string> &files, const SourceNaming &naming)
+{
+    return std::any_of(files.begin(), files.end(), [&](const std::string &source) {
+        return source != file && DestinationName(filePart(source), naming.keepName, naming.extension) == filePart(file);
+    });
+}
+
+// A file named twice is a source and its own destination, as before.
+bool areSeveralSources(const std::vector<std::string> &files, const SourceNaming &naming)
+{
+    const std::set<std::string> distinct(files.begin(), files.end());
+    return files.size() > 1 && distinct.size() == files.size() && std::all_of(files.begin(), files.end(), [&](const std::string &file) {
+               return isListingBeside(file, files.front(), naming) && !isDestinationOfAnother(file, files, naming);
+           });
+}
+
 } // namespace
 
-StartParameters startParameters(const std::vector<std::string> &parameters)
+StartParameters startParameters(const std::vector<std::string> &parameters, const SourceNaming &naming)
 {
     StartParameters result;
     const std::vector<std::string> files = fileParameters(parameters);
     if (!files.empty())
         result.source = files[0];
-    if (files.size() > 1)
+    if (areSeveralSources(files, naming))
+        result.moreSources.assign(files.begin() + 1, files.end());
+    else if (files.size() > 1)
         result.destination = files[1];
     result.autoRun = !parameters.empty()
                      && std::find(parameters.begin(), parameters.end(), kNoStart) == parameters.end();

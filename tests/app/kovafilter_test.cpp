@@ -125,6 +125,23 @@ TEST_F(ProgramRunTest, AutomaticRunFiltersTheSourceAndEnds)
     EXPECT_THAT(written, ::testing::Not(HasSubstr("26=")));
 }
 
+// Existing listings of one folder: every one is a source, filtered beside it.
+TEST_F(ProgramRunTest, AutomaticRunFiltersSeveralSourcesAndEnds)
+{
+    QDir().mkpath(path(QStringLiteral("in")));
+    writeFile(path(QStringLiteral("in/a.lst")), "0001  ; \\TITRE; A\r\n");
+    writeFile(path(QStringLiteral("in/b.txt")), "0002  mov ; \\ROUT: b\r\n");
+
+    ASSERT_TRUE(run({QStringLiteral("IniFile=") + path(QStringLiteral("kova.ini")), path(QStringLiteral("in/a.lst")),
+                     path(QStringLiteral("in/b.txt"))}))
+        << m_errors;
+
+    EXPECT_EQ(m_exitCode, 0) << m_errors;
+    EXPECT_EQ(occurrences(m_errors, "Début du traitement"), 1u) << m_errors;
+    EXPECT_EQ(readFile(path(QStringLiteral("in/a_lst.lst"))), "\\TITRE; A\r\n");
+    EXPECT_EQ(readFile(path(QStringLiteral("in/b_txt.lst"))), "\\ROUT: b\r\n");
+}
+
 // The limit (ulimit -f) makes every write fail as on a full disk: reported,
 // and no temporary file left, instead of a signal ending the program.
 TEST_F(ProgramRunTest, FileSizeLimitIsReportedAndLeavesNothing)
@@ -257,7 +274,7 @@ TEST_P(ProgramInformationTest, AnswersOnStandardOutputWithoutAWindow)
 INSTANTIATE_TEST_SUITE_P(
     Requests, ProgramInformationTest,
     ::testing::Values(
-        InformationCase{"Help", QStringLiteral("--help"), "Usage : kovafilter [SOURCE [DESTINATION]] [IniFile=FICHIER] [NOSTART]\n"},
+        InformationCase{"Help", QStringLiteral("--help"), "Usage : kovafilter [SOURCE [DESTINATION | SOURCE...]] [IniFile=FICHIER] [NOSTART]\n"},
         InformationCase{"ShortHelp", QStringLiteral("-h"), "  NOSTART          remplit la fenêtre sans lancer le traitement\n"},
         InformationCase{"Version", QStringLiteral("--version"), "kovafilter (KOVA Filter) 1.0.2.1\n"}),
     [](const ::testing::TestParamInfo<InformationCase> &row) { return std::string(row.param.name); });

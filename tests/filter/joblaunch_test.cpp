@@ -1,5 +1,6 @@
 #include "filter/joblaunch.h"
 
+#include "filter/jobsummary.h"
 #include "platform/filesystem.h"
 #include "text/exceptions.h"
 
@@ -259,6 +260,17 @@ TEST_F(LaunchJobTest, ProgressFollowsTheSourceReadToItsEnd)
     EXPECT_EQ(progressText(42), "Traitement en cours : 42 %");
 }
 
+TEST_F(LaunchJobTest, DoneJobTellsWhatItsPassDid)
+{
+    Job job({folder(), "prog.lst", folder(), "out.lst"}, TextList{"\\ROUT:"}, m_status);
+    EXPECT_FALSE(job.summary()) << "nothing before its end";
+
+    EXPECT_EQ(runSteps(job), JobOutcome::Done);
+
+    ASSERT_TRUE(job.summary());
+    EXPECT_EQ(summaryText(*job.summary()), "1 ligne, 1 coupée");
+}
+
 TEST_F(LaunchJobTest, CancelledJobLeavesTheOldDestinationAndNoTemporaryFile)
 {
     platform::writeWholeFileAtomically(folder() + "/out.lst", "old\r\n");
@@ -266,6 +278,7 @@ TEST_F(LaunchJobTest, CancelledJobLeavesTheOldDestinationAndNoTemporaryFile)
     job.cancel();
 
     EXPECT_EQ(runSteps(job), JobOutcome::Refused);
+    EXPECT_FALSE(job.summary());
 
     EXPECT_EQ(m_status.shown, (Shown{{"Début du traitement", 500}, {"Traitement annulé", 1000}}));
     EXPECT_EQ(platform::readWholeFile(folder() + "/out.lst"), "old\r\n");

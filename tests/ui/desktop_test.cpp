@@ -142,7 +142,7 @@ void PrintTo(const DropCase &c, std::ostream *out)
     *out << c.name;
 }
 
-// The test folder holds in/prog.lst, in/caf\xE9.lst (Latin-1) and out/.
+// The test folder holds in/prog.lst, in/caf\xE9.lst (Latin-1), in/sub/a.lst and out/.
 class FileDropTest : public ProgramWindows, public ::testing::WithParamInterface<DropCase>
 {
 protected:
@@ -150,6 +150,7 @@ protected:
     {
         writeFile(path(QStringLiteral("in/prog.lst")), "x\r\n");
         writeFile(path(QStringLiteral("in")) + "/caf\xE9.lst", "x\r\n");
+        writeFile(path(QStringLiteral("in/sub/a.lst")), "x\r\n");
         writeFile(path(QStringLiteral("out/keep.txt")), "");
         start();
         window->Edit2->setText(QStringLiteral("/before"));
@@ -214,7 +215,9 @@ INSTANTIATE_TEST_SUITE_P(
         DropCase{"FileOnTheSourceFolderField", "Edit1", {"/in/prog.lst"}, true, "@/in", "prog.lst", "/before", "prog_lst.lst"},
         DropCase{"LatinOneFileKeepsItsBytes", "Edit3", {"/in/caf\xE9.lst"}, true, "@/in", "caf\xE9.lst", "/before", "caf\xE9_lst.lst"},
         DropCase{"FolderOnTheSourceGroupIsRefused", "GroupBox1", {"/out"}, false, ".", "", "/before", "before.lst"},
-        DropCase{"TwoFilesAreRefused", "GroupBox1", {"/in/prog.lst", "/in/caf\xE9.lst"}, false, ".", "", "/before", "before.lst"},
+        DropCase{"FilesOfOneFolderMakeAList", "GroupBox1", {"/in/prog.lst", "/in/caf\xE9.lst"}, true, "@/in", "\"prog.lst\" \"caf\xE9.lst\"", "/before", "\"prog_lst.lst\" \"caf\xE9_lst.lst\""},
+        DropCase{"FilesOfTwoFoldersAreRefused", "GroupBox1", {"/in/prog.lst", "/in/sub/a.lst"}, false, ".", "", "/before", "before.lst"},
+        DropCase{"AFolderAmongFilesIsRefused", "GroupBox1", {"/in/prog.lst", "/out"}, false, ".", "", "/before", "before.lst"},
         DropCase{"MissingFileIsRefused", "GroupBox1", {"/in/absent.lst"}, false, ".", "", "/before", "before.lst"},
         DropCase{"RemoteFileIsRefused", "GroupBox1", {"http://example.invalid/prog.lst"}, false, ".", "", "/before", "before.lst"},
         DropCase{"FolderOnTheDestinationGroup", "GroupBox2", {"/out"}, true, ".", "", "@/out", "before.lst"},

@@ -6,9 +6,12 @@
 #include "ui/opendialog.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -54,6 +57,44 @@ inline bool runWith(OpenDialog &owner, DialogAction action)
         }
     });
     return owner.execute();
+}
+
+// The view of the folder shown, once it lists name.
+inline QAbstractItemView *viewListing(QFileDialog &dialog, const QString &name)
+{
+    for (auto *view : dialog.findChildren<QAbstractItemView *>()) {
+        auto *model = qobject_cast<QFileSystemModel *>(view->model());
+        if (!view->isVisible() || model == nullptr)
+            continue;
+        const QString path = QDir(dialog.directory()).filePath(name);
+        if (QTest::qWaitFor([&] { return view->visualRect(model->index(path)).isValid(); }))
+            return view;
+    }
+    return nullptr;
+}
+
+// As a user clicking a name in the list of the folder shown.
+inline void clickName(QFileDialog &dialog, const QString &name, Qt::KeyboardModifiers modifiers = {})
+{
+    QAbstractItemView *view = viewListing(dialog, name);
+    ASSERT_NE(view, nullptr) << name.toStdString();
+    const auto *model = static_cast<QFileSystemModel *>(view->model());
+    const QRect place = view->visualRect(model->index(QDir(dialog.directory()).filePath(name)));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, place.center());
+}
+
+// As a user opening a folder of the list with a double click.
+inline void openFolder(QFileDialog &dialog, const QString &name)
+{
+    QAbstractItemView *view = viewListing(dialog, name);
+    ASSERT_NE(view, nullptr) << name.toStdString();
+    const QString folder = QDir(dialog.directory()).filePath(name);
+    const auto *model = static_cast<QFileSystemModel *>(view->model());
+    const QPoint place = view->visualRect(model->index(folder)).center();
+    // A double click comes after the press and release of a first click.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, place);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, place);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QDir(dialog.directory()).absolutePath() == folder; }));
 }
 
 // As a user pressing the confirm button.

@@ -13,16 +13,19 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTranslator>
 
 #include "support/casename.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace kova::ui {
 namespace {
 
+using testing::clickName;
 using testing::confirm;
 using testing::runWith;
 using testing::shownFolder;
@@ -168,6 +171,58 @@ TEST_F(OpenDialogRun, CancelLeavesTheNameUnchanged)
     });
     EXPECT_FALSE(confirmed);
     EXPECT_EQ(m_dialog.fileName(), "avant.lst");
+}
+
+class SeveralFiles : public OpenDialogRun
+{
+protected:
+    void SetUp() override
+    {
+        OpenDialogRun::SetUp();
+        QFile file(path("a/b/more.lst"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        m_dialog.setInitialDir(bytes("a/b"));
+    }
+};
+
+TEST_F(SeveralFiles, ClickedWithControlAreAllChosen)
+{
+    const bool confirmed = runWith(m_dialog, [](QFileDialog &dialog) {
+        clickName(dialog, QStringLiteral("more.lst"));
+        clickName(dialog, QStringLiteral("prog.lst"), Qt::ControlModifier);
+        confirm(dialog);
+    });
+
+    EXPECT_TRUE(confirmed);
+    EXPECT_THAT(m_dialog.fileNames(), ::testing::UnorderedElementsAre(bytes("a/b/more.lst"), bytes("a/b/prog.lst")));
+    EXPECT_EQ(m_dialog.fileName(), m_dialog.fileNames().front());
+}
+
+TEST_F(SeveralFiles, TypedInQuotesAreAllChosen)
+{
+    runWith(m_dialog, [](QFileDialog &dialog) {
+        QTest::keyClicks(dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit")),
+                         QStringLiteral("\"prog.lst\" \"more.lst\""));
+        confirm(dialog);
+    });
+
+    EXPECT_THAT(m_dialog.fileNames(), ::testing::UnorderedElementsAre(bytes("a/b/more.lst"), bytes("a/b/prog.lst")));
+}
+
+TEST_F(SeveralFiles, OneChosenAfterSeveralIsAlone)
+{
+    runWith(m_dialog, [](QFileDialog &dialog) {
+        clickName(dialog, QStringLiteral("more.lst"));
+        clickName(dialog, QStringLiteral("prog.lst"), Qt::ControlModifier);
+        confirm(dialog);
+    });
+
+    runWith(m_dialog, [](QFileDialog &dialog) {
+        clickName(dialog, QStringLiteral("prog.lst"));
+        confirm(dialog);
+    });
+
+    EXPECT_EQ(m_dialog.fileNames(), std::vector<std::string>{bytes("a/b/prog.lst")});
 }
 
 TEST_F(OpenDialogRun, FileNameWhileUpIsTheDialogsCurrentPath)
