@@ -44,6 +44,7 @@ public:
 
     const std::string &filter() const { return m_filter; }
     void setFilter(std::string filter) { m_filter = std::move(filter); }
+    // Public interface of the dialog; the program itself keeps the first entry.
     int filterIndex() const { return m_filterIndex; }
     void setFilterIndex(int index) { m_filterIndex = index; }
     const std::string &initialDir() const { return m_initialDir; }
