@@ -13,7 +13,7 @@ namespace {
 
 enum class ValueUse { None, Required, AfterEqualsOnly };
 
-struct OptionSpec
+struct OptionRule
 {
     const char *longName;
     char shortName;
@@ -42,9 +42,9 @@ StatsFormat statsFormat(const std::optional<std::string> &value)
     throw UsageError("l'option --stats prend json ou rien, pas « " + *value + " »");
 }
 
-const std::vector<OptionSpec> &optionSpecs()
+const std::vector<OptionRule> &optionRules()
 {
-    static const std::vector<OptionSpec> specs{
+    static const std::vector<OptionRule> rules{
         {"help", 'h', ValueUse::None, "", [](CliOptions &o, const auto &) { o.help = true; }},
         {"version", 'V', ValueUse::None, "", [](CliOptions &o, const auto &) { o.version = true; }},
         {"keywords", '\0', ValueUse::Required, "un nom de fichier",
@@ -61,14 +61,14 @@ const std::vector<OptionSpec> &optionSpecs()
         {"stats", '\0', ValueUse::AfterEqualsOnly, "", [](CliOptions &o, const auto &v) { o.stats = statsFormat(v); }},
         {"quiet", 'q', ValueUse::None, "", [](CliOptions &o, const auto &) { o.quiet = true; }},
     };
-    return specs;
+    return rules;
 }
 
-const OptionSpec &findOption(const std::string &given, const std::function<bool(const OptionSpec &)> &matches)
+const OptionRule &findOption(const std::string &given, const std::function<bool(const OptionRule &)> &matches)
 {
-    const auto &specs = optionSpecs();
-    const auto found = std::find_if(specs.begin(), specs.end(), matches);
-    if (found == specs.end())
+    const auto &rules = optionRules();
+    const auto found = std::find_if(rules.begin(), rules.end(), matches);
+    if (found == rules.end())
         throw UsageError("option inconnue « " + given + " »");
     return *found;
 }
@@ -110,17 +110,17 @@ private:
     {
         const size_t equals = argument.find('=');
         const std::string given = argument.substr(0, equals);
-        const OptionSpec &spec =
-            findOption(given, [&](const OptionSpec &s) { return given == "--" + std::string(s.longName); });
+        const OptionRule &option =
+            findOption(given, [&](const OptionRule &s) { return given == "--" + std::string(s.longName); });
         std::optional<std::string> value;
         if (equals != std::string::npos) {
-            if (spec.value == ValueUse::None)
+            if (option.value == ValueUse::None)
                 throw UsageError("l'option " + given + " ne prend pas de valeur");
             value = argument.substr(equals + 1);
-        } else if (spec.value == ValueUse::Required) {
-            value = nextArgument(given, spec);
+        } else if (option.value == ValueUse::Required) {
+            value = nextArgument(given, option);
         }
-        spec.apply(options, value);
+        option.apply(options, value);
     }
 
     // "-rqj4": flags one after the other; an option taking a value takes the
@@ -129,21 +129,21 @@ private:
     {
         for (size_t at = 1; at < argument.size(); ++at) {
             const std::string given = std::string("-") + argument[at];
-            const OptionSpec &spec =
-                findOption(given, [&](const OptionSpec &s) { return s.shortName == argument[at]; });
-            if (spec.value != ValueUse::Required) {
-                spec.apply(options, std::nullopt);
+            const OptionRule &option =
+                findOption(given, [&](const OptionRule &s) { return s.shortName == argument[at]; });
+            if (option.value != ValueUse::Required) {
+                option.apply(options, std::nullopt);
                 continue;
             }
-            spec.apply(options, at + 1 < argument.size() ? argument.substr(at + 1) : nextArgument(given, spec));
+            option.apply(options, at + 1 < argument.size() ? argument.substr(at + 1) : nextArgument(given, option));
             return;
         }
     }
 
-    std::string nextArgument(const std::string &given, const OptionSpec &spec)
+    std::string nextArgument(const std::string &given, const OptionRule &option)
     {
         if (m_next == m_arguments.size())
-            throw UsageError("l'option " + given + " attend " + spec.valueWords);
+            throw UsageError("l'option " + given + " attend " + option.valueWords);
         return m_arguments[m_next++];
     }
 
