@@ -1,14 +1,15 @@
 #pragma once
 // Collects written lines, each followed by CR LF, and hands them on in
-// blocks of a fixed size. Nothing reaches the writer before a block is full
-// or flush() is called; the caller must flush before it is done.
+// blocks of a fixed size, written while the next block fills (see
+// BackgroundWriter). Nothing reaches the writer before a block is full or
+// flush() is called; the caller must flush before it is done.
 
 #include "filter/linesource.h"
+#include "platform/backgroundwriter.h"
 #include "platform/blockfiles.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string_view>
 
 namespace kova {
@@ -27,7 +28,7 @@ public:
         if (line.size() + 2 > m_blockSize - m_used)
             return writeLineThroughFullBlock(line);
         // Unlike memcpy, copy is defined for an empty view without storage.
-        m_used += line.copy(m_block.get() + m_used, line.size());
+        m_used += line.copy(m_block + m_used, line.size());
         endLine();
     }
     // Text whose lines already end with CR LF, as it is.
@@ -35,8 +36,9 @@ public:
     {
         if (text.size() > m_blockSize - m_used)
             return writeTextThroughFullBlocks(text);
-        m_used += text.copy(m_block.get() + m_used, text.size());
+        m_used += text.copy(m_block + m_used, text.size());
     }
+    // Writes every byte collected, and waits until it is written.
     void flush();
     // Bytes handed to the writer so far.
     std::uint64_t bytesWritten() const { return m_bytesWritten; }
@@ -44,16 +46,16 @@ public:
 private:
     void writeLineThroughFullBlock(std::string_view line);
     void writeTextThroughFullBlocks(std::string_view text);
-    void handOn(const char *data, std::size_t size);
+    void handOnFullBlock();
     void endLine()
     {
         m_block[m_used++] = '\r';
         m_block[m_used++] = '\n';
     }
 
-    BlockWriter m_writer;
+    platform::BackgroundWriter m_output;
     std::size_t m_blockSize;
-    std::unique_ptr<char[]> m_block;
+    char *m_block;
     std::size_t m_used = 0;
     std::uint64_t m_bytesWritten = 0;
 };

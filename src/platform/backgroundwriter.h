@@ -1,0 +1,63 @@
+#pragma once
+// Writes blocks on a thread of its own while the caller fills the next one,
+// so a pass costs about the longer of its filling and its writing rather than
+// their sum. Two blocks take turns: one is filled, the other written. The
+// thread starts with the first block handed on, so a text of one block is
+// written without it. Blocks reach the writer in the order handed on; the
+// failure of a write is thrown by the next call that waits for it.
+
+#include "platform/blockfiles.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace kova::platform {
+
+class BackgroundWriter
+{
+public:
+    BackgroundWriter(BlockWriter writer, std::size_t blockSize);
+    // Waits for a write under way; a block handed on and not yet written
+    // is dropped, as a failed pass drops its output.
+    ~BackgroundWriter();
+    BackgroundWriter(const BackgroundWriter &) = delete;
+    BackgroundWriter &operator=(const BackgroundWriter &) = delete;
+
+    // The block to fill, of blockSize bytes; another after each handOn.
+    char *block() const { return m_filling; }
+    std::size_t blockSize() const { return m_blockSize; }
+    // Hands on the first size bytes of block(), once the block handed on
+    // before is written.
+    void handOn(std::size_t size);
+    // Writes data after every block handed on, from the calling thread.
+    void writeNow(const char *data, std::size_t size);
+    // Waits until every block handed on is written.
+    void finish();
+
+private:
+    void startThread();
+    void writeHandedOnBlocks();
+    // With the lock held: waits until no block is waiting or being written,
+    // then throws a failure met meanwhile.
+    void waitUntilWritten(std::unique_lock<std::mutex> &lock);
+
+    BlockWriter m_writer;
+    std::size_t m_blockSize;
+    std::unique_ptr<char[]> m_blocks[2];
+    char *m_filling;
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    // The block handed on and not yet written; null when none.
+    const char *m_handedOn = nullptr;
+    std::size_t m_handedOnSize = 0;
+    std::exception_ptr m_failure;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+} // namespace kova::platform
