@@ -91,7 +91,7 @@ LineSource::LineSource(BlockReader reader, std::size_t blockSize, std::size_t ma
     : m_reader(std::move(reader))
     , m_blockSize(std::max<std::size_t>(blockSize, 1))
     , m_maxLineLength(maxLineLength)
-    , m_buffer(std::make_unique_for_overwrite<char[]>(m_blockSize))
+    , m_buffer(std::make_unique_for_overwrite<char[]>(m_blockSize + kReadablePastLines))
     , m_capacity(m_blockSize)
 {
 }
@@ -181,7 +181,7 @@ void LineSource::moveUnreadToFront()
     const std::size_t needed = unread + m_blockSize;
     if (m_capacity < needed) {
         m_capacity = std::max(needed, std::min(2 * m_capacity, m_maxLineLength + m_blockSize));
-        auto larger = std::make_unique_for_overwrite<char[]>(m_capacity);
+        auto larger = std::make_unique_for_overwrite<char[]>(m_capacity + kReadablePastLines);
         platform::adviseLargePages(larger.get(), m_capacity);
         std::memcpy(larger.get(), m_buffer.get() + m_begin, unread);
         m_buffer = std::move(larger);

@@ -32,6 +32,9 @@ namespace kova {
 inline constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 // Far beyond any listing, yet within the memory of an ordinary machine.
 inline constexpr std::size_t kMaxLineLength = std::size_t{512} << 20;
+// Bytes after plainLines() that loops copying whole chunks may read, never
+// use.
+inline constexpr std::size_t kReadablePastLines = 64;
 
 // The source reads files and streams through the platform's block readers.
 using platform::BlockReader;
@@ -67,6 +70,7 @@ public:
     // The unread lines whole in the buffer, when they are plain: no Ctrl-Z,
     // no CR but before LF; each ends with its LF. Empty when there are none.
     // Lets a caller handle many lines at once; valid until the next call.
+    // Followed by kReadablePastLines readable bytes.
     std::string_view plainLines() const;
     // The lines of plainLines(), counted as the blocks were read.
     std::size_t plainLineCount() const { return m_unreadLineFeeds; }
