@@ -52,10 +52,16 @@ void filterLine(std::string_view line, const KeywordMatcher &matcher, LineSink &
     sink.writeLine(line.substr(match.start));
 }
 
-std::size_t startOfLine(std::string_view lines, std::size_t position)
+constexpr std::size_t kOnTheLineOfTheLastMatch = std::string_view::npos;
+
+// The start of position's line, looking back only to from, the place after
+// the last match, so each byte is looked at once.
+std::size_t startOfLineFrom(std::string_view lines, std::size_t from, std::size_t position)
 {
-    const void *lineFeed = ::memrchr(lines.data(), '\n', position);
-    return lineFeed ? static_cast<std::size_t>(static_cast<const char *>(lineFeed) - lines.data()) + 1 : 0;
+    const void *lineFeed = ::memrchr(lines.data() + from, '\n', position - from);
+    if (lineFeed)
+        return static_cast<std::size_t>(static_cast<const char *>(lineFeed) - lines.data()) + 1;
+    return from == 0 ? 0 : kOnTheLineOfTheLastMatch;
 }
 
 // Filters plain lines, each ended by LF. Only the lines holding a keyword
@@ -72,15 +78,19 @@ void filterPlainLines(std::string_view lines, bool mayEndWithLineFeedAlone, cons
     };
     KeywordSearch keywords(matcher, lines);
     std::size_t unwritten = 0;
-    for (KeywordMatch match = keywords.next(0); match.start != KeywordSearch::kNotFound;) {
-        const std::size_t lineStart = startOfLine(lines, match.start);
+    std::size_t searchedBackTo = 0;
+    for (KeywordMatch match = keywords.next(0); match.start != KeywordSearch::kNotFound;
+         match = keywords.next(match.start + 1)) {
+        const std::size_t lineStart = startOfLineFrom(lines, searchedBackTo, match.start);
+        searchedBackTo = match.start + 1;
+        // The rest of a line where a keyword was found keeps whatever it holds.
+        if (lineStart == kOnTheLineOfTheLastMatch)
+            continue;
         if (match.start > lineStart) {
             countCut(match, cut);
             writeSpan(lines.substr(unwritten, lineStart - unwritten));
             unwritten = match.start;
         }
-        // The rest of the line keeps whatever it holds.
-        match = keywords.next(lines.find('\n', match.start) + 1);
     }
     writeSpan(lines.substr(unwritten));
 }

@@ -67,6 +67,8 @@ const FilterCase kFilterCases[] = {
     // and end inside the others. The byte at index 6 ends a 7-byte block.
     {"MixedLineEndsAroundKeywords", "a\r\nb\n\nx \\ROUT: c\n\r\ny \\titre; d\r\n\\ROUT: e\nf\r\ng", kKeywords,
      "a\r\nb\r\n\r\n\\ROUT: c\r\n\r\n\\titre; d\r\n\\ROUT: e\r\nf\r\ng\r\n"},
+    {"LaterKeywordsOnALineStay", "a \\ROUT: b \\TITRE; c\n\\ROUT: d \\ROUT: e\r\nf \\titre;\\ROUT:\n", kKeywords,
+     "\\ROUT: b \\TITRE; c\r\n\\ROUT: d \\ROUT: e\r\n\\titre;\\ROUT:\r\n"},
     {"KeywordFirstBytesAtBlockEdges", "ab\nab\\x\nabcde\\ROUT: a\n\\\\ROUT: b\r\nx\\\nx \\", kKeywords,
      "ab\r\nab\\x\r\n\\ROUT: a\r\n\\ROUT: b\r\nx\\\r\nx \\\r\n"},
     {"CarriageReturnLastInABlock", "abc\r\nd\r\nef\r\nabcdefgh\rij \\ROUT: k\r\nl\n", kKeywords,
