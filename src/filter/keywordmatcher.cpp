@@ -115,6 +115,8 @@ int KeywordMatcher::classifyBytes(const std::vector<Keyword> &sorted)
         for (const char c : keyword.upperCased)
             held[byteIndex(c)] = true;
     }
+    // At most 256 bytes less 26 lower-case letters and the line ends: the
+    // classes fit in a byte.
     ByteClasses classOfUpperCased{};
     int classCount = 1;
     for (std::size_t byte = 0; byte < held.size(); ++byte) {
