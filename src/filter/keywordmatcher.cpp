@@ -19,16 +19,6 @@ char asciiLower(char c)
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// std::popcount calls a library function where the processor is not known
-// to count bits; this stays inline, without a branch.
-std::size_t bitCount(std::uint64_t bits)
-{
-    bits -= (bits >> 1) & 0x5555555555555555;
-    bits = (bits & 0x3333333333333333) + ((bits >> 2) & 0x3333333333333333);
-    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0F;
-    return static_cast<std::size_t>((bits * 0x0101010101010101) >> 56);
-}
-
 // No line holds a CR, an LF or a Ctrl-Z.
 bool canOccurInALine(const std::string &keyword)
 {
@@ -62,46 +52,101 @@ KeywordMatcher::KeywordMatcher(const TextList &keywords)
             }
         }
     }
-    buildTrie(std::move(sorted));
+    buildTrie(sorted);
 }
 
 // Breadth first, without recursion, so a long keyword needs no deep stack:
 // each node takes the sorted keywords that share its bytes and hands each
-// group with one next byte in common to a child; the children of a node
-// are thus made one after the other, in byte order.
-void KeywordMatcher::buildTrie(std::vector<Keyword> sorted)
+// group with one next byte in common to a child.
+void KeywordMatcher::buildTrie(const std::vector<Keyword> &sorted)
 {
     struct Pending
     {
-        std::size_t node;
+        std::uint32_t cell;
         std::vector<Keyword>::const_iterator first;
         std::vector<Keyword>::const_iterator last;
         std::size_t depth;
+        std::size_t keywordOnPath;
     };
-    std::deque<Pending> pending{{0, sorted.cbegin(), sorted.cend(), 0}};
-    m_nodes.emplace_back();
+    const int classCount = classifyBytes(sorted);
+    m_cells.push_back({kNoParent, 0});
+    m_firstKeywordOnPath.push_back(KeywordMatch::kNoKeyword);
+    std::deque<Pending> pending{{0, sorted.cbegin(), sorted.cend(), 0, KeywordMatch::kNoKeyword}};
+    // The root's cell is taken, though it has no parent.
+    std::size_t firstFree = 1;
+    std::vector<std::uint8_t> classes;
+    std::vector<Pending> children;
     for (; !pending.empty(); pending.pop_front()) {
-        const std::size_t node = pending.front().node;
-        const std::size_t depth = pending.front().depth;
-        auto first = pending.front().first;
-        const auto last = pending.front().last;
+        Pending here = pending.front();
         // A keyword that ends here sorts before the longer ones it begins.
-        if (first != last && first->upperCased.size() == depth)
-            m_nodes[node].keyword = (first++)->index;
-        std::size_t child = m_nodes.size();
-        while (first != last) {
-            const char next = first->upperCased[depth];
-            const auto groupEnd =
-                std::partition_point(first, last, [&](const Keyword &k) { return k.upperCased[depth] == next; });
-            m_nodes[node].nextBytes[byteIndex(next) / 64] |= std::uint64_t{1} << (byteIndex(next) % 64);
-            pending.push_back({m_nodes.size(), first, groupEnd, depth + 1});
-            m_nodes.emplace_back();
-            first = groupEnd;
+        if (here.first != here.last && here.first->upperCased.size() == here.depth)
+            here.keywordOnPath = std::min(here.keywordOnPath, (here.first++)->index);
+        m_firstKeywordOnPath[here.cell] = here.keywordOnPath;
+        classes.clear();
+        children.clear();
+        while (here.first != here.last) {
+            const char next = here.first->upperCased[here.depth];
+            const auto groupEnd = std::partition_point(
+                here.first, here.last, [&](const Keyword &k) { return k.upperCased[here.depth] == next; });
+            classes.push_back(m_classOfByte[byteIndex(next)]);
+            children.push_back({0, here.first, groupEnd, here.depth + 1, here.keywordOnPath});
+            here.first = groupEnd;
         }
-        for (std::size_t word = 0; word < 4; ++word) {
-            m_nodes[node].firstChildOfWord[word] = child;
-            child += bitCount(m_nodes[node].nextBytes[word]);
+        if (classes.empty())
+            continue;
+        const std::uint32_t childBase = placeChildren(classes, here.cell, firstFree);
+        m_cells[here.cell].childBase = childBase;
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            children[i].cell = childBase + classes[i];
+            pending.push_back(children[i]);
         }
+    }
+    // Every base is below the size, leaves' 0 included: a step from any
+    // node, whatever the byte, stays in the array.
+    m_cells.resize(m_cells.size() + static_cast<std::size_t>(classCount), {kNoParent, 0});
+}
+
+// Classes in byte order, so that the children of a node, made in byte order,
+// have increasing classes.
+int KeywordMatcher::classifyBytes(const std::vector<Keyword> &sorted)
+{
+    std::array<bool, 256> held{};
+    for (const Keyword &keyword : sorted) {
+        for (const char c : keyword.upperCased)
+            held[byteIndex(c)] = true;
+    }
+    // At most 256 bytes less 26 lower-case letters and the line ends: the
+    // classes fit in a byte.
+    ByteClasses classOfUpperCased{};
+    int classCount = 1;
+    for (std::size_t byte = 0; byte < held.size(); ++byte) {
+        if (held[byte])
+            classOfUpperCased[byte] = static_cast<std::uint8_t>(classCount++);
+    }
+    for (std::size_t byte = 0; byte < held.size(); ++byte)
+        m_classOfByte[byte] = classOfUpperCased[byteIndex(asciiUpper(static_cast<char>(byte)))];
+    return classCount;
+}
+
+// First fit: the nodes with a single child, most of them, fill the holes
+// left by the others.
+std::uint32_t KeywordMatcher::placeChildren(const std::vector<std::uint8_t> &classes, std::uint32_t parent,
+                                            std::size_t &firstFree)
+{
+    const auto isFree = [&](std::size_t cell) {
+        return cell >= m_cells.size() || m_cells[cell].parent == kNoParent;
+    };
+    while (!isFree(firstFree))
+        ++firstFree;
+    for (std::size_t cell = std::max<std::size_t>(firstFree, classes.front());; ++cell) {
+        const std::size_t base = cell - classes.front();
+        if (!std::all_of(classes.begin(), classes.end(), [&](std::uint8_t c) { return isFree(base + c); }))
+            continue;
+        m_cells.resize(std::max(m_cells.size(), base + classes.back() + 1), {kNoParent, 0});
+        m_firstKeywordOnPath.resize(m_cells.size(), KeywordMatch::kNoKeyword);
+        for (const std::uint8_t c : classes)
+            m_cells[base + c].parent = parent;
+        return static_cast<std::uint32_t>(base);
     }
 }
 
@@ -113,22 +158,14 @@ KeywordMatch KeywordMatcher::find(std::string_view line) const
 
 std::size_t KeywordMatcher::keywordAt(std::string_view text, std::size_t position) const
 {
-    std::size_t found = KeywordMatch::kNoKeyword;
-    for (std::size_t node = 0;; ++position) {
-        const TrieNode &here = m_nodes[node];
-        found = std::min(found, here.keyword);
-        if (position == text.size())
-            return found;
-        const unsigned char next = byteIndex(asciiUpper(text[position]));
-        const std::size_t word = next / 64;
-        const std::uint64_t below = (std::uint64_t{1} << (next % 64)) - 1;
-        if (!(here.nextBytes[word] >> (next % 64) & 1))
-            return found;
-        // After the children of the same word for the next bytes before this
-        // one; most nodes of a keyword list have a single child.
-        const std::uint64_t before = here.nextBytes[word] & below;
-        node = here.firstChildOfWord[word] + (before != 0 ? bitCount(before) : 0);
+    std::uint32_t node = 0;
+    for (; position < text.size(); ++position) {
+        const std::uint32_t next = m_cells[node].childBase + m_classOfByte[byteIndex(text[position])];
+        if (m_cells[next].parent != node)
+            break;
+        node = next;
     }
+    return m_firstKeywordOnPath[node];
 }
 
 KeywordSearch::KeywordSearch(const KeywordMatcher &matcher, std::string_view text)

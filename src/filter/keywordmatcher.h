@@ -5,8 +5,8 @@
 // nor do keywords holding a CR, an LF or a Ctrl-Z, which no line holds.
 // Candidates are found by their first byte, so a text is scanned once
 // whatever the number of keywords; at a candidate, one walk down a trie of
-// the keywords finds all those that start there, so a long list costs a few
-// steps more, not one comparison per keyword.
+// the keywords finds all those that start there, one table look-up a byte,
+// so a long list costs a few steps more, not one comparison per keyword.
 
 #include "text/textlist.h"
 
@@ -45,24 +45,37 @@ private:
         std::size_t index;
     };
 
-    // The keywords that begin with the bytes on the way from the root.
-    struct TrieNode
+    // A trie of the keywords in two arrays, each node a cell: the children
+    // of a node are at its childBase plus the class of their byte, and the
+    // cell there is its child only when its parent says so. The children of
+    // all nodes are laid over one another in one array, as compact as a
+    // list of children, yet a step costs one look-up.
+    struct Cell
     {
-        // The first listed of those that end here.
-        std::size_t keyword = KeywordMatch::kNoKeyword;
-        // One bit for each next byte, upper-cased, that some keyword goes on
-        // with, in four words of 64; the children are in byte order, those
-        // of each word from firstChildOfWord, so a step is found by counting
-        // bits, without a search.
-        std::array<std::uint64_t, 4> nextBytes{};
-        std::array<std::size_t, 4> firstChildOfWord{};
+        std::uint32_t parent;
+        std::uint32_t childBase;
     };
+    static constexpr std::uint32_t kNoParent = UINT32_MAX;
 
-    void buildTrie(std::vector<Keyword> sorted);
+    // Of a text byte, upper-cased: 1 and up when a keyword holds it; 0 when
+    // none does.
+    using ByteClasses = std::array<std::uint8_t, 256>;
+
+    void buildTrie(const std::vector<Keyword> &sorted);
+    // Fills m_classOfByte; the number of classes, 0 included.
+    int classifyBytes(const std::vector<Keyword> &sorted);
+    // The cell from which children of these classes, in increasing order,
+    // all fall on free cells, which it takes for parent.
+    std::uint32_t placeChildren(const std::vector<std::uint8_t> &classes, std::uint32_t parent,
+                                std::size_t &firstFree);
     // The first listed keyword found at position, or kNoKeyword.
     std::size_t keywordAt(std::string_view text, std::size_t position) const;
 
-    std::vector<TrieNode> m_nodes;
+    ByteClasses m_classOfByte{};
+    std::vector<Cell> m_cells;
+    // Of each node, the first listed keyword ending on the way to it: where
+    // a walk stops, all those were found.
+    std::vector<std::size_t> m_firstKeywordOnPath;
     // The text bytes that can begin a keyword: both cases of a letter.
     std::vector<char> m_firstBytes;
     std::array<bool, 256> m_beginsKeyword{};

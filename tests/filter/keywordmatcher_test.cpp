@@ -38,6 +38,17 @@ TextList longList()
     return keywords;
 }
 
+// Every byte from 0x80 up, each followed by "!", then "\ROUT:": as many
+// classes of bytes as a list can have, and a keyword found past them.
+TextList highByteList()
+{
+    TextList keywords;
+    for (int byte = 0x80; byte <= 0xFF; ++byte)
+        keywords.append(std::string{static_cast<char>(byte), '!'});
+    keywords.append("\\ROUT:");
+    return keywords;
+}
+
 const Case kCases[] = {
     {"KeywordCutsWhatStandsBefore", {"\\ROUT:"}, "   MOV A,B   ; \\ROUT: Init port", "\\ROUT: Init port", 0},
     {"LineWithoutKeywordIsKept", {"\\ROUT:"}, "LABEL1: NOP", "LABEL1: NOP"},
@@ -65,6 +76,15 @@ const Case kCases[] = {
     {"LongListFindsItsKeyword", longList(), "x \\k12345; y", "\\k12345; y", 12345},
     {"LongListFindsTheShortKeywordListedLast", longList(), "x \\K12 \\K1", "\\K12 \\K1", 20000},
     {"LongListWithoutKeyword", longList(), "x \\K2a; \\k", "x \\K2a; \\k"},
+    {"LongerListedFirstAtOnePlace", {"\\ROUT:", "\\ROU"}, "x \\rout: y", "\\rout: y", 0},
+    {"KeywordThatBeginsAnotherFoundAlone", {"\\ROUT:", "\\ROU"}, "x \\ROUTE y", "\\ROUTE y", 1},
+    {"KeywordThatBeginsAnotherAtTheLineEnd", {"\\ROUT:", "\\R"}, "x \\ROU", "\\ROU", 1},
+    {"KeywordEndingTheLine", {"\\TITRE;", "\\B:"}, "abc \\b:", "\\b:", 1},
+    {"MixedCaseOnBothSides", {"\\RoUt:"}, "a \\rOuT: b", "\\rOuT: b", 0},
+    {"HighBytesInTheKeyword", {"\xFF\xE9;", "\xE9"}, "x \xFF\xC9; \xFF\xE9; y", "\xFF\xE9; y", 0},
+    {"HighByteInTheTextOnly", {"\\B:"}, "\xFF\\\xFF \\B\xFF \\b:", "\\b:", 0},
+    {"ManyByteClassesFindTheLastListed", highByteList(), "x \\rout: \xFF!", "\\rout: \xFF!", 128},
+    {"ManyByteClassesFindAHighByte", highByteList(), "x \xFF\xFF! \\ROUT:", "\xFF! \\ROUT:", 127},
     {"KeywordsWithALineEndAreLeftOut", {"A\r", "\\B:\n", "\\B:"}, "A\r \\B:\n", "\\B:\n", 2},
 };
 
