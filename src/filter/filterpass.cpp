@@ -1,6 +1,5 @@
 #include "filter/filterpass.h"
 
-#include "platform/backgroundreader.h"
 #include "platform/blockfiles.h"
 #include "text/paths.h"
 
@@ -11,16 +10,11 @@ namespace kova {
 
 namespace {
 
-// A file of more than a block is read a block ahead of the pass.
-platform::BlockReader readerOf(const FilterEnd &source, std::optional<platform::InputFile> &file,
-                               std::optional<platform::BackgroundReader> &readAhead)
+platform::BlockReader readerOf(const FilterEnd &source, std::optional<platform::InputFile> &file)
 {
     if (const auto *stream = std::get_if<OpenStream>(&source))
         return platform::descriptorReader(stream->descriptor, stream->name);
-    platform::InputFile &input = file.emplace(std::get<std::string>(source));
-    if (input.regularFileSize().value_or(0) <= kBlockSize)
-        return input.reader();
-    return readAhead.emplace(input.reader(), kBlockSize).reader();
+    return file.emplace(std::get<std::string>(source)).reader();
 }
 
 platform::BlockReader reportingProgress(platform::BlockReader reader, const ProgressReport &progress)
@@ -123,9 +117,8 @@ FilterResult filterText(const FilterEnd &source, const FilterEnd &destination, c
                         const ProgressReport &progress, const FilterStage &stage)
 {
     std::optional<platform::InputFile> inputFile;
-    std::optional<platform::BackgroundReader> readAhead;
     std::optional<platform::OutputFile> outputFile;
-    LineSource lines(reportingProgress(readerOf(source, inputFile, readAhead), progress));
+    LineSource lines(reportingProgress(readerOf(source, inputFile), progress));
     LineSink sink(writerOf(destination, outputFile));
     CutCounts cut = stage(lines, KeywordMatcher(keywords), sink, keywords.lines().size());
     if (outputFile)
