@@ -72,8 +72,10 @@ void KeywordMatcher::buildTrie(const std::vector<Keyword> &sorted)
     m_cells.push_back({kNoParent, 0});
     m_firstKeywordOnPath.push_back(KeywordMatch::kNoKeyword);
     std::deque<Pending> pending{{0, sorted.cbegin(), sorted.cend(), 0, KeywordMatch::kNoKeyword}};
-    // The root's cell is taken, though it has no parent.
-    std::size_t firstFree = 1;
+    // Single children are placed from here on: any class fits in a free
+    // cell at or after it, and the root's cell, which has no parent, is
+    // before it.
+    std::size_t firstFree = static_cast<std::size_t>(classCount);
     std::vector<std::uint8_t> classes;
     std::vector<Pending> children;
     for (; !pending.empty(); pending.pop_front()) {
@@ -128,8 +130,9 @@ int KeywordMatcher::classifyBytes(const std::vector<Keyword> &sorted)
     return classCount;
 }
 
-// First fit: the nodes with a single child, most of them, fill the holes
-// left by the others.
+// A single child, as most nodes have, takes the first free cell, and so
+// fills the holes the others leave; several children go past the last cell,
+// where they all fit without a search.
 std::uint32_t KeywordMatcher::placeChildren(const std::vector<std::uint8_t> &classes, std::uint32_t parent,
                                             std::size_t &firstFree)
 {
@@ -138,16 +141,14 @@ std::uint32_t KeywordMatcher::placeChildren(const std::vector<std::uint8_t> &cla
     };
     while (!isFree(firstFree))
         ++firstFree;
-    for (std::size_t cell = std::max<std::size_t>(firstFree, classes.front());; ++cell) {
-        const std::size_t base = cell - classes.front();
-        if (!std::all_of(classes.begin(), classes.end(), [&](std::uint8_t c) { return isFree(base + c); }))
-            continue;
-        m_cells.resize(std::max(m_cells.size(), base + classes.back() + 1), {kNoParent, 0});
-        m_firstKeywordOnPath.resize(m_cells.size(), KeywordMatch::kNoKeyword);
-        for (const std::uint8_t c : classes)
-            m_cells[base + c].parent = parent;
-        return static_cast<std::uint32_t>(base);
-    }
+    const std::size_t base = classes.size() == 1
+                                 ? firstFree - classes.front()
+                                 : std::max(m_cells.size(), std::size_t{classes.front()}) - classes.front();
+    m_cells.resize(std::max(m_cells.size(), base + classes.back() + 1), {kNoParent, 0});
+    m_firstKeywordOnPath.resize(m_cells.size(), KeywordMatch::kNoKeyword);
+    for (const std::uint8_t c : classes)
+        m_cells[base + c].parent = parent;
+    return static_cast<std::uint32_t>(base);
 }
 
 KeywordMatch KeywordMatcher::find(std::string_view line) const
