@@ -174,13 +174,17 @@ bool LineSource::readBlock()
 
 // Puts the unread bytes first, with room for one more block after them. The
 // buffer doubles, so a long line is moved a few times only, but never past the
-// longest line allowed and a block.
+// longest line allowed and a block, unless one block more than the unread
+// bytes needs it.
 void LineSource::moveUnreadToFront()
 {
     const std::size_t unread = m_end - m_begin;
     const std::size_t needed = unread + m_blockSize;
     if (m_capacity < needed) {
-        m_capacity = std::max(needed, std::min(2 * m_capacity, m_maxLineLength + m_blockSize));
+        // The bytes past the capacity that may be read count in the bound.
+        const std::size_t bound = m_maxLineLength + m_blockSize;
+        const std::size_t largest = bound > kReadablePastLines ? bound - kReadablePastLines : 0;
+        m_capacity = std::max(needed, std::min(2 * m_capacity, largest));
         auto larger = std::make_unique_for_overwrite<char[]>(m_capacity + kReadablePastLines);
         platform::adviseLargePages(larger.get(), m_capacity);
         std::memcpy(larger.get(), m_buffer.get() + m_begin, unread);
