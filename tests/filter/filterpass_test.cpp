@@ -69,6 +69,9 @@ const FilterCase kFilterCases[] = {
      "a\r\nb\r\n\r\n\\ROUT: c\r\n\r\n\\titre; d\r\n\\ROUT: e\r\nf\r\ng\r\n"},
     {"LaterKeywordsOnALineStay", "a \\ROUT: b \\TITRE; c\n\\ROUT: d \\ROUT: e\r\nf \\titre;\\ROUT:\n", kKeywords,
      "\\ROUT: b \\TITRE; c\r\n\\ROUT: d \\ROUT: e\r\n\\titre;\\ROUT:\r\n"},
+    // An LF last in a 64-byte chunk, a CR LF across two chunks, two LFs in a row.
+    {"LineEndsAtChunkEdges", std::string(63, 'a') + "\n" + std::string(63, 'b') + "\r\n" + std::string(63, 'c') + "\n\n",
+     kKeywords, std::string(63, 'a') + "\r\n" + std::string(63, 'b') + "\r\n" + std::string(63, 'c') + "\r\n\r\n"},
     {"KeywordFirstBytesAtBlockEdges", "ab\nab\\x\nabcde\\ROUT: a\n\\\\ROUT: b\r\nx\\\nx \\", kKeywords,
      "ab\r\nab\\x\r\n\\ROUT: a\r\n\\ROUT: b\r\nx\\\r\nx \\\r\n"},
     {"CarriageReturnLastInABlock", "abc\r\nd\r\nef\r\nabcdefgh\rij \\ROUT: k\r\nl\n", kKeywords,
