@@ -105,7 +105,7 @@ CutCounts filterLines(LineSource &source, const KeywordMatcher &matcher, LineSin
         // bytes at hand, or with a Ctrl-Z or a lone CR near it, goes alone.
         if (const std::string_view lines = source.plainLines(); !lines.empty()) {
             filterPlainLines(lines, source.plainLinesMayEndWithLineFeedAlone(), matcher, sink, cut);
-            source.skipPlainLines(lines.size(), source.plainLineCount());
+            source.skipPlainLines();
         } else
             filterLine(source.readLine(), matcher, sink, cut);
     } while (!source.atEnd());

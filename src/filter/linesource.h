@@ -72,16 +72,15 @@ public:
     // Lets a caller handle many lines at once; valid until the next call.
     // Followed by kReadablePastLines readable bytes.
     std::string_view plainLines() const;
-    // The lines of plainLines(), counted as the blocks were read.
-    std::size_t plainLineCount() const { return m_unreadLineFeeds; }
     // False when every LF of plainLines() is known to follow a CR.
     bool plainLinesMayEndWithLineFeedAlone() const { return m_begin < m_bareLineFeedEnd; }
-    // Counts the first lines of plainLines(), bytes in all, as read.
-    void skipPlainLines(std::size_t bytes, std::size_t lines)
+    // Counts every line of plainLines() as read: they hold every unread LF,
+    // counted as the blocks were read.
+    void skipPlainLines()
     {
-        m_begin += bytes;
-        m_lineNumber += lines;
-        m_unreadLineFeeds -= lines;
+        m_begin += plainLines().size();
+        m_lineNumber += m_unreadLineFeeds;
+        m_unreadLineFeeds = 0;
     }
 
     // Lines given out so far, and bytes taken from the reader.

@@ -133,7 +133,7 @@ TEST(LineSource, PlainLinesAroundASpecialByteAreTakenAtOnce)
     EXPECT_EQ(source.plainLines(), "");
     EXPECT_EQ(readLine(), "e");
     EXPECT_EQ(source.plainLines(), "g\r\nh\n");
-    source.skipPlainLines(5, 2);
+    source.skipPlainLines();
     EXPECT_EQ(source.plainLines(), "");
     EXPECT_EQ(source.readLine(), "i");
     EXPECT_TRUE(source.atEnd());
