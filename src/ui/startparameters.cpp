@@ -32,10 +32,12 @@ bool isListingBeside(const std::string &file, const std::string &first, const So
     return platform::fileExists(file) && folderPart(file) == folderPart(first) && naming.patterns.matches(filePart(file));
 }
 
-bool isDestinationOfAnother(const std::string &file, const std::vector<std::string> &files, const SourceNaming &naming)
+// Its own result included: with the name kept, every result would replace
+// its source.
+bool isDestinationOfOne(const std::string &file, const std::vector<std::string> &files, const SourceNaming &naming)
 {
     return std::any_of(files.begin(), files.end(), [&](const std::string &source) {
-        return source != file && DestinationName(filePart(source), naming.keepName, naming.extension) == filePart(file);
+        return DestinationName(filePart(source), naming.keepName, naming.extension) == filePart(file);
     });
 }
 
@@ -44,7 +46,7 @@ bool areSeveralSources(const std::vector<std::string> &files, const SourceNaming
 {
     const std::set<std::string> distinct(files.begin(), files.end());
     return files.size() > 1 && distinct.size() == files.size() && std::all_of(files.begin(), files.end(), [&](const std::string &file) {
-               return isListingBeside(file, files.front(), naming) && !isDestinationOfAnother(file, files, naming);
+               return isListingBeside(file, files.front(), naming) && !isDestinationOfOne(file, files, naming);
            });
 }
 

@@ -57,6 +57,7 @@ struct SourcesCase
     std::vector<std::string> parameters; // "@" stands for the test folder
     std::vector<std::string> moreSources;
     std::optional<std::string> destination;
+    bool keepName = false;
 };
 
 void PrintTo(const SourcesCase &c, std::ostream *out)
@@ -90,7 +91,7 @@ protected:
 TEST_P(SeveralSources, AreExistingMatchingFilesOfTheFirstOnesFolder)
 {
     const SourcesCase &c = GetParam();
-    const StartParameters start = startParameters(expanded(c.parameters), {NamePatterns("*.LST;*.TXT"), false, ".lst"});
+    const StartParameters start = startParameters(expanded(c.parameters), {NamePatterns("*.LST;*.TXT"), c.keepName, ".lst"});
     EXPECT_EQ(start.source, expanded(c.parameters).front());
     EXPECT_EQ(start.moreSources, expanded(c.moreSources));
     EXPECT_EQ(start.destination,
@@ -108,6 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SourcesCase{"MissingFirstKeepsTheDestination", {"@gone.lst", "@b.lst"}, {}, "@b.lst"},
                       SourcesCase{"FormerResultIsTheDestination", {"@a.lst", "@a_lst.lst"}, {}, "@a_lst.lst"},
                       SourcesCase{"FormerResultAmongMoreIsTheDestination", {"@a.lst", "@b.lst", "@a_lst.lst"}, {}, "@b.lst"},
+                      SourcesCase{"KeptNamesMakeTheSecondTheDestination", {"@a.lst", "@b.lst"}, {}, "@b.lst", true},
                       SourcesCase{"SameFileTwiceIsItsDestination", {"@a.lst", "@a.lst"}, {}, "@a.lst"},
                       SourcesCase{"OneOddFileKeepsTheDestination", {"@a.lst", "@b.lst", "@sub/b.lst"}, {}, "@b.lst"}),
     test::caseName);
