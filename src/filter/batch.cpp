@@ -264,6 +264,8 @@ void copyBackup(const std::string &source, const std::string &backup)
 {
     platform::InputFile input(source);
     platform::AtomicFileWriter writer(backup);
+    // No more readable than the original.
+    writer.setMode(input.permissions());
     std::vector<char> block(std::size_t{1} << 16);
     while (const std::size_t size = input.read(block.data(), block.size()))
         writer.write(block.data(), size);

@@ -85,6 +85,14 @@ std::optional<std::size_t> InputFile::regularFileSize() const
     return static_cast<std::size_t>(info.st_size);
 }
 
+mode_t InputFile::permissions() const
+{
+    struct stat info {};
+    if (::fstat(m_descriptor, &info) != 0)
+        throw FileError(FileError::Operation::Read, m_path, systemReason(errno));
+    return info.st_mode & 0777;
+}
+
 bool isStreamDevice(const std::string &path)
 {
     struct stat info {};

@@ -52,6 +52,8 @@ public:
     BlockReader reader();
     // The size of a regular file; none for a device or a pipe.
     std::optional<std::size_t> regularFileSize() const;
+    // Its permission bits (read, write, run for owner, group and others).
+    mode_t permissions() const;
 
 private:
     std::string m_path;

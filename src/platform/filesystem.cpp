@@ -226,6 +226,12 @@ AtomicFileWriter::AtomicFileWriter(const std::string &targetPath, TemporaryFile 
     }
 }
 
+void AtomicFileWriter::setMode(mode_t mode)
+{
+    m_keptMode = mode;
+    ::fchmod(m_descriptor, mode);
+}
+
 AtomicFileWriter::~AtomicFileWriter()
 {
     if (m_descriptor >= 0)

@@ -56,6 +56,8 @@ public:
     // Writes all bytes (FileError, Write, naming the target).
     void write(const char *data, std::size_t size);
     void write(std::string_view data) { write(data.data(), data.size()); }
+    // The mode the new file is to have instead, as a copy of another takes it.
+    void setMode(mode_t mode);
     // Syncs the new content, renames it over the target and syncs the folder
     // (FileError, Write).
     void commit();
@@ -70,7 +72,7 @@ private:
     // Empty while the temporary file has no name.
     std::string m_temporaryPath;
     int m_descriptor = -1;
-    // The replaced file's mode, as the new file is to have it.
+    // The replaced file's mode, or the one set, as the new file is to have it.
     std::optional<mode_t> m_keptMode;
 };
 

@@ -363,8 +363,12 @@ TEST_F(BatchTest, CopiedBackupIsWholeAndAlone)
         GTEST_SKIP() << "no second file system";
     const std::string name = "kova-batch-test-" + std::to_string(::getpid());
     const std::string backup = "/dev/shm/" + name + ".bak";
+    ::chmod(path("a.lst").c_str(), 0640);
     keepBackup(path("a.lst"), backup);
     EXPECT_EQ(readWholeFile(backup), kListing);
+    struct stat info {};
+    ASSERT_EQ(::stat(backup.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
     std::filesystem::remove(backup);
     for (const auto &entry : std::filesystem::directory_iterator("/dev/shm"))
         EXPECT_THAT(entry.path().filename().native(), testing::Not(testing::StartsWith(name)));
