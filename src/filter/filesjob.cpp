@@ -47,27 +47,29 @@ FilesJob::FilesJob(const FilesRequest &request, TextList keywords, StatusSink &s
 bool FilesJob::begin()
 {
     checkPlan(m_items);
-    for (const BatchItem &item : m_items)
-        m_totalBytes += fileSizeOf(item.source);
+    for (const BatchItem &item : m_items) {
+        m_sizes.push_back(fileSizeOf(item.source));
+        m_totalBytes += m_sizes.back();
+    }
     m_status.ShowStatus("Début du traitement", kStartStatusTime);
     return true;
 }
 
 void FilesJob::run()
 {
-    for (const BatchItem &item : m_items) {
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
         stopWhenCancelled();
-        filterItem(item);
+        filterItem(m_items[i], m_sizes[i]);
     }
 }
 
-void FilesJob::filterItem(const BatchItem &item)
+void FilesJob::filterItem(const BatchItem &item, std::uint64_t size)
 {
     const FileOutcome outcome = filterBatchItem(item, m_keywords, [this](std::uint64_t bytesRead) {
         stopWhenCancelled();
         setProgress(m_bytesDone + bytesRead, m_totalBytes);
     });
-    m_bytesDone += fileSizeOf(item.source);
+    m_bytesDone += size;
     if (!outcome.result) {
         m_failures.push_back(outcome.error);
         return;

@@ -61,11 +61,14 @@ public:
     JobOutcome end(const std::exception_ptr &failure) override;
 
 private:
-    void filterItem(const BatchItem &item);
+    void filterItem(const BatchItem &item, std::uint64_t size);
 
     std::vector<BatchItem> m_items;
     TextList m_keywords;
     StatusSink &m_status;
+    // Of each source, taken before any is filtered: one replaced in place
+    // has another size afterwards.
+    std::vector<std::uint64_t> m_sizes;
     std::uint64_t m_totalBytes = 0;
     std::uint64_t m_bytesDone = 0;
     std::size_t m_filesDone = 0;
