@@ -90,7 +90,7 @@ void BM_OneBatchRun(benchmark::State &state)
         const fs::path output = freshOutput("batch-out");
         state.ResumeTiming();
         if (!runShell(state,
-                      std::string("'") + KOVAFILTER_CLI_PATH + "' -q -r" + jobs + " -o '" + output.string() + "' '" +
+                      std::string("'") + KOVA_CLI_PATH + "' -q -r" + jobs + " -o '" + output.string() + "' '" +
                           listings().string() + "'"))
             break;
     }
@@ -106,7 +106,7 @@ void BM_ShellLoop(benchmark::State &state)
         const fs::path output = freshOutput("loop-out");
         state.ResumeTiming();
         if (!runShell(state,
-                      std::string("for f in '") + listings().string() + "'/*.lst; do '" + KOVAFILTER_CLI_PATH +
+                      std::string("for f in '") + listings().string() + "'/*.lst; do '" + KOVA_CLI_PATH +
                           "' \"$f\" '" + output.string() + "'/\"${f##*/}\" || exit 1; done"))
             break;
     }

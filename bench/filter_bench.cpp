@@ -9,6 +9,8 @@
 // --shm puts the files in /dev/shm, so no disk writeback enters the figures;
 // --quick is a short run of small files, for a smoke test.
 
+#include "listingtext.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -35,7 +37,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kMebibyte = std::size_t{1} << 20;
-constexpr std::size_t kKeywordListLength = 20000;
 
 struct Options
 {
@@ -72,41 +73,7 @@ Options parseOptions(int argc, char **argv)
     return options;
 }
 
-const std::vector<std::string> &defaultKeywords()
-{
-    static const std::vector<std::string> keywords{
-        "\\TITRE;", "\\PROG;",  "\\MODULE;", "\\ROUT;",  "\\CONST;", "\\VAR;",  "\\MACRO;",  "\\TABLE;", "\\B;",
-        "\\IN;",    "\\OUT;",   "\\MOD;",    "\\IMAGE;", "\\TITRE:", "\\PROG:", "\\MODULE:", "\\ROUT:",  "\\CONST:",
-        "\\VAR:",   "\\MACRO:", "\\TABLE:",  "\\B:",     "\\IN:",    "\\OUT:",  "\\MOD:",    "\\IMAGE:"};
-    return keywords;
-}
-
-// One listing line: address, code bytes, label, instruction and comment; one
-// line in ten carries a marker, one marker in four in lower case.
-std::string listingLine(std::minstd_rand &random, unsigned address)
-{
-    static const char *const kInstructions[] = {"LD   A,B", "CALL INIT",  "JP   NZ,BOUCLE",
-                                                "PUSH HL",  "OUT  (C),A", "NOP"};
-    static const char *const kComments[] = {"remise \xE0 z\xE9ro", "lecture du port", "boucle d'attente", "sauvegarde"};
-    char prefix[32];
-    std::snprintf(prefix, sizeof prefix, "%04X %02lX %02lX         ", address & 0xFFFF, random() & 0xFF,
-                  random() & 0xFF);
-    std::string line = prefix;
-    if (random() % 5 == 0)
-        line += "ETIQ" + std::to_string(address % 1000) + ":";
-    line.resize(30, ' ');
-    line += kInstructions[random() % std::size(kInstructions)];
-    line.resize(48, ' ');
-    line += "; ";
-    if (random() % 10 == 0) {
-        std::string marker = defaultKeywords()[random() % defaultKeywords().size()];
-        if (random() % 4 == 0)
-            std::transform(marker.begin(), marker.end(), marker.begin(),
-                           [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
-        line += marker + " ";
-    }
-    return line + kComments[random() % std::size(kComments)];
-}
+using kova::bench::listingLine;
 
 // Writes exactly bytes made by nextChunk, unless a file of that size is
 // there from an earlier run.
@@ -157,17 +124,10 @@ fs::path singleLine(const fs::path &path, std::size_t bytes)
     });
 }
 
-// Keywords of the same first byte as the default ones, then the default
-// ones, kKeywordListLength in all: a matcher that tried the keywords one by
-// one would try them all at every marker of the listing.
+// The long keyword list, one keyword a line.
 fs::path longKeywordList(const fs::path &path)
 {
-    std::string text;
-    for (std::size_t i = defaultKeywords().size(); i < kKeywordListLength; ++i)
-        text += "\\K" + std::to_string(i) + ";\n";
-    for (const std::string &keyword : defaultKeywords())
-        text += keyword + "\n";
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << kova::bench::longKeywordList().text();
     return path;
 }
 
