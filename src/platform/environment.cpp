@@ -1,5 +1,7 @@
 #include "platform/environment.h"
 
+#include "text/paths.h"
+
 #include <cstdlib>
 
 namespace kova::platform {
@@ -8,11 +10,6 @@ namespace {
 std::string valueOf(const EnvironmentLookup &environment, const std::string &name)
 {
     return environment(name).value_or(std::string());
-}
-
-std::string inFolder(const std::string &folder, const std::string &name)
-{
-    return folder.back() == '/' ? folder + name : folder + '/' + name;
 }
 
 } // namespace
@@ -35,7 +32,7 @@ std::string userConfigHome(const EnvironmentLookup &environment)
     const std::string home = valueOf(environment, "HOME");
     if (!home.starts_with('/'))
         return std::string();
-    return inFolder(home, ".config");
+    return pathInFolder(home, ".config");
 }
 
 } // namespace kova::platform

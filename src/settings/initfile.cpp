@@ -28,9 +28,7 @@ std::string defaultFileName(const std::string &executablePath)
 std::string besideExecutable(const std::string &executablePath, const std::string &name)
 {
     const std::string folder = folderPart(executablePath);
-    if (folder.empty())
-        return name;
-    return folder.back() == kNativePaths.joiner ? folder + name : joinPath(folder, name);
+    return folder.empty() ? name : pathInFolder(folder, name);
 }
 
 bool hasFolderPart(const std::string &path)
@@ -236,7 +234,7 @@ void TInitFile::createConfigFolder() const
 std::string userSettingsFolder(const platform::EnvironmentLookup &environment)
 {
     const std::string configHome = platform::userConfigHome(environment);
-    return configHome.empty() ? configHome : joinPath(configHome, "kovafilter");
+    return configHome.empty() ? configHome : pathInFolder(configHome, "kovafilter");
 }
 
 TInitFile &SharedInitFile()

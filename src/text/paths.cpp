@@ -26,6 +26,13 @@ std::string joinPath(std::string_view folder, std::string_view name, const PathF
     return result;
 }
 
+std::string pathInFolder(std::string_view folder, std::string_view name, const PathFlavour &flavour)
+{
+    if (!folder.empty() && folder.back() == flavour.joiner)
+        return std::string(folder) + std::string(name);
+    return joinPath(folder, name, flavour);
+}
+
 std::string filePart(std::string_view path, const PathFlavour &flavour)
 {
     return std::string(path.substr(lastSeparatorPosition(path, flavour)));

@@ -25,6 +25,10 @@ inline constexpr PathFlavour kNativePaths = kPosixPaths;
 // folder, one joiner, name: whatever the folder ends with.
 std::string joinPath(std::string_view folder, std::string_view name,
                      const PathFlavour &flavour = kNativePaths);
+// name inside folder: one joiner between them, none added when folder ends
+// with one ("/home/u/" and "/home/u" give the same path).
+std::string pathInFolder(std::string_view folder, std::string_view name,
+                         const PathFlavour &flavour = kNativePaths);
 // Everything after the last separator (the whole path when there is none).
 std::string filePart(std::string_view path, const PathFlavour &flavour = kNativePaths);
 std::string folderPart(std::string_view path, const PathFlavour &flavour = kNativePaths);

@@ -215,6 +215,7 @@ TEST(UserSettingsFolder, IsTheProgramsFolderInTheUsersConfigurationFolder)
         };
     };
     EXPECT_EQ(userSettingsFolder(environment("/home/u/.cfg")), "/home/u/.cfg/kovafilter");
+    EXPECT_EQ(userSettingsFolder(environment("/home/u/.cfg/")), "/home/u/.cfg/kovafilter");
     EXPECT_EQ(userSettingsFolder(environment(nullptr)), "");
 }
 

@@ -59,6 +59,14 @@ TEST(JoinPath, PutsOneJoinerWhateverTheFolderEndsWith)
     EXPECT_EQ(joinPath("", "x.lst", kPosixPaths), "/x.lst");
 }
 
+TEST(PathInFolder, AddsAJoinerOnlyWhereTheFolderLacksOne)
+{
+    EXPECT_EQ(pathInFolder("/home/u", ".config", kPosixPaths), "/home/u/.config");
+    EXPECT_EQ(pathInFolder("/home/u/", ".config", kPosixPaths), "/home/u/.config");
+    EXPECT_EQ(pathInFolder("/", "x.lst", kPosixPaths), "/x.lst");
+    EXPECT_EQ(pathInFolder("C:\\", "x.lst", kWindowsPaths), "C:\\x.lst");
+}
+
 TEST(WithoutTrailingJoiner, DropsOneJoinerButKeepsRoots)
 {
     EXPECT_EQ(withoutTrailingJoiner("C:\\Data\\", kWindowsPaths), "C:\\Data");
