@@ -3,6 +3,7 @@
 #include "platform/blockfiles.h"
 #include "text/paths.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -113,17 +114,43 @@ CutCounts filterLines(LineSource &source, const KeywordMatcher &matcher, LineSin
     return cut;
 }
 
+void addResult(FilterResult &total, const FilterResult &result)
+{
+    total.lines += result.lines;
+    total.bytesRead += result.bytesRead;
+    total.bytesWritten += result.bytesWritten;
+    total.bytesAfterEnd += result.bytesAfterEnd;
+    total.cut.lines += result.cut.lines;
+    std::vector<std::size_t> &byKeyword = total.cut.byKeyword;
+    byKeyword.resize(std::max(byKeyword.size(), result.cut.byKeyword.size()));
+    for (std::size_t i = 0; i < result.cut.byKeyword.size(); ++i)
+        byKeyword[i] += result.cut.byKeyword[i];
+}
+
+FilterResult filterBlocks(BlockReader source, BlockWriter destination, const TextList &keywords,
+                          const ProgressReport &progress, const FilterStage &stage)
+{
+    LineSource lines(reportingProgress(std::move(source), progress));
+    LineSink sink(std::move(destination));
+    FilterResult result;
+    result.cut = stage(lines, KeywordMatcher(keywords), sink, keywords.lines().size());
+    result.bytesAfterEnd = lines.bytesAfterEnd();
+    result.lines = lines.linesRead();
+    result.bytesRead = lines.bytesRead() - result.bytesAfterEnd;
+    result.bytesWritten = sink.bytesWritten();
+    return result;
+}
+
 FilterResult filterText(const FilterEnd &source, const FilterEnd &destination, const TextList &keywords,
                         const ProgressReport &progress, const FilterStage &stage)
 {
     std::optional<platform::InputFile> inputFile;
     std::optional<platform::OutputFile> outputFile;
-    LineSource lines(reportingProgress(readerOf(source, inputFile), progress));
-    LineSink sink(writerOf(destination, outputFile));
-    CutCounts cut = stage(lines, KeywordMatcher(keywords), sink, keywords.lines().size());
+    FilterResult result =
+        filterBlocks(readerOf(source, inputFile), writerOf(destination, outputFile), keywords, progress, stage);
     if (outputFile)
         outputFile->commit();
-    return {lines.linesRead(), lines.bytesRead(), sink.bytesWritten(), std::move(cut)};
+    return result;
 }
 
 FilterResult FilterFile(const std::string &sourceFolder, const std::string &sourceName,
@@ -133,13 +160,8 @@ FilterResult FilterFile(const std::string &sourceFolder, const std::string &sour
     return filterText(joinPath(sourceFolder, sourceName), joinPath(destinationFolder, destinationName), keywords);
 }
 
-EJobCancelled::EJobCancelled()
-    : Exception(kCancelledText)
-{
-}
-
-EMissingSource::EMissingSource(const std::string &path)
-    : Exception(std::string(kMissingSourceText) + " : « " + path + " »")
+PassStopped::PassStopped()
+    : Exception("pass stopped")
 {
 }
 

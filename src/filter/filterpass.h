@@ -42,13 +42,20 @@ struct FilterResult
 {
     // Every line read is written once.
     std::size_t lines = 0;
+    // Up to the Ctrl-Z that ended the input, when one did.
     std::uint64_t bytesRead = 0;
     std::uint64_t bytesWritten = 0;
     CutCounts cut;
+    // After the Ctrl-Z that ended the input: read, never written.
+    std::uint64_t bytesAfterEnd = 0;
 };
 
+// Adds what one more pass did to total; the cuts by keyword add up keyword
+// by keyword.
+void addResult(FilterResult &total, const FilterResult &result);
+
 // Told the bytes read so far after every block a pass reads; it may stop the
-// pass by throwing, such as EJobCancelled.
+// pass by throwing, such as PassStopped.
 using ProgressReport = std::function<void(std::uint64_t bytesRead)>;
 
 // A stream already open, such as standard input or output: the pass uses it
@@ -70,6 +77,11 @@ CutCounts filterLines(LineSource &source, const KeywordMatcher &matcher, LineSin
 // The pass over the lines, which tests replace by a failing one.
 using FilterStage = std::function<CutCounts(LineSource &, const KeywordMatcher &, LineSink &, std::size_t)>;
 
+// The whole pass from a reader to a writer, every byte written when it
+// returns; progress is told after every block read.
+FilterResult filterBlocks(BlockReader source, BlockWriter destination, const TextList &keywords,
+                          const ProgressReport &progress = {}, const FilterStage &stage = filterLines);
+
 // The whole pass from source to destination, the files opened first and the
 // destination put in place last.
 FilterResult filterText(const FilterEnd &source, const FilterEnd &destination, const TextList &keywords,
@@ -81,25 +93,13 @@ FilterResult FilterFile(const std::string &sourceFolder, const std::string &sour
                         const std::string &destinationFolder, const std::string &destinationName,
                         const TextList &keywords);
 
-// What the user is told when the source to filter is no file.
-inline constexpr const char *kMissingSourceText = "Fichier source inexistant";
-
-// What the user is told when a job is stopped before its end.
-inline constexpr const char *kCancelledText = "Traitement annulé";
-
-// A pass stopped on the user's demand; like any failure, it leaves the
-// destination as it was.
-class EJobCancelled : public Exception
+// Thrown through a pass to stop it on demand; like any failure, it leaves
+// the destination as it was. Its message is for developers only: the
+// front ends word a stop their own way.
+class PassStopped : public Exception
 {
 public:
-    EJobCancelled();
-};
-
-// The source to filter is missing, or a folder.
-class EMissingSource : public Exception
-{
-public:
-    explicit EMissingSource(const std::string &path);
+    PassStopped();
 };
 
 } // namespace kova

@@ -1,26 +1,6 @@
 #include "filter/keywordlist.h"
 
-#include "text/bytetext.h"
-
-#include <string>
-
 namespace kova {
-
-namespace {
-
-const std::string kKeywordSection = "KEYWORD";
-
-// The text after the line's name (before its first "=") and one more
-// character; a line without "=" thus loses its first character, kept because
-// stored files rely on it.
-std::string valuePart(const std::string &line)
-{
-    const size_t equals = line.find('=');
-    const size_t nameLength = equals == std::string::npos ? 0 : equals;
-    return line.size() > nameLength ? line.substr(nameLength + 1) : std::string();
-}
-
-} // namespace
 
 const TextList &defaultKeywords()
 {
@@ -29,27 +9,6 @@ const TextList &defaultKeywords()
         "\\IN;",    "\\OUT;",   "\\MOD;",    "\\IMAGE;", "\\TITRE:", "\\PROG:", "\\MODULE:", "\\ROUT:",  "\\CONST:",
         "\\VAR:",   "\\MACRO:", "\\TABLE:",  "\\B:",     "\\IN:",    "\\OUT:",  "\\MOD:",    "\\IMAGE:"};
     return keywords;
-}
-
-bool LoadKeywords(const TInitData &settings, TextList &keywords)
-{
-    const TextList stored = settings.ReadSection(kKeywordSection);
-    keywords.clear();
-    for (const std::string &line : stored.lines())
-        keywords.append(valuePart(line));
-    return !stored.isEmpty();
-}
-
-void SaveKeywords(TInitFile &settings, const TextList &keywords)
-{
-    TextList section;
-    // An empty line is no keyword; its index is skipped.
-    for (int i = 0; i < keywords.count(); ++i) {
-        if (!keywords.at(i).empty())
-            section.append(std::to_string(i) + "=" + asciiUpper(keywords.at(i)));
-    }
-    settings.WriteSection(kKeywordSection, std::move(section));
-    settings.UpdateFile();
 }
 
 } // namespace kova

@@ -1,18 +1,11 @@
 #pragma once
-// The keyword list: its 26 built-in documentation markers, and its stored
-// form in the section "KEYWORD" of the settings (lines 'i=KEYWORD', i the
-// keyword's position, the keyword upper-cased; empty lines not stored).
+// The keyword list's 26 built-in documentation markers, used until the user
+// stores a list of their own.
 
-#include "settings/initfile.h"
 #include "text/textlist.h"
 
 namespace kova {
 
 const TextList &defaultKeywords();
-
-// keywords := the stored section's values; true when the section had a line.
-bool LoadKeywords(const TInitData &settings, TextList &keywords);
-// Stores keywords in the section "KEYWORD" and writes the settings file.
-void SaveKeywords(TInitFile &settings, const TextList &keywords);
 
 } // namespace kova

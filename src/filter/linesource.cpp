@@ -147,6 +147,25 @@ bool LineSource::atEndOfAnyInput()
     return m_buffer[m_begin] == kCtrlZ;
 }
 
+std::uint64_t LineSource::bytesAfterEnd()
+{
+    // The Ctrl-Z that ended the input is passed already, or the next byte.
+    std::uint64_t after = m_end - m_begin;
+    if (!m_stoppedByCtrlZ) {
+        if (after == 0)
+            return 0;
+        --after;
+    }
+    m_begin = m_end = 0;
+    while (!m_inputExhausted) {
+        const std::size_t count = m_reader.read(m_buffer.get(), m_capacity);
+        m_inputExhausted = count == 0;
+        after += count;
+        m_bytesRead += count;
+    }
+    return after;
+}
+
 // Appends one block after the unread bytes; false at the end of the input.
 bool LineSource::readBlock()
 {

@@ -87,6 +87,10 @@ public:
     std::size_t linesRead() const { return m_lineNumber; }
     std::uint64_t bytesRead() const { return m_bytesRead; }
 
+    // After atEnd(): the bytes after the Ctrl-Z that ended the input, read
+    // to be counted (they also count in bytesRead); 0 when the input ran out.
+    std::uint64_t bytesAfterEnd();
+
     bool atEnd()
     {
         // Plain bytes hold no Ctrl-Z: any byte left is a next line.

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +36,33 @@ BlockWriter descriptorWriter(int descriptor, std::string name)
     return [descriptor, name = std::move(name)](const char *data, std::size_t size) {
         writeAll(descriptor, data, size, name);
     };
+}
+
+BlockReader waitingReader(int descriptor, std::string name, std::function<void()> whileWaiting)
+{
+    return {[descriptor, name, whileWaiting = std::move(whileWaiting)](char *buffer, std::size_t capacity) {
+                return readWhenReady(descriptor, buffer, capacity, name, whileWaiting);
+            },
+            name};
+}
+
+std::size_t readWhenReady(int descriptor, char *buffer, std::size_t capacity, const std::string &name,
+                          const std::function<void()> &whileWaiting)
+{
+    // A FIFO without a writer yet reads as ended: poll says when bytes, or
+    // the end of a writer that came, are there.
+    for (;;) {
+        pollfd ready{descriptor, POLLIN, 0};
+        if (::poll(&ready, 1, kWaitSliceMs) > 0) {
+            const ssize_t count = ::read(descriptor, buffer, capacity);
+            if (count >= 0)
+                return static_cast<std::size_t>(count);
+            if (errno != EAGAIN && errno != EINTR)
+                throw FileError(FileError::Operation::Read, name, systemReason(errno));
+        }
+        if (whileWaiting)
+            whileWaiting();
+    }
 }
 
 void adviseLargePages(char *buffer, std::size_t size)
@@ -99,10 +127,10 @@ bool isStreamDevice(const std::string &path)
     return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
 }
 
-OutputFile::OutputFile(const std::string &path)
+OutputFile::OutputFile(const std::string &path, mode_t newFileMode)
 {
     if (!isStreamDevice(path)) {
-        m_replacement.emplace(path);
+        m_replacement.emplace(path, TemporaryFile::Unnamed, newFileMode);
         return;
     }
     m_descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
@@ -122,6 +150,12 @@ BlockWriter OutputFile::writer()
     if (m_replacement)
         return [this](const char *data, std::size_t size) { m_replacement->write(data, size); };
     return descriptorWriter(m_descriptor, m_path);
+}
+
+void OutputFile::syncContent()
+{
+    if (m_replacement)
+        m_replacement->syncContent();
 }
 
 void OutputFile::commit()

@@ -28,8 +28,19 @@ using BlockWriter = std::function<void(const char *data, std::size_t size)>;
 // by a signal is retried. A FileError (Read) naming name.
 std::size_t readSome(int descriptor, char *buffer, std::size_t capacity, const std::string &name);
 
+// How long a reader waits for a pipe before it calls whileWaiting.
+constexpr int kWaitSliceMs = 50;
+// Up to capacity bytes of a descriptor that may keep the reader waiting (see
+// waitingReader); 0 at its end.
+std::size_t readWhenReady(int descriptor, char *buffer, std::size_t capacity, const std::string &name,
+                          const std::function<void()> &whileWaiting);
+
 // Reads an open descriptor that this reader does not own; errors name name.
 BlockReader descriptorReader(int descriptor, std::string name);
+// The same for a pipe or terminal that may keep the reader waiting: it waits
+// in slices, calling whileWaiting between them, which may end the wait by
+// throwing.
+BlockReader waitingReader(int descriptor, std::string name, std::function<void()> whileWaiting);
 // Writes to an open descriptor that this writer does not own; errors name name.
 BlockWriter descriptorWriter(int descriptor, std::string name);
 
@@ -70,13 +81,16 @@ bool isStreamDevice(const std::string &path);
 class OutputFile
 {
 public:
-    // A FileError (Create or Open) naming path.
-    explicit OutputFile(const std::string &path);
+    // A FileError (Create or Open) naming path. A new file gets
+    // newFileMode less the umask.
+    explicit OutputFile(const std::string &path, mode_t newFileMode = AtomicFileWriter::kNewFileMode);
     ~OutputFile();
     OutputFile(const OutputFile &) = delete;
     OutputFile &operator=(const OutputFile &) = delete;
 
     BlockWriter writer();
+    // Brings a replacement's text to the disk, as commit would first.
+    void syncContent();
     // Puts the written text in place; without commit a file stays as it was.
     void commit();
 

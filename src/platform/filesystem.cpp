@@ -6,6 +6,7 @@
 #include "text/paths.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -94,8 +95,6 @@ namespace {
 // As many links as the kernel itself follows.
 constexpr int kMaxLinkHops = 40;
 constexpr int kMaxNameAttempts = 100;
-// The kernel takes the umask away, as for any new file.
-constexpr mode_t kNewFileMode = 0666;
 
 // What the symbolic link at path points to; a relative link counts from the
 // link's own folder.
@@ -210,7 +209,7 @@ void syncFolder(const std::string &folder)
 
 } // namespace
 
-AtomicFileWriter::AtomicFileWriter(const std::string &targetPath, TemporaryFile temporary)
+AtomicFileWriter::AtomicFileWriter(const std::string &targetPath, TemporaryFile temporary, mode_t newFileMode)
     : m_targetPath(writeTarget(targetPath))
     , m_folder(containingFolder(m_targetPath))
 {
@@ -218,7 +217,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string &targetPath, TemporaryFile 
     const bool replacing = statOf(m_targetPath, replaced);
     if (replacing)
         checkReplaceable(m_targetPath, replaced);
-    createTemporaryFile(temporary);
+    createTemporaryFile(temporary, newFileMode);
     if (replacing) {
         m_keptMode = keepOwner(m_descriptor, replaced);
         // From the start, so that a named temporary file is as private as the old one.
@@ -248,33 +247,74 @@ void AtomicFileWriter::write(const char *data, std::size_t size)
     writeAll(m_descriptor, data, size, m_targetPath);
 }
 
-void AtomicFileWriter::commit()
+void AtomicFileWriter::setTimes(const timespec &accessed, const timespec &modified)
 {
+    const timespec times[] = {accessed, modified};
+    ::futimens(m_descriptor, times);
+}
+
+void AtomicFileWriter::syncContent()
+{
+    if (m_synced)
+        return;
     // Writing has cleared any set-user and set-group bits, as the kernel does
     // for a process that may not set them.
     if (m_keptMode)
         ::fchmod(m_descriptor, *m_keptMode);
     if (::fsync(m_descriptor) != 0)
         throw FileError(FileError::Operation::Write, m_targetPath, systemReason(errno));
+    m_synced = true;
+}
+
+void AtomicFileWriter::closeSynced()
+{
+    syncContent();
     if (m_temporaryPath.empty())
         nameTemporaryFile();
     if (::close(std::exchange(m_descriptor, -1)) != 0)
         throw FileError(FileError::Operation::Write, m_targetPath, systemReason(errno));
+}
+
+void AtomicFileWriter::commit()
+{
+    closeSynced();
     renameOverTarget();
     syncFolder(m_folder);
 }
 
-void AtomicFileWriter::createTemporaryFile(TemporaryFile temporary)
+bool AtomicFileWriter::commitUnlessTaken()
+{
+    closeSynced();
+    RemovalListUpdate update;
+    if (::renameat2(AT_FDCWD, m_temporaryPath.c_str(), AT_FDCWD, m_targetPath.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno == EEXIST)
+            return false;
+        // A file system that cannot refuse in the rename itself: look first.
+        if (errno != EINVAL && errno != ENOSYS)
+            throw FileError(FileError::Operation::Write, m_targetPath, systemReason(errno));
+        struct stat existing {};
+        if (::lstat(m_targetPath.c_str(), &existing) == 0)
+            return false;
+        if (::rename(m_temporaryPath.c_str(), m_targetPath.c_str()) != 0)
+            throw FileError(FileError::Operation::Write, m_targetPath, systemReason(errno));
+    }
+    update.remove(m_temporaryPath);
+    m_temporaryPath.clear();
+    syncFolder(m_folder);
+    return true;
+}
+
+void AtomicFileWriter::createTemporaryFile(TemporaryFile temporary, mode_t newFileMode)
 {
     if (temporary == TemporaryFile::Unnamed && mayCreateUnnamedFiles()) {
-        m_descriptor = ::open(m_folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode);
+        m_descriptor = ::open(m_folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, newFileMode);
         if (m_descriptor >= 0)
             return;
         if (!lacksUnnamedFiles(errno))
             throw FileError(FileError::Operation::Create, m_targetPath, systemReason(errno));
     }
-    m_temporaryPath = createUnderFreshName(FileError::Operation::Create, m_folder, m_targetPath, [this](const char *path) {
-        m_descriptor = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+    m_temporaryPath = createUnderFreshName(FileError::Operation::Create, m_folder, m_targetPath, [&](const char *path) {
+        m_descriptor = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode);
         return m_descriptor >= 0;
     });
 }

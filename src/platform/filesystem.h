@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include <sys/types.h>
+#include <time.h>
 
 namespace kova::platform {
 
@@ -48,7 +49,9 @@ class AtomicFileWriter
 public:
     // Creates the temporary file in the target's folder (FileError, Create).
     // Destroying an uncommitted writer leaves the target as it was.
-    explicit AtomicFileWriter(const std::string &targetPath, TemporaryFile temporary = TemporaryFile::Unnamed);
+    // A new file (none at the target yet) gets newFileMode less the umask.
+    explicit AtomicFileWriter(const std::string &targetPath, TemporaryFile temporary = TemporaryFile::Unnamed,
+                              mode_t newFileMode = kNewFileMode);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter &) = delete;
     AtomicFileWriter &operator=(const AtomicFileWriter &) = delete;
@@ -58,12 +61,23 @@ public:
     void write(std::string_view data) { write(data.data(), data.size()); }
     // The mode the new file is to have instead, as a copy of another takes it.
     void setMode(mode_t mode);
+    // The access and modification times the new file is to have.
+    void setTimes(const timespec &accessed, const timespec &modified);
+    // Brings the new content to the disk (FileError, Write); commit does it
+    // too, so a caller that wants a last word before the rename calls it first.
+    void syncContent();
     // Syncs the new content, renames it over the target and syncs the folder
     // (FileError, Write).
     void commit();
+    // As commit, but false, the target untouched and the new file dropped,
+    // when something is at the target's name already.
+    bool commitUnlessTaken();
+
+    static constexpr mode_t kNewFileMode = 0666;
 
 private:
-    void createTemporaryFile(TemporaryFile temporary);
+    void createTemporaryFile(TemporaryFile temporary, mode_t newFileMode);
+    void closeSynced();
     void nameTemporaryFile();
     void renameOverTarget();
 
@@ -74,6 +88,7 @@ private:
     int m_descriptor = -1;
     // The replaced file's mode, or the one set, as the new file is to have it.
     std::optional<mode_t> m_keptMode;
+    bool m_synced = false;
 };
 
 } // namespace kova::platform

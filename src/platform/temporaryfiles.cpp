@@ -23,7 +23,8 @@ struct Slot
     char path[PATH_MAX];
 };
 
-std::array<Slot, 16> g_listed;
+// Room for the temporary files of the most workers a run has, two each.
+std::array<Slot, 2048> g_listed;
 
 extern "C" void removeListedAndResignal(int signal)
 {

@@ -6,16 +6,14 @@
 // file. A bad boolean makes load raise EConvertError; the fields read before
 // it stay set, so a caller can still use them.
 
+#include "filter/listingfiles.h"
+
 #include <optional>
 #include <string>
 
 namespace kova {
 
 class TInitData;
-
-inline constexpr const char *kDefaultExtension = ".lst";
-// The files offered as sources: listings and texts.
-inline constexpr const char *kSourceFilePattern = "*.LST;*.TXT;*.ASM";
 
 struct WindowOptions
 {

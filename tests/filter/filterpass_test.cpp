@@ -291,9 +291,9 @@ TEST_F(FilterFileTest, CancelledPassLeavesTheDestinationAsItWas)
     EXPECT_THROW_MSG(filterText(path("in/prog.lst"), path("out/prog_lst.lst"), kKeywords,
                                 [](std::uint64_t bytesRead) {
                                     if (bytesRead > kBlockSize)
-                                        throw EJobCancelled();
+                                        throw PassStopped();
                                 }),
-                     EJobCancelled, "Traitement annulé");
+                     PassStopped, "pass stopped");
     EXPECT_EQ(read("out/prog_lst.lst"), "old destination");
     EXPECT_EQ(m_folder.entries(), (std::vector<std::string>{"in", "out"}));
     EXPECT_EQ(std::filesystem::directory_iterator(path("out"))->path().filename(), "prog_lst.lst");

@@ -1,6 +1,7 @@
 #include "app/cli/clioptions.h"
 
-#include "filter/joblaunch.h"
+#include "filter/listingfiles.h"
+#include "jobs/plan.h"
 #include "platform/versioninfo.h"
 
 #include <algorithm>
@@ -42,6 +43,37 @@ StatsFormat statsFormat(const std::optional<std::string> &value)
     throw UsageError("l'option --stats prend json ou rien, pas « " + *value + " »");
 }
 
+// GNU cp's words for its version control, each with its synonym.
+platform::BackupControl backupControl(const std::optional<std::string> &value)
+{
+    using platform::BackupControl;
+    if (!value)
+        return BackupControl::Simple;
+    static const std::pair<const char *, BackupControl> kWords[] = {
+        {"none", BackupControl::None},         {"off", BackupControl::None},
+        {"simple", BackupControl::Simple},     {"never", BackupControl::Simple},
+        {"numbered", BackupControl::Numbered}, {"t", BackupControl::Numbered},
+        {"existing", BackupControl::Existing}, {"nil", BackupControl::Existing}};
+    for (const auto &[word, control] : kWords) {
+        if (*value == word)
+            return control;
+    }
+    throw UsageError("--backup=" + *value +
+                     " : le contrôle des sauvegardes est none, simple, numbered ou existing ; un suffixe se "
+                     "donne par --suffix=" +
+                     *value);
+}
+
+// -S implies a backup, as in GNU cp; --backup=none still turns it off.
+void setBackupSuffix(CliOptions &options, const std::string &suffix)
+{
+    if (suffix.empty() || suffix.find('/') != std::string::npos)
+        throw UsageError("--suffix attend un suffixe sans « / », pas « " + suffix + " »");
+    options.backupSuffix = suffix;
+    if (!options.backupChosen)
+        options.backup = platform::BackupControl::Simple;
+}
+
 const std::vector<OptionRule> &optionRules()
 {
     static const std::vector<OptionRule> rules{
@@ -52,11 +84,19 @@ const std::vector<OptionRule> &optionRules()
         {"ini", '\0', ValueUse::Required, "un nom de fichier", [](CliOptions &o, const auto &v) { o.iniFile = *v; }},
         {"recursive", 'r', ValueUse::None, "", [](CliOptions &o, const auto &) { o.recursive = true; }},
         {"filter", '\0', ValueUse::Required, "des motifs", [](CliOptions &o, const auto &v) { o.filter = *v; }},
+        {"hidden", '\0', ValueUse::None, "", [](CliOptions &o, const auto &) { o.hidden = true; }},
+        {"output", '\0', ValueUse::Required, "un fichier", [](CliOptions &o, const auto &v) { o.output = *v; }},
         {"output-dir", 'o', ValueUse::Required, "un dossier",
          [](CliOptions &o, const auto &v) { o.outputFolder = *v; }},
         {"in-place", 'i', ValueUse::None, "", [](CliOptions &o, const auto &) { o.inPlace = true; }},
         {"backup", '\0', ValueUse::AfterEqualsOnly, "",
-         [](CliOptions &o, const auto &v) { o.backupSuffix = v.value_or(kDefaultBackupSuffix); }},
+         [](CliOptions &o, const auto &v) {
+             o.backup = backupControl(v);
+             o.backupChosen = true;
+         }},
+        {"suffix", 'S', ValueUse::Required, "un suffixe",
+         [](CliOptions &o, const auto &v) { setBackupSuffix(o, *v); }},
+        {"dry-run", 'n', ValueUse::None, "", [](CliOptions &o, const auto &) { o.dryRun = true; }},
         {"jobs", 'j', ValueUse::Required, "un nombre", [](CliOptions &o, const auto &v) { o.jobs = jobCount(*v); }},
         {"stats", '\0', ValueUse::AfterEqualsOnly, "", [](CliOptions &o, const auto &v) { o.stats = statsFormat(v); }},
         {"quiet", 'q', ValueUse::None, "", [](CliOptions &o, const auto &) { o.quiet = true; }},
@@ -157,12 +197,14 @@ void checkCombinations(const CliOptions &options)
         throw UsageError("--keywords et --ini ne vont pas ensemble");
     if (options.inPlace && !options.outputFolder.empty())
         throw UsageError("--in-place et --output-dir ne vont pas ensemble");
-    if (options.backupSuffix && !options.inPlace)
-        throw UsageError("--backup ne va qu'avec --in-place");
-    if (options.backupSuffix && options.backupSuffix->empty())
-        throw UsageError("--backup= attend un suffixe");
+    if (options.output && hasBatchOption(options))
+        throw UsageError("--output ne va pas avec -r, -o ou --in-place");
+    if (options.backup != platform::BackupControl::None && !options.inPlace)
+        throw UsageError("--backup et --suffix ne vont qu'avec --in-place");
     if (options.filter && !options.recursive)
         throw UsageError("--filter ne va qu'avec --recursive");
+    if (options.hidden && !options.recursive)
+        throw UsageError("--hidden ne va qu'avec --recursive");
     if (options.quiet && options.stats != StatsFormat::None)
         throw UsageError("--quiet et --stats ne vont pas ensemble");
 }
@@ -171,13 +213,13 @@ void placeFiles(std::vector<std::string> files, CliOptions &options)
 {
     if (files.empty())
         throw UsageError("précisez un fichier source");
-    if (!hasBatchOption(options) && files.size() == 2) {
-        options.destination = files.back();
-        files.pop_back();
-    }
-    if (files.size() > 1 && std::find(files.begin(), files.end(), kStandardStream) != files.end())
+    if (options.output && files.size() > 1)
+        throw UsageError("--output nomme la destination d'une seule source, pas de " + std::to_string(files.size()));
+    if (options.output && options.output->empty())
+        throw UsageError("--output attend un fichier");
+    if (files.size() > 1 && std::find(files.begin(), files.end(), jobs::kStandardStream) != files.end())
         throw UsageError("« - » ne va qu'avec une source seule");
-    if (hasBatchOption(options) && files.front() == kStandardStream)
+    if (hasBatchOption(options) && files.front() == jobs::kStandardStream)
         throw UsageError("« - » ne va pas avec -r, -o ou --in-place");
     options.sources = std::move(files);
 }
@@ -202,34 +244,38 @@ CliOptions parseArguments(const std::vector<std::string> &arguments)
 
 std::string usageText()
 {
-    return "Usage : kovafilter-cli [OPTIONS] SOURCE [DESTINATION]\n"
-           "  ou :  kovafilter-cli [OPTIONS] SOURCE...\n"
+    return "Usage : kovafilter-cli [OPTIONS] SOURCE...\n"
+           "  ou :  kovafilter-cli [OPTIONS] --output=DESTINATION SOURCE\n"
            "\n"
            "Copie chaque SOURCE ligne par ligne ; une ligne qui contient un mot-clé\n"
            "commence à ce mot-clé, ce qui le précède est coupé. Chaque ligne écrite\n"
            "finit par CR LF.\n"
            "\n"
-           "Le résultat va dans le dossier de la source, sous le nom de la source dont\n"
-           "chaque « . » devient « _ », suivi de « " +
+           "Chaque fichier nommé est une source. Son résultat va dans le dossier de la\n"
+           "source, sous le nom de la source dont chaque « . » devient « _ », suivi de\n"
+           "« " +
         std::string(kDefaultExtension) +
-        " » (ou de l'extension et de la\n"
-        "règle de nom du fichier de réglages, voir --ini). Deux fichiers sans -r,\n"
-        "-o ni --in-place sont une SOURCE et sa DESTINATION ; « - » désigne alors\n"
-        "l'entrée standard (source) ou la sortie standard (destination), et la\n"
-        "source « - » sans destination écrit sur la sortie standard. Une\n"
-        "destination égale à la source est remplacée par son texte filtré ; sinon\n"
-        "la source n'est jamais modifiée.\n"
+        " » (ou de l'extension et de la règle de nom du fichier de réglages,\n"
+        "voir --ini). « - » seul lit l'entrée standard et écrit sur la sortie\n"
+        "standard. La source n'est jamais modifiée, sauf avec --in-place.\n"
         "\n"
         "Plusieurs sources sont filtrées chacune comme si elle était seule. Deux\n"
         "sources qui écriraient la même destination, ou une destination qui est\n"
         "aussi une source, arrêtent tout avant la moindre écriture. Un fichier en\n"
         "échec est signalé sur la sortie d'erreur avec son chemin et la raison ;\n"
-        "les autres continuent.\n"
+        "les autres continuent. Un texte UTF-16 ou UTF-32 est refusé.\n"
         "\n"
         "Options :\n"
+        "      --output=FICHIER      écrit le résultat de l'unique SOURCE dans\n"
+        "                            FICHIER (« - » : la sortie standard) ; un\n"
+        "                            FICHIER égal à la source la remplace\n"
         "  -r, --recursive           filtre les fichiers des dossiers SOURCE et de\n"
         "                            leurs sous-dossiers que le filtre de recherche\n"
-        "                            retient\n"
+        "                            retient ; les fichiers et dossiers cachés\n"
+        "                            (nom commençant par « . ») sont laissés de\n"
+        "                            côté, ainsi que les fichiers binaires\n"
+        "      --hidden              avec -r, prend aussi les fichiers et dossiers\n"
+        "                            cachés\n"
         "      --filter=MOTIFS       le filtre de recherche de -r, motifs séparés\n"
         "                            par « ; » (par défaut celui des réglages,\n"
         "                            " +
@@ -237,11 +283,19 @@ std::string usageText()
         ")\n"
         "  -o, --output-dir=DOSSIER  écrit les résultats dans DOSSIER, en y gardant\n"
         "                            les sous-dossiers parcourus par -r\n"
-        "  -i, --in-place            remplace chaque source par son texte filtré\n"
-        "      --backup[=SUFFIXE]    avec --in-place, garde d'abord l'original sous\n"
-        "                            son nom suivi de SUFFIXE (par défaut " +
-        kDefaultBackupSuffix +
-        ")\n"
+        "  -i, --in-place            remplace chaque source par son texte filtré ;\n"
+        "                            le remplacement se fait par renommage, si bien\n"
+        "                            que les autres liens physiques du fichier\n"
+        "                            gardent l'ancien texte\n"
+        "      --backup[=CONTRÔLE]   avec --in-place, garde d'abord l'original ;\n"
+        "                            CONTRÔLE : simple (par défaut) NOM.bak, jamais\n"
+        "                            par-dessus une sauvegarde existante (le\n"
+        "                            fichier est alors refusé) ; numbered NOM.~N~\n"
+        "                            à chaque passage ; existing numbered s'il y en\n"
+        "                            a déjà, sinon simple ; none aucune\n"
+        "  -S, --suffix=SUFFIXE      le suffixe des sauvegardes simples (par\n"
+        "                            défaut .bak) ; implique --backup\n"
+        "  -n, --dry-run             affiche ce qui serait fait, sans rien écrire\n"
         "  -j, --jobs=N              filtre N fichiers à la fois (par défaut, autant\n"
         "                            que de processeurs)\n"
         "      --keywords=FICHIER    les mots-clés de FICHIER, un par ligne\n"
@@ -259,9 +313,12 @@ std::string usageText()
         "Sans --keywords ni --ini, les 26 mots-clés par défaut (\\TITRE;, \\ROUT:, ...).\n"
         "Le résumé va sur la sortie standard, ou sur la sortie d'erreur quand le\n"
         "texte filtré y va. Une ligne de progression s'affiche sur la sortie\n"
-        "d'erreur quand c'est un terminal et que le travail dure.\n"
+        "d'erreur quand c'est un terminal et que le travail dure. Un texte qui finit\n"
+        "au Ctrl-Z avec des octets après lui donne un avertissement.\n"
         "\n"
-        "Code de sortie : 0 réussite, 1 erreur de fichier, 2 mauvais usage.\n";
+        "Code de sortie : 0 tout est fait (avertissements compris), 1 un fichier en\n"
+        "échec ou refusé, 2 mauvais usage (rien n'est fait), 128+N arrêt par le\n"
+        "signal N.\n";
 }
 
 std::string versionText()

@@ -2,10 +2,11 @@
 // The command line of kovafilter-cli, as Unix programs read theirs: short
 // options bundled ("-rq", "-j4", "-o DIR"), long ones with their value after
 // "=" or as the next argument ("--keywords=FILE", "--keywords FILE"), "--"
-// ending the options, "-" standing for standard input or output. One or two
-// files without a batch option (-r, -o, --in-place) are SOURCE [DESTINATION],
-// as ever; otherwise every file is a source. Wrong usage raises UsageError.
+// ending the options. Every operand is a source; "-" alone stands for
+// standard input, filtered to standard output. One destination file is named
+// by --output, for one source only. Wrong usage raises UsageError.
 
+#include "platform/backups.h"
 #include "text/exceptions.h"
 
 #include <optional>
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace kova::cli {
-
-inline constexpr const char *kStandardStream = "-";
 
 class UsageError : public Exception
 {
@@ -28,17 +27,24 @@ struct CliOptions
     bool help = false;
     bool version = false;
     std::vector<std::string> sources;
-    // Empty: derived from the source. Only with a single source.
-    std::string destination;
+    // --output: the one source's destination ("-": standard output).
+    std::optional<std::string> output;
     std::string keywordsFile;
     std::string iniFile;
     bool recursive = false;
     // The search filter of a walk; none: the settings' one.
     std::optional<std::string> filter;
+    // A walk also takes hidden files and folders.
+    bool hidden = false;
     // Empty: each result beside its source.
     std::string outputFolder;
     bool inPlace = false;
-    std::optional<std::string> backupSuffix;
+    platform::BackupControl backup = platform::BackupControl::None;
+    std::string backupSuffix = ".bak";
+    // --backup was given, so that -S keeps its choice.
+    bool backupChosen = false;
+    // Prints the plan, writes nothing.
+    bool dryRun = false;
     // 0: as many as the machine has cores.
     unsigned jobs = 0;
     StatsFormat stats = StatsFormat::None;
@@ -48,9 +54,8 @@ struct CliOptions
 };
 
 inline constexpr unsigned kMostJobs = 1024;
-inline constexpr const char *kDefaultBackupSuffix = ".bak";
 
-// -r, -o or --in-place: every file given is a source.
+// -r, -o or --in-place: results go elsewhere than --output says.
 bool hasBatchOption(const CliOptions &options);
 
 CliOptions parseArguments(const std::vector<std::string> &arguments);

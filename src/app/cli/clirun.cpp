@@ -4,36 +4,36 @@
 #include "app/cli/clistats.h"
 #include "app/cli/progressline.h"
 #include "app/programentry.h"
-#include "filter/batch.h"
 #include "filter/keywordlist.h"
+#include "jobs/plan.h"
+#include "jobs/run.h"
 #include "platform/clock.h"
 #include "platform/filesystem.h"
+#include "platform/signalstop.h"
+#include "reports/issuetext.h"
+#include "settings/keywordsection.h"
 #include "settings/windowoptions.h"
 #include "text/exceptions.h"
 
 #include <algorithm>
-#include <optional>
 #include <thread>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kova::cli {
 
 namespace {
 
-constexpr const char *kStandardInputName = "entrée standard";
+using jobs::JobState;
+using jobs::kStandardStream;
 
-bool isStandardStream(const std::string &path)
-{
-    return path == kStandardStream;
-}
-
-// What the options choose besides the files: the keywords, the destination
-// rule and the search filter, from the settings file when one is given.
+// What the options choose besides the files: the keywords, the naming rule
+// and the search filter, from the settings file when one is given.
 struct FilterSetup
 {
     TextList keywords = defaultKeywords();
-    DestinationRule rule;
+    jobs::NamingRule naming;
     std::string searchFilter = kSourceFilePattern;
 };
 
@@ -57,8 +57,8 @@ void applySettings(const std::string &path, FilterSetup &setup)
     } catch (const Exception &failure) {
         throw FileError(FileError::Operation::Read, path, failure.message());
     }
-    setup.rule.keepName = options.keepName.value_or(false);
-    setup.rule.extension = options.extension.value_or(kDefaultExtension);
+    setup.naming.keepName = options.keepName.value_or(false);
+    setup.naming.extension = options.extension.value_or(kDefaultExtension);
     setup.searchFilter = options.filter.value_or(kSourceFilePattern);
 }
 
@@ -69,113 +69,179 @@ FilterSetup setupOf(const CliOptions &options)
         setup.keywords = RunOnFile(options.keywordsFile, [&] { return keywordsFromFile(options.keywordsFile); });
     if (!options.iniFile.empty())
         RunOnFile(options.iniFile, [&] { applySettings(options.iniFile, setup); });
-    setup.rule.outputFolder = options.outputFolder;
-    setup.rule.inPlace = options.inPlace;
-    setup.rule.backupSuffix = options.backupSuffix.value_or("");
     return setup;
 }
 
-FilterEnd sourceEnd(const std::string &source)
+bool pathExists(const std::string &path)
 {
-    if (isStandardStream(source))
-        return OpenStream{STDIN_FILENO, kStandardInputName};
-    if (!platform::fileExists(source))
-        throw EMissingSource(source);
-    return source;
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
 }
 
-FilterEnd destinationEnd(const std::string &destination)
+// Usage that only the disk tells apart. Scripts of the time when a second
+// file was the destination get no result written over a new name.
+void checkOperandsOnDisk(const CliOptions &options)
 {
-    if (isStandardStream(destination))
-        return OpenStream{STDOUT_FILENO, "sortie standard"};
-    return destination;
+    if (options.output && *options.output != kStandardStream && platform::folderExists(*options.output))
+        throw UsageError("--output nomme un fichier, et « " + *options.output +
+                         " » est un dossier : pour y écrire, utilisez -o");
+    const auto &sources = options.sources;
+    if (sources.size() == 2 && !options.output && !hasBatchOption(options) && !pathExists(sources[1]))
+        throw UsageError("« " + sources[1] + " » n'existe pas ; chaque fichier nommé est une source, rien n'est écrit : " +
+                         "pour écrire le résultat de « " + sources[0] + " » dans « " + sources[1] +
+                         " », utilisez --output=" + sources[1]);
 }
 
-// One source, as ever: streams allowed, and a destination given that is the
-// source replaces it.
-BatchItem singleItem(const CliOptions &options, const DestinationRule &rule)
+void placeResults(const CliOptions &options, jobs::PlanRequest &request)
 {
-    const std::string &source = options.sources.front();
-    if (!options.destination.empty())
-        return {source, options.destination, {}, true};
-    if (isStandardStream(source))
-        return {source, kStandardStream, {}, true};
-    return planBatch({{source, {}}}, rule).front();
-}
-
-// Shown on a terminal only, unless unwanted; gone when destroyed.
-ProgressLine progressLine(bool wanted, std::size_t fileCount, std::ostream &error)
-{
-    const bool shown = wanted && ::isatty(STDERR_FILENO);
-    return ProgressLine(shown ? &error : nullptr, fileCount, platform::currentClock());
-}
-
-FileOutcome runSingle(const BatchItem &item, const CliOptions &options, const TextList &keywords,
-                      const FilterStage &filterStage, std::ostream &error)
-{
-    // Not over a filtered text on the same terminal.
-    ProgressLine progress = progressLine(!options.quiet && !isStandardStream(item.destination), 1, error);
-    const ProgressReport report = [&](std::uint64_t bytesRead) { progress.update(0, bytesRead); };
-    try {
-        // Out of memory on an endless line, too, is told about the source.
-        return {RunOnFile(isStandardStream(item.source) ? kStandardInputName : item.source,
-                          [&] {
-                              return filterText(sourceEnd(item.source), destinationEnd(item.destination), keywords,
-                                                report, filterStage);
-                          }),
-                {}};
-    } catch (const Exception &failure) {
-        return {std::nullopt, failure.message()};
+    using jobs::DestinationKind;
+    if (options.output) {
+        request.destination =
+            *options.output == kStandardStream ? DestinationKind::StandardOutput : DestinationKind::NamedFile;
+        request.target = *options.output;
+        request.replacingSourceMeant = true;
+    } else if (options.inPlace) {
+        request.destination = DestinationKind::InPlace;
+    } else if (!options.outputFolder.empty()) {
+        request.destination = DestinationKind::InFolder;
+        request.target = options.outputFolder;
     }
 }
 
-unsigned jobCount(const CliOptions &options)
+jobs::PlanRequest planRequestOf(const CliOptions &options, const FilterSetup &setup)
+{
+    jobs::PlanRequest request;
+    request.sources = options.sources;
+    request.walk = {options.recursive, jobs::NamePatterns(options.filter.value_or(setup.searchFilter)),
+                    options.hidden};
+    request.naming = setup.naming;
+    // A FIFO named on purpose is read, as process substitution gives one.
+    request.streamsAllowed = true;
+    request.backup = options.backup;
+    request.backupSuffix = options.backupSuffix;
+    placeResults(options, request);
+    return request;
+}
+
+unsigned workerCount(const CliOptions &options)
 {
     return options.jobs > 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
 }
 
-std::vector<FileOutcome> runMany(const std::vector<BatchItem> &items, const CliOptions &options,
-                                 const TextList &keywords, std::ostream &error)
+bool writesStandardOutput(const jobs::Plan &plan)
 {
-    ProgressLine progress = progressLine(!options.quiet, items.size(), error);
-    return runBatch(items, keywords, jobCount(options),
-                    [&](std::size_t filesDone, std::uint64_t bytesRead) { progress.update(filesDone, bytesRead); });
+    return std::any_of(plan.jobs.begin(), plan.jobs.end(),
+                       [](const jobs::Job &job) { return job.destination == kStandardStream; });
 }
 
-void writeStats(std::ostream &out, StatsFormat format, const std::vector<BatchItem> &items,
-                const std::vector<FileOutcome> &outcomes, const TextList &keywords)
+// Shown on a terminal only, unless unwanted, and never over a filtered text
+// on the same terminal; gone when destroyed.
+ProgressLine progressLine(const CliOptions &options, const jobs::Plan &plan, std::ostream &error)
+{
+    const bool shown = !options.quiet && !writesStandardOutput(plan) && ::isatty(STDERR_FILENO);
+    return ProgressLine(shown ? &error : nullptr, plan.jobs.size(), platform::currentClock());
+}
+
+// A walk's unreadable folder is a failure; what it leaves out on purpose a
+// warning, unless quiet.
+bool reportLeftOut(const jobs::Plan &plan, const CliOptions &options, std::ostream &error)
+{
+    bool failed = false;
+    for (const jobs::Issue &issue : plan.leftOut) {
+        const bool failure = issue.problem == jobs::Problem::UnreadableFolder;
+        failed = failed || failure;
+        if (failure || !options.quiet)
+            app::reportError(error, kProgramName, issueText(issue));
+    }
+    return failed;
+}
+
+void printPlan(const jobs::Plan &plan, std::ostream &out, std::ostream &error)
+{
+    for (const jobs::Job &job : plan.jobs) {
+        if (job.problem) {
+            app::reportError(error, kProgramName, issueText(*job.problem));
+            continue;
+        }
+        out << job.source << " -> " << job.destination;
+        if (!job.backupName.empty())
+            out << " (sauvegarde : " << job.backupName << ')';
+        else if (job.backup != platform::BackupControl::None)
+            out << " (sauvegarde numérotée)";
+        out << '\n';
+    }
+}
+
+bool reportOutcomes(const jobs::Plan &plan, const jobs::RunSummary &summary, const CliOptions &options,
+                    std::ostream &error)
+{
+    bool failed = false;
+    for (std::size_t i = 0; i < plan.jobs.size(); ++i) {
+        const jobs::JobOutcome &outcome = summary.outcomes[i];
+        const auto say = [&](const std::string &text) { app::reportError(error, kProgramName, text); };
+        if (outcome.state == JobState::Failed) {
+            say(issueText(*outcome.issue));
+            failed = true;
+        } else if (outcome.state == JobState::Skipped && !options.quiet) {
+            say(issueText(*outcome.issue));
+        } else if (outcome.state == JobState::Done && outcome.result.bytesAfterEnd > 0 && !options.quiet) {
+            say(bytesAfterEndText(plan.jobs[i].source, outcome.result.bytesAfterEnd));
+        }
+        if (outcome.replacedDespiteStop)
+            say(replacedDespiteStopText(plan.jobs[i].destination));
+    }
+    return failed;
+}
+
+void writeStats(std::ostream &out, StatsFormat format, const jobs::Plan &plan, const jobs::RunSummary &summary,
+                const TextList &keywords)
 {
     if (format == StatsFormat::Text)
-        writeTextStats(out, items, outcomes, keywords);
+        writeTextStats(out, plan, summary, keywords);
     else if (format == StatsFormat::Json)
-        writeJsonStats(out, items, outcomes, keywords);
+        writeJsonStats(out, plan, summary, keywords);
+}
+
+jobs::RunSettings runSettingsOf(const TextList &keywords, const CliOptions &options, ProgressLine &progress,
+                                const FilterStage &filterStage)
+{
+    jobs::RunSettings settings;
+    settings.keywords = keywords;
+    settings.workers = workerCount(options);
+    settings.progress = [&progress](const jobs::RunProgress &done) { progress.update(done.jobsDone, done.bytesRead); };
+    settings.standardInputName = "entrée standard";
+    settings.standardOutputName = "sortie standard";
+    settings.stage = filterStage;
+    return settings;
 }
 
 int runFiles(const CliOptions &options, std::ostream &out, std::ostream &error, const FilterStage &filterStage)
 {
+    checkOperandsOnDisk(options);
     const FilterSetup setup = setupOf(options);
-    std::vector<BatchItem> items;
-    std::vector<FileOutcome> outcomes;
-    if (options.sources.size() > 1 || hasBatchOption(options)) {
-        const NamePatterns patterns(options.filter.value_or(setup.searchFilter));
-        items = planBatch(listSources(options.sources, options.recursive, patterns), setup.rule);
-        checkPlan(items);
-        outcomes = runMany(items, options, setup.keywords, error);
-    } else {
-        items = {singleItem(options, setup.rule)};
-        outcomes = {runSingle(items.front(), options, setup.keywords, filterStage, error)};
+    const jobs::Plan plan = makePlan(planRequestOf(options, setup));
+    bool failed = reportLeftOut(plan, options, error);
+    if (plan.refusal) {
+        app::reportError(error, kProgramName, issueText(*plan.refusal) + " ; rien n'est écrit");
+        return kFileFailure;
     }
-    bool failed = false;
-    for (const FileOutcome &outcome : outcomes) {
-        if (!outcome.result) {
-            app::reportError(error, kProgramName, outcome.error);
-            failed = true;
-        }
+    if (options.dryRun) {
+        printPlan(plan, out, error);
+        const bool anyProblem = std::any_of(plan.jobs.begin(), plan.jobs.end(), [](const auto &job) { return job.problem.has_value(); });
+        return failed || anyProblem ? kFileFailure : kSuccess;
     }
+    std::stop_source stop;
+    const platform::SignalStop signals(stop);
+    jobs::RunSummary summary;
+    {
+        ProgressLine progress = progressLine(options, plan, error);
+        summary = runPlan(plan, runSettingsOf(setup.keywords, options, progress, filterStage), stop.get_token());
+    }
+    failed = reportOutcomes(plan, summary, options, error) || failed;
     // The summary keeps out of a filtered text written to standard output.
-    const bool textOnOut = std::any_of(items.begin(), items.end(),
-                                       [](const BatchItem &item) { return isStandardStream(item.destination); });
-    writeStats(textOnOut ? error : out, options.stats, items, outcomes, setup.keywords);
+    writeStats(writesStandardOutput(plan) ? error : out, options.stats, plan, summary, setup.keywords);
+    if (signals.caughtSignal() != 0)
+        return kSignalBase + signals.caughtSignal();
     return failed ? kFileFailure : kSuccess;
 }
 

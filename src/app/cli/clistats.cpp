@@ -1,6 +1,7 @@
 #include "app/cli/clistats.h"
 
-#include "filter/jobsummary.h"
+#include "reports/issuetext.h"
+#include "reports/summarytext.h"
 
 #include <cstdio>
 
@@ -33,22 +34,36 @@ std::string unicodeEscape(unsigned code)
     return escape;
 }
 
+using jobs::JobState;
+
 struct Totals
 {
     FilterResult result;
     std::size_t failed = 0;
+    std::size_t skipped = 0;
+    std::size_t stopped = 0;
 };
 
-Totals totalsOf(const std::vector<FileOutcome> &outcomes)
+Totals totalsOf(const jobs::RunSummary &summary)
 {
-    Totals totals;
-    for (const FileOutcome &outcome : outcomes) {
-        if (outcome.result)
-            addResult(totals.result, *outcome.result);
-        else
-            ++totals.failed;
+    return {summary.total(), summary.count(JobState::Failed), summary.count(JobState::Skipped),
+            summary.count(JobState::Stopped)};
+}
+
+// What a file that was not done shows instead of its counts.
+std::string notDoneText(const jobs::JobOutcome &outcome)
+{
+    switch (outcome.state) {
+    case JobState::Failed:
+        return "en échec";
+    case JobState::Skipped:
+        return "ignoré";
+    case JobState::Stopped:
+        return "arrêté, inchangé";
+    case JobState::Done:
+        break;
     }
-    return totals;
+    return {};
 }
 
 std::string bytesText(const FilterResult &result)
@@ -96,19 +111,25 @@ std::string jsonString(std::string_view text)
     return json + '"';
 }
 
-void writeTextStats(std::ostream &out, const std::vector<BatchItem> &items, const std::vector<FileOutcome> &outcomes,
+void writeTextStats(std::ostream &out, const jobs::Plan &plan, const jobs::RunSummary &summary,
                     const TextList &keywords)
 {
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const FileOutcome &outcome = outcomes[i];
-        out << items[i].source << " : "
-            << (outcome.result ? summaryText(*outcome.result) + ", " + bytesText(*outcome.result) : "en échec") << '\n';
+    for (std::size_t i = 0; i < plan.jobs.size(); ++i) {
+        const jobs::JobOutcome &outcome = summary.outcomes[i];
+        out << plan.jobs[i].source << " : "
+            << (outcome.state == JobState::Done ? summaryText(outcome.result) + ", " + bytesText(outcome.result)
+                                                : notDoneText(outcome))
+            << '\n';
     }
-    const Totals totals = totalsOf(outcomes);
-    out << "Total : " << countText(items.size(), "fichier", "fichiers") << ", " << summaryText(totals.result) << ", "
-        << bytesText(totals.result);
+    const Totals totals = totalsOf(summary);
+    out << "Total : " << countText(plan.jobs.size(), "fichier", "fichiers") << ", " << summaryText(totals.result)
+        << ", " << bytesText(totals.result);
     if (totals.failed > 0)
         out << ", " << groupedNumber(totals.failed) << " en échec";
+    if (totals.skipped > 0)
+        out << ", " << countText(totals.skipped, "ignoré", "ignorés");
+    if (totals.stopped > 0)
+        out << ", " << countText(totals.stopped, "arrêté", "arrêtés");
     out << '\n';
     for (std::size_t k = 0; k < totals.result.cut.byKeyword.size(); ++k) {
         if (totals.result.cut.byKeyword[k] > 0)
@@ -117,21 +138,27 @@ void writeTextStats(std::ostream &out, const std::vector<BatchItem> &items, cons
     }
 }
 
-void writeJsonStats(std::ostream &out, const std::vector<BatchItem> &items, const std::vector<FileOutcome> &outcomes,
+void writeJsonStats(std::ostream &out, const jobs::Plan &plan, const jobs::RunSummary &summary,
                     const TextList &keywords)
 {
     out << "{\"files\":[";
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        out << (i > 0 ? "," : "") << "{\"source\":" << jsonString(items[i].source)
-            << ",\"destination\":" << jsonString(items[i].destination) << ',';
-        if (outcomes[i].result)
-            writeJsonCounts(out, *outcomes[i].result, keywords);
+    for (std::size_t i = 0; i < plan.jobs.size(); ++i) {
+        const jobs::JobOutcome &outcome = summary.outcomes[i];
+        out << (i > 0 ? "," : "") << "{\"source\":" << jsonString(plan.jobs[i].source)
+            << ",\"destination\":" << jsonString(plan.jobs[i].destination) << ',';
+        if (outcome.state == JobState::Done)
+            writeJsonCounts(out, outcome.result, keywords);
+        else if (outcome.state == JobState::Failed)
+            out << "\"error\":" << jsonString(issueText(*outcome.issue));
+        else if (outcome.state == JobState::Skipped)
+            out << "\"skipped\":" << jsonString(issueText(*outcome.issue));
         else
-            out << "\"error\":" << jsonString(outcomes[i].error);
+            out << "\"stopped\":true";
         out << '}';
     }
-    const Totals totals = totalsOf(outcomes);
-    out << "],\"total\":{\"files\":" << items.size() << ",\"failed\":" << totals.failed << ',';
+    const Totals totals = totalsOf(summary);
+    out << "],\"total\":{\"files\":" << plan.jobs.size() << ",\"failed\":" << totals.failed
+        << ",\"skipped\":" << totals.skipped << ",\"stopped\":" << totals.stopped << ',';
     writeJsonCounts(out, totals.result, keywords);
     out << "}}\n";
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The job summary kovafilter-cli prints with --stats: one line per file and
-// a total, in French words or as one JSON document for scripts. Failed files
-// count in the total as failed; their messages go to standard error apart.
+// a total, in French words or as one JSON document for scripts. Files that
+// failed, were left out or stopped count apart in the total; their messages
+// go to standard error.
 
-#include "filter/batch.h"
+#include "jobs/outcome.h"
+#include "jobs/plan.h"
 #include "text/textlist.h"
 
 #include <ostream>
@@ -12,10 +14,11 @@
 
 namespace kova::cli {
 
-// items and outcomes go pair by pair; keywords index the cuts by keyword.
-void writeTextStats(std::ostream &out, const std::vector<BatchItem> &items, const std::vector<FileOutcome> &outcomes,
+// The plan's jobs and the summary's outcomes go pair by pair; keywords index
+// the cuts by keyword.
+void writeTextStats(std::ostream &out, const jobs::Plan &plan, const jobs::RunSummary &summary,
                     const TextList &keywords);
-void writeJsonStats(std::ostream &out, const std::vector<BatchItem> &items, const std::vector<FileOutcome> &outcomes,
+void writeJsonStats(std::ostream &out, const jobs::Plan &plan, const jobs::RunSummary &summary,
                     const TextList &keywords);
 
 // text as a JSON string: quotes, backslashes and control bytes escaped; a

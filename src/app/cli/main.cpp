@@ -1,5 +1,6 @@
 #include "app/cli/clirun.h"
 #include "app/programentry.h"
+#include "platform/signalstop.h"
 #include "platform/temporaryfiles.h"
 
 #include <clocale>
@@ -10,7 +11,12 @@ int main(int argc, char **argv)
     // The system's reasons for file errors in the user's language.
     std::setlocale(LC_ALL, "");
     kova::platform::ignoreFileSizeLimitSignal();
-    return kova::app::runProgramEntry(kova::cli::kProgramName, std::cerr, [&] {
+    const int status = kova::app::runProgramEntry(kova::cli::kProgramName, std::cerr, [&] {
         return kova::cli::runCli({argv + 1, argv + argc}, std::cout, std::cerr);
     });
+    if (status > kova::cli::kSignalBase) {
+        std::cout.flush();
+        kova::platform::endBySignal(status - kova::cli::kSignalBase);
+    }
+    return status;
 }

@@ -1,6 +1,6 @@
 #include "app/cli/progressline.h"
 
-#include "filter/jobsummary.h"
+#include "reports/summarytext.h"
 
 #include <algorithm>
 #include <string>

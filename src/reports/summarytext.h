@@ -1,7 +1,6 @@
 #pragma once
-// What a job did, told to the user: the results of its passes added up, and
-// the French words for them ("1 204 lignes, 87 coupées"), which every front
-// end shows alike.
+// What a run did, in the French words every front end shows alike
+// ("1 204 lignes, 87 coupées").
 
 #include "filter/filterpass.h"
 
@@ -9,10 +8,6 @@
 #include <string>
 
 namespace kova {
-
-// Adds what one more pass did to total; the cuts by keyword add up keyword
-// by keyword.
-void addResult(FilterResult &total, const FilterResult &result);
 
 // The number with its thousands set apart by blanks: "1 204".
 std::string groupedNumber(std::uint64_t number);

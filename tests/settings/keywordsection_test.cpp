@@ -1,3 +1,5 @@
+#include "settings/keywordsection.h"
+
 #include "filter/keywordlist.h"
 
 #include "platform/filesystem.h"

@@ -1,4 +1,4 @@
-#include "filter/jobsummary.h"
+#include "reports/summarytext.h"
 
 #include "support/casename.h"
 

@@ -1,20 +1,8 @@
-#include "filter/jobsummary.h"
+#include "reports/summarytext.h"
 
 #include <algorithm>
 
 namespace kova {
-
-void addResult(FilterResult &total, const FilterResult &result)
-{
-    total.lines += result.lines;
-    total.bytesRead += result.bytesRead;
-    total.bytesWritten += result.bytesWritten;
-    total.cut.lines += result.cut.lines;
-    std::vector<std::size_t> &byKeyword = total.cut.byKeyword;
-    byKeyword.resize(std::max(byKeyword.size(), result.cut.byKeyword.size()));
-    for (std::size_t i = 0; i < result.cut.byKeyword.size(); ++i)
-        byKeyword[i] += result.cut.byKeyword[i];
-}
 
 std::string groupedNumber(std::uint64_t number)
 {

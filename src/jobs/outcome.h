@@ -1,0 +1,79 @@
+#pragma once
+// What came of a plan and of each of its jobs, as values: the front ends
+// (window, command line) turn them into their own words. An Issue names the
+// files concerned; its problem says what they mean.
+
+#include "filter/filterpass.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kova::jobs {
+
+enum class Problem {
+    // Found while planning, or when the job starts.
+    MissingSource,            // path
+    SourceIsFolder,           // path: a folder named without a walk
+    NotRegularSource,         // path: a FIFO, device or socket, where only files are taken
+    DestinationIsSource,      // path: the source, whose result would replace it unmeant
+    TwoSourcesOneDestination, // path: the destination; source and otherSource write it
+    DestinationIsAnotherSource, // path: source's destination, which is otherSource
+    // Found by a walk, which leaves the file out and goes on.
+    UnreadableFolder, // path, reason
+    DanglingLink,     // path
+    LinkedFolder,     // path: not followed, so that a walk never loops
+    NotRegularFile,   // path
+    BinaryFile,       // path: a NUL byte in its first bytes, not padding
+    // Found while running a job.
+    WideText,           // path, reason: "UTF-16" or "UTF-32"
+    BackupExists,       // path: the backup's name; source: the file
+    BackupIsLinkOfFile, // path: the backup's name; source: the file
+    FileFailure,        // path, reason: the system's error, worded
+};
+
+struct Issue
+{
+    Problem problem;
+    std::string path;
+    std::string source;
+    std::string otherSource;
+    std::string reason;
+
+    bool operator==(const Issue &) const = default;
+};
+
+enum class JobState {
+    Done,
+    // Left out on purpose (a walk's binary file): issue says why.
+    Skipped,
+    // issue says why; the destination is as it was.
+    Failed,
+    // A stop came first; the destination is as it was.
+    Stopped,
+};
+
+struct JobOutcome
+{
+    JobState state = JobState::Stopped;
+    // Done: what the pass did.
+    FilterResult result;
+    std::optional<Issue> issue;
+    // Done: the backup kept of the file replaced.
+    std::string backup;
+    // Done: a stop was asked once the replacement could no longer be undone.
+    bool replacedDespiteStop = false;
+};
+
+struct RunSummary
+{
+    // One per job of the plan, in its order.
+    std::vector<JobOutcome> outcomes;
+
+    std::size_t count(JobState state) const;
+    // What the jobs done did, added up.
+    FilterResult total() const;
+};
+
+} // namespace kova::jobs

@@ -1,0 +1,49 @@
+#pragma once
+// Runs a plan's jobs on a pool of workers under one stop token. Each job
+// reads its source, filters it into a new file beside its destination and
+// puts that in place in one rename once its bytes are on the disk (the
+// original first kept as a backup when asked, never over an older one); a
+// file replaced in place is locked meanwhile, so two runs on it never
+// interleave. A stop is checked between blocks and once more before the
+// rename: a job that had not yet replaced its destination leaves it as it was
+// and ends Stopped; a stop that came too late is told in its outcome. No
+// exception leaves a worker: every job ends with an outcome.
+
+#include "filter/filterpass.h"
+#include "jobs/outcome.h"
+#include "jobs/plan.h"
+#include "text/textlist.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <stop_token>
+#include <string>
+
+namespace kova::jobs {
+
+struct RunProgress
+{
+    std::size_t jobsDone = 0;
+    std::uint64_t bytesRead = 0;
+};
+
+struct RunSettings
+{
+    TextList keywords;
+    // At least one; never more than there are jobs.
+    unsigned workers = 1;
+    // Told, under a lock, after every block any job reads and after every
+    // job; it must not throw.
+    std::function<void(const RunProgress &)> progress;
+    // What errors call the standard streams.
+    std::string standardInputName = "stdin";
+    std::string standardOutputName = "stdout";
+    // The pass over the lines, which tests replace by a failing one.
+    FilterStage stage = filterLines;
+};
+
+// The outcomes of every job of a plan that was not refused.
+RunSummary runPlan(const Plan &plan, const RunSettings &settings, std::stop_token stop = {});
+
+} // namespace kova::jobs

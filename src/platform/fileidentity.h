@@ -1,0 +1,30 @@
+#pragma once
+// Which file a path names, whatever its spelling or links: the device and
+// inode behind it.
+
+#include <compare>
+#include <optional>
+#include <string>
+
+#include <sys/types.h>
+
+namespace kova::platform {
+
+struct FileIdentity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+
+    auto operator<=>(const FileIdentity &) const = default;
+};
+
+// The identity of the file path leads to through its links; none when
+// nothing is there.
+std::optional<FileIdentity> identityOf(const std::string &path);
+
+// The path with ".", ".." and symbolic links resolved as far as it exists,
+// the rest appended as written; relative paths count from the working
+// folder. Two spellings of one path, existing or not, compare equal so.
+std::string resolvedPath(const std::string &path);
+
+} // namespace kova::platform

@@ -1,0 +1,112 @@
+#include "platform/sourcefile.h"
+
+#include "text/exceptions.h"
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kova::platform {
+
+namespace {
+
+FileKind kindOf(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return FileKind::Regular;
+    return S_ISDIR(mode) ? FileKind::Folder : FileKind::Stream;
+}
+
+void callWhileWaiting(const std::function<void()> &whileWaiting)
+{
+    if (whileWaiting)
+        whileWaiting();
+}
+
+} // namespace
+
+SourceFile::SourceFile(std::string path)
+    : m_path(std::move(path))
+    , m_descriptor(::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC))
+{
+    if (m_descriptor < 0)
+        throw FileError(FileError::Operation::Open, m_path, systemReason(errno));
+    struct stat info {};
+    if (::fstat(m_descriptor, &info) != 0) {
+        const int error = errno;
+        ::close(m_descriptor);
+        throw FileError(FileError::Operation::Open, m_path, systemReason(error));
+    }
+    m_kind = kindOf(info.st_mode);
+    m_mode = info.st_mode;
+    m_size = static_cast<std::uint64_t>(info.st_size);
+    m_identity = {info.st_dev, info.st_ino};
+    if (m_kind == FileKind::Regular) {
+        // Regular files never block; their reads then go straight.
+        ::fcntl(m_descriptor, F_SETFL, O_RDONLY);
+        ::posix_fadvise(m_descriptor, 0, 0, POSIX_FADV_SEQUENTIAL);
+    }
+}
+
+SourceFile::~SourceFile()
+{
+    ::close(m_descriptor);
+}
+
+std::optional<std::uint64_t> SourceFile::regularFileSize() const
+{
+    if (m_kind != FileKind::Regular)
+        return std::nullopt;
+    return m_size;
+}
+
+std::string SourceFile::head(std::size_t count) const
+{
+    std::string bytes(count, '\0');
+    std::size_t filled = 0;
+    while (filled < count) {
+        const ssize_t got = ::pread(m_descriptor, bytes.data() + filled, count - filled, static_cast<off_t>(filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw FileError(FileError::Operation::Read, m_path, systemReason(errno));
+        if (got == 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
+    bytes.resize(filled);
+    return bytes;
+}
+
+BlockReader SourceFile::reader(std::function<void()> whileWaiting)
+{
+    return {[this, whileWaiting = std::move(whileWaiting)](char *buffer, std::size_t capacity) {
+                return read(buffer, capacity, whileWaiting);
+            },
+            m_path};
+}
+
+std::size_t SourceFile::read(char *buffer, std::size_t capacity, const std::function<void()> &whileWaiting)
+{
+    if (m_kind == FileKind::Regular)
+        return readSome(m_descriptor, buffer, capacity, m_path);
+    return readWhenReady(m_descriptor, buffer, capacity, m_path, whileWaiting);
+}
+
+bool SourceFile::lockExclusively(const std::function<void()> &whileWaiting)
+{
+    while (::flock(m_descriptor, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            throw FileError(FileError::Operation::Open, m_path, systemReason(errno));
+        callWhileWaiting(whileWaiting);
+        std::this_thread::sleep_for(std::chrono::milliseconds(kWaitSliceMs));
+    }
+    return identityOf(m_path) == m_identity;
+}
+
+} // namespace kova::platform

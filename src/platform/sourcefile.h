@@ -1,0 +1,61 @@
+#pragma once
+// A source opened for a filter pass without ever blocking: a FIFO with no
+// writer yet opens at once, and reading one waits in short slices so that the
+// caller can stop it. Its kind, size, permissions and identity come from the
+// open descriptor, so they describe the very file that is read.
+
+#include "platform/blockfiles.h"
+#include "platform/fileidentity.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace kova::platform {
+
+enum class FileKind { Regular, Folder, Stream };
+
+class SourceFile
+{
+public:
+    // A FileError (Open) naming path when it cannot be opened.
+    explicit SourceFile(std::string path);
+    ~SourceFile();
+    SourceFile(const SourceFile &) = delete;
+    SourceFile &operator=(const SourceFile &) = delete;
+
+    FileKind kind() const { return m_kind; }
+    const std::string &path() const { return m_path; }
+    // The size of a regular file; none for a stream.
+    std::optional<std::uint64_t> regularFileSize() const;
+    // Permission bits (read, write, run for owner, group and others).
+    mode_t permissions() const { return m_mode & 0777; }
+    FileIdentity identity() const { return m_identity; }
+
+    // Up to count bytes from the start of a regular file, the read position
+    // left where it was.
+    std::string head(std::size_t count) const;
+
+    // Blocks of the file. A stream is waited for in slices; whileWaiting is
+    // called between them and may end the wait by throwing.
+    BlockReader reader(std::function<void()> whileWaiting = {});
+
+    // Takes an advisory lock (flock) on the file, for a run that replaces
+    // it, so that two runs on one file never interleave; whileWaiting is
+    // called between tries. False when the path no longer names the file
+    // opened (another run replaced it meanwhile): open it again.
+    bool lockExclusively(const std::function<void()> &whileWaiting);
+
+private:
+    std::size_t read(char *buffer, std::size_t capacity, const std::function<void()> &whileWaiting);
+
+    std::string m_path;
+    int m_descriptor = -1;
+    FileKind m_kind = FileKind::Regular;
+    mode_t m_mode = 0;
+    std::uint64_t m_size = 0;
+    FileIdentity m_identity;
+};
+
+} // namespace kova::platform

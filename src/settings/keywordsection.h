@@ -1,0 +1,16 @@
+#pragma once
+// The keyword list as the settings keep it: the section "KEYWORD", lines
+// 'i=KEYWORD', i the keyword's position, the keyword upper-cased; empty lines
+// not stored.
+
+#include "settings/initfile.h"
+#include "text/textlist.h"
+
+namespace kova {
+
+// keywords := the stored section's values; true when the section had a line.
+bool LoadKeywords(const TInitData &settings, TextList &keywords);
+// Stores keywords in the section "KEYWORD" and writes the settings file.
+void SaveKeywords(TInitFile &settings, const TextList &keywords);
+
+} // namespace kova
