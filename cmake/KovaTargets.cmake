@@ -41,3 +41,45 @@ function(kova_check_core_folder name)
   add_custom_target(${name}_corecheck DEPENDS ${stamp})
   add_dependencies(${name} ${name}_corecheck)
 endfunction()
+
+# Hardening of Release builds: the compile and link flags Debian builds its
+# packages with, from dpkg-buildflags with every hardening feature on
+# (_FORTIFY_SOURCE, -fstack-protector-strong, -z relro, -z now, format
+# checks), or the same list where dpkg-buildflags is missing; and
+# position-independent executables. The optimisation and debug flags stay
+# the build type's. Sanitized and fuzz builds keep their own instrumentation.
+# DEB_BUILD_MAINT_OPTIONS and DEB_*FLAGS_APPEND in the environment at
+# configure time still apply.
+option(KOVA_HARDENING "Release builds take the hardening flags of Debian's dpkg-buildflags" ON)
+if(KOVA_HARDENING AND CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT KOVA_SANITIZE AND NOT KOVA_FUZZ)
+  find_program(KOVA_DPKG_BUILDFLAGS dpkg-buildflags)
+  set(kovaHardeningFlags)
+  if(KOVA_DPKG_BUILDFLAGS)
+    foreach(kind IN ITEMS CPPFLAGS CXXFLAGS LDFLAGS)
+      # Run from the source folder: its path in the binaries becomes ".".
+      execute_process(
+        COMMAND ${CMAKE_COMMAND} -E env "DEB_BUILD_MAINT_OPTIONS=hardening=+all $ENV{DEB_BUILD_MAINT_OPTIONS}"
+          ${KOVA_DPKG_BUILDFLAGS} --get ${kind}
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+        OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE
+        RESULT_VARIABLE result)
+      if(NOT result EQUAL 0)
+        message(FATAL_ERROR "dpkg-buildflags --get ${kind} failed")
+      endif()
+      separate_arguments(flags UNIX_COMMAND "${flags}")
+      list(FILTER flags EXCLUDE REGEX "^-(O.*|g.*)$")
+      set(kovaHardening${kind} ${flags})
+    endforeach()
+  else()
+    set(kovaHardeningCPPFLAGS -D_FORTIFY_SOURCE=2)
+    set(kovaHardeningCXXFLAGS -fstack-protector-strong -Wformat -Werror=format-security)
+    set(kovaHardeningLDFLAGS -Wl,-z,relro -Wl,-z,now)
+  endif()
+  add_compile_options(${kovaHardeningCPPFLAGS} ${kovaHardeningCXXFLAGS})
+  add_link_options(${kovaHardeningLDFLAGS})
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  list(JOIN kovaHardeningCPPFLAGS " " cppFlags)
+  list(JOIN kovaHardeningCXXFLAGS " " cxxFlags)
+  list(JOIN kovaHardeningLDFLAGS " " ldFlags)
+  message(STATUS "Hardening flags: ${cppFlags} ${cxxFlags}, linking ${ldFlags}")
+endif()

@@ -9,8 +9,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   desktop-file-utils appstream fonts-dejavu-core
-  dpkg-dev file
-  help2man bash-completion
+  dpkg-dev file lintian
+  help2man locales bash-completion
 )
 if [ "${1:-}" = --clang ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -1,4 +1,5 @@
-# Checks of an installed tree shared by the install and package tests.
+# Checks of an installed tree shared by the install and package tests. They
+# read VERSION, BUILD_DIR and SOURCE_DIR, given to both.
 
 function(fail message)
   message(FATAL_ERROR "${KOVA_CHECK_NAME}: ${message}")
@@ -13,6 +14,29 @@ function(expect_file_matching path what pattern)
   file(READ "${path}" text)
   if(NOT text MATCHES "${pattern}")
     fail("${path} is not the expected ${what}")
+  endif()
+endfunction()
+
+# `cmake --install` of the build into prefix; the build's own install
+# manifest (which a user's uninstall relies on) is left as it was.
+function(kova_install_build buildDir prefix)
+  set(manifest "${buildDir}/install_manifest.txt")
+  set(savedManifest "${prefix}.manifest")
+  file(REMOVE_RECURSE "${prefix}" "${savedManifest}")
+  if(EXISTS "${manifest}")
+    file(RENAME "${manifest}" "${savedManifest}")
+  endif()
+  execute_process(
+    COMMAND "${CMAKE_COMMAND}" --install "${buildDir}" --prefix "${prefix}"
+    RESULT_VARIABLE installResult
+    OUTPUT_VARIABLE installOutput
+    ERROR_VARIABLE installOutput)
+  file(REMOVE "${manifest}")
+  if(EXISTS "${savedManifest}")
+    file(RENAME "${savedManifest}" "${manifest}")
+  endif()
+  if(NOT installResult EQUAL 0)
+    fail("cmake --install failed:\n${installOutput}")
   endif()
 endfunction()
 
@@ -60,6 +84,65 @@ function(kova_check_entry_commands prefix entryText work)
   endif()
 endfunction()
 
+# The file at path is compressed as Debian wants it (gzip -9n: no name, no
+# time stamp); textVar receives its text.
+function(read_gzip path textVar)
+  if(NOT EXISTS "${path}")
+    fail("missing ${path}")
+  endif()
+  file(READ "${path}" header LIMIT 8 HEX)
+  if(NOT header STREQUAL "1f8b080000000000")
+    fail("${path} is not gzip data without name and time stamp (gzip -9n): header ${header}")
+  endif()
+  execute_process(COMMAND gzip -dc "${path}" RESULT_VARIABLE result OUTPUT_VARIABLE text)
+  if(NOT result EQUAL 0)
+    fail("gzip -dc ${path} failed")
+  endif()
+  set(${textVar} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The documentation folder of a Debian package: the licence in Debian's
+# copyright format and the changelog, whose first entry is this version.
+function(kova_check_package_doc prefix package)
+  set(folder "${prefix}/share/doc/${package}")
+  expect_file_matching("${folder}/copyright" "copyright file of ${package}"
+    "^Format: https://www\\.debian\\.org/doc/packaging-manuals/copyright-format/1\\.0/\n.*\nFiles: \\*\nCopyright: [0-9]+ Atelier des outils KOVA\nLicense: Expat\n Permission is hereby granted")
+  read_gzip("${folder}/changelog.gz" changelog)
+  string(REPLACE "." "\\." version "${VERSION}")
+  if(NOT changelog MATCHES "^kovafilter \\(${version}\\) [a-z]+; urgency=[a-z]+\n\n  \\* .*\n -- [^<]+ <[^>]+>  [A-Z][a-z][a-z], [0-9]")
+    fail("${folder}/changelog.gz is not a changelog whose first entry is ${VERSION}:\n${changelog}")
+  endif()
+endfunction()
+
+# A manual page made by help2man: its title, French section names, and no
+# path of the build machine (BUILD_DIR, SOURCE_DIR, the builder's home).
+function(kova_check_man_page page program)
+  read_gzip("${page}" text)
+  string(TOUPPER "${program}" title)
+  if(NOT text MATCHES "\n\\.TH \"?${title}\"? \"?1\"? ")
+    fail("${page} is not the manual page of ${program}")
+  endif()
+  foreach(section IN ITEMS NOM SYNOPSIS DESCRIPTION EXEMPLES AUTEURS COPYRIGHT "\"VOIR AUSSI\"")
+    if(NOT text MATCHES "\n\\.SH ${section}\n")
+      fail("${page} lacks the section ${section}:\n${text}")
+    endif()
+  endforeach()
+  if(text MATCHES "\n\\.SH \"?(NAME|AUTHORS?|EXAMPLES|SEE ALSO|REPORTING BUGS)\"?\n")
+    fail("${page} has the English section ${CMAKE_MATCH_1}")
+  endif()
+  if(NOT text MATCHES "\n\\.SH NOM\n${program} \\\\- [^\n]+\n")
+    fail("${page} has no name line for ${program}")
+  endif()
+  string(REPLACE "\\-" "-" plainText "${text}")
+  foreach(path IN ITEMS "${BUILD_DIR}" "${SOURCE_DIR}" "$ENV{HOME}")
+    string(LENGTH "${path}" length)
+    string(FIND "${plainText}" "${path}" at)
+    if(length GREATER 1 AND NOT at EQUAL -1)
+      fail("${page} names ${path}, a path of the build machine")
+    endif()
+  endforeach()
+endfunction()
+
 # The AppStream metadata: valid, naming the menu entry, released as built
 # (VERSION, the project's version).
 function(kova_check_metainfo prefix appstream)
@@ -104,28 +187,19 @@ function(kova_check_installed_tree prefix programs manPages window validator app
     endif()
   endforeach()
 
-  expect_file_matching("${prefix}/share/doc/kovafilter/copyright" "MIT licence of the project"
-    "^MIT License\n\nCopyright \\(c\\) [0-9]+ Atelier des outils KOVA\n")
+  kova_check_package_doc("${prefix}" kovafilter-cli)
   expect_file_matching("${prefix}/share/bash-completion/completions/kovafilter-cli"
     "bash completion of kovafilter-cli" "\ncomplete -F [_a-z]+ kovafilter-cli\n")
 
   foreach(program IN LISTS manPages)
-    set(page "${prefix}/share/man/man1/${program}.1")
-    if(NOT EXISTS "${page}")
-      fail("missing manual page ${page}")
-    endif()
-    file(STRINGS "${page}" titleLines REGEX "^\\.TH ")
-    string(TOUPPER "${program}" title)
-    if(NOT titleLines MATCHES "^\\.TH \"?${title}\"? \"?1\"?")
-      fail("${page} is not the manual page of ${program}: ${titleLines}")
-    endif()
+    kova_check_man_page("${prefix}/share/man/man1/${program}.1.gz" ${program})
   endforeach()
 
   set(entry "${prefix}/share/applications/kovafilter.desktop")
   set(icon "${prefix}/share/icons/hicolor/scalable/apps/kovafilter.svg")
   set(metainfo "${prefix}/share/metainfo")
   if(NOT window)
-    foreach(path IN ITEMS "${prefix}/bin/kovafilter" "${entry}" "${icon}" "${metainfo}")
+    foreach(path IN ITEMS "${prefix}/bin/kovafilter" "${entry}" "${icon}" "${metainfo}" "${prefix}/share/doc/kovafilter")
       if(EXISTS "${path}")
         fail("${path} installed by a build without the window program")
       endif()
@@ -133,6 +207,7 @@ function(kova_check_installed_tree prefix programs manPages window validator app
     return()
   endif()
 
+  kova_check_package_doc("${prefix}" kovafilter)
   if(NOT EXISTS "${entry}")
     fail("missing desktop entry ${entry}")
   endif()

@@ -1,9 +1,12 @@
-# Builds the Debian package with cpack, unpacks it into a scratch root with
-# dpkg-deb and checks its files, its control fields and that the packaged
-# command-line filter runs. cpack must leave the build's install manifest
-# (a user's uninstall list) as it was.
-#   -DBUILD_DIR=... -DWORK=scratch -DVERSION=x.y.z.w -DPROGRAMS=a,b -DMAN_PAGES=a,b -DWINDOW=ON|OFF
-#   -DVALIDATOR=desktop-file-validate -DAPPSTREAM=appstreamcli
+# Builds the Debian packages with cpack and checks them: the packages made
+# (kovafilter-cli always, kovafilter with the window program), their control
+# fields, their dependencies (kovafilter-cli pulls no graphical library, not
+# even through its dependencies), their files (no file in both, and together
+# exactly what `cmake --install` installs), the whole tree unpacked with
+# dpkg-deb, and that the packaged command-line filter runs. cpack must leave
+# the build's install manifest (a user's uninstall list) as it was.
+#   -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK=scratch -DVERSION=x.y.z.w -DPROGRAMS=a,b -DMAN_PAGES=a,b
+#   -DWINDOW=ON|OFF -DVALIDATOR=desktop-file-validate -DAPPSTREAM=appstreamcli
 
 cmake_minimum_required(VERSION 3.25)
 set(KOVA_CHECK_NAME "package test")
@@ -50,6 +53,13 @@ function(dependency_names control outVar)
   set(${outVar} "${names}" PARENT_SCOPE)
 endfunction()
 
+# The files (not folders) under root, relative to it.
+function(tree_files root outVar)
+  file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${root}" "${root}/*")
+  list(SORT files)
+  set(${outVar} "${files}" PARENT_SCOPE)
+endfunction()
+
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
@@ -59,54 +69,153 @@ manifest_state(manifestAfter)
 if(NOT manifestAfter STREQUAL manifestBefore)
   fail("cpack changed ${BUILD_DIR}/install_manifest.txt to:\n${manifestAfter}")
 endif()
+
+# Each package: its name, the programs it holds and the files it must hold
+# beside them and their manual pages.
 run(architecture dpkg --print-architecture)
-set(package "${WORK}/kovafilter_${VERSION}_${architecture}.deb")
-if(NOT EXISTS "${package}")
-  file(GLOB made "${WORK}/*.deb")
-  fail("expected ${package}, cpack made: ${made}")
+set(packages kovafilter-cli)
+set(kovafilter-cli_programs kovafilter-cli)
+set(kovafilter-cli_files usr/share/bash-completion/completions/kovafilter-cli)
+if(WINDOW)
+  list(APPEND packages kovafilter)
+  set(kovafilter_programs kovafilter)
+  set(kovafilter_files
+    usr/share/applications/kovafilter.desktop
+    usr/share/icons/hicolor/scalable/apps/kovafilter.svg
+    usr/share/metainfo/invalid.kova.kovafilter.metainfo.xml)
+endif()
+string(REPLACE "," ";" MAN_PAGES "${MAN_PAGES}")
+
+set(expectedDebs)
+foreach(package IN LISTS packages)
+  list(APPEND expectedDebs "${package}_${VERSION}_${architecture}.deb")
+endforeach()
+file(GLOB made RELATIVE "${WORK}" "${WORK}/*.deb")
+list(SORT made)
+list(SORT expectedDebs)
+if(NOT made STREQUAL expectedDebs)
+  fail("cpack made '${made}', expected '${expectedDebs}'")
 endif()
 
-run(control dpkg-deb --field "${package}")
-expect_field("${control}" Package "^kovafilter$")
-expect_field("${control}" Version "^${VERSION}$")
-expect_field("${control}" Architecture "^${architecture}$")
-expect_field("${control}" Section "^utils$")
-expect_field("${control}" Priority "^optional$")
-expect_field("${control}" Maintainer "^[^<]+ <[^@ ]+@[^@ ]+>$")
-expect_field("${control}" Description "^cuts the lines of text listings")
+# Graphical libraries that a package of the command-line filter must not
+# pull in, directly or through its dependencies.
+set(graphicalLibraries "^(libqt6(gui|widgets|svg|opengl|xcbqpa)[0-9]*|libx11-[0-9]+|libxcb[0-9a-z-]*|libgl[0-9]|libegl[0-9]|libwayland-.*|libxkbcommon[0-9]*|libfontconfig[0-9]*|libfreetype[0-9]*|libdrm[0-9]*|libgtk.*)$")
+set(allFiles)
+foreach(package IN LISTS packages)
+  set(deb "${WORK}/${package}_${VERSION}_${architecture}.deb")
+  run(control dpkg-deb --field "${deb}")
+  expect_field("${control}" Package "^${package}$")
+  expect_field("${control}" Source "^kovafilter$")
+  expect_field("${control}" Version "^${VERSION}$")
+  expect_field("${control}" Architecture "^${architecture}$")
+  expect_field("${control}" Section "^utils$")
+  expect_field("${control}" Priority "^optional$")
+  expect_field("${control}" Maintainer "^[^<]+ <[^@ ]+@[^@ ]+>$")
+  # A synopsis in lower case without a full stop, of 80 characters at
+  # most, then a long description.
+  expect_field("${control}" Description "^[a-z].*[^.]$")
+  string(REGEX MATCH "\nDescription: ([^\n]+)" ignored "${control}")
+  string(LENGTH "${CMAKE_MATCH_1}" length)
+  if(length GREATER 80)
+    fail("${package}'s synopsis is too long: ${CMAKE_MATCH_1}")
+  endif()
+  if(NOT control MATCHES "\nDescription: [^\n]+\n [^\n]+\n [^\n]+\n")
+    fail("${package} has no long description:\n${control}")
+  endif()
 
-dependency_names("${control}" dependencies)
-set(windowLibraries libqt6widgets6 libqt6gui6 libqt6svg6)
-foreach(library IN ITEMS libc6 libstdc++6 libqt6core6 ${windowLibraries})
-  if(library IN_LIST windowLibraries AND NOT WINDOW)
-    if(library IN_LIST dependencies)
-      fail("a package without the window program depends on ${library}")
+  dependency_names("${control}" dependencies)
+  foreach(dependency IN LISTS dependencies)
+    if(dependency MATCHES "^kovafilter")
+      continue()
     endif()
-  elseif(NOT library IN_LIST dependencies)
-    fail("Depends lacks ${library}: ${dependencies}")
-  endif()
-endforeach()
-foreach(dependency IN LISTS dependencies)
-  execute_process(COMMAND dpkg-query -W -f=\${Status} ${dependency}
-    OUTPUT_VARIABLE status ERROR_QUIET)
-  if(NOT status STREQUAL "install ok installed")
-    fail("dependency ${dependency} is not an installed package of this machine")
-  endif()
+    execute_process(COMMAND dpkg-query -W -f=\${Status} ${dependency}
+      OUTPUT_VARIABLE status ERROR_QUIET)
+    if(NOT status STREQUAL "install ok installed")
+      fail("dependency ${dependency} of ${package} is not an installed package of this machine")
+    endif()
+  endforeach()
+
+  set(root "${WORK}/${package}")
+  run(ignored dpkg-deb --extract "${deb}" "${root}")
+  tree_files("${root}" files)
+  set(expected ${${package}_files})
+  foreach(program IN LISTS ${package}_programs)
+    list(APPEND expected usr/bin/${program})
+    if(program IN_LIST MAN_PAGES)
+      list(APPEND expected usr/share/man/man1/${program}.1.gz)
+    endif()
+  endforeach()
+  list(APPEND expected usr/share/doc/${package}/copyright usr/share/doc/${package}/changelog.gz)
+  foreach(file IN LISTS expected)
+    if(NOT file IN_LIST files)
+      fail("${package} lacks ${file}: ${files}")
+    endif()
+  endforeach()
+  foreach(file IN LISTS files)
+    if(file IN_LIST allFiles)
+      fail("${file} is in two packages: dpkg would refuse to install both")
+    endif()
+  endforeach()
+  list(APPEND allFiles ${files})
+  set(${package}_dependencies ${dependencies})
 endforeach()
 
+# kovafilter-cli: the C and C++ runtimes and Qt Core, and nothing graphical,
+# not even a few packages away (what apt-get install would bring in).
+set(cliDependencies ${kovafilter-cli_dependencies})
+foreach(library IN ITEMS libc6 libstdc++6 libqt6core6)
+  if(NOT library IN_LIST cliDependencies)
+    fail("kovafilter-cli's Depends lacks ${library}: ${cliDependencies}")
+  endif()
+endforeach()
+run(closure apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts
+  --no-breaks --no-replaces --no-enhances ${cliDependencies})
+string(REPLACE "\n" ";" closure "${closure}")
+list(FILTER closure EXCLUDE REGEX "^ ")
+foreach(dependency IN LISTS closure)
+  if(dependency MATCHES "${graphicalLibraries}")
+    fail("installing kovafilter-cli would pull in the graphical library ${dependency}")
+  endif()
+endforeach()
+if(NOT "libqt6core6" IN_LIST closure)
+  fail("the dependencies of kovafilter-cli as apt sees them lack libqt6core6: ${closure}")
+endif()
+
+# kovafilter: the same version of kovafilter-cli, and Qt Widgets.
+if(WINDOW)
+  run(control dpkg-deb --field "${WORK}/kovafilter_${VERSION}_${architecture}.deb")
+  string(REPLACE "." "\\." version "${VERSION}")
+  if(NOT control MATCHES "\nDepends: ([^\n]+, )?kovafilter-cli \\(= ${version}\\)(,|\n)")
+    fail("kovafilter does not depend on kovafilter-cli (= ${VERSION}):\n${control}")
+  endif()
+  foreach(library IN ITEMS libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6)
+    if(NOT library IN_LIST kovafilter_dependencies)
+      fail("kovafilter's Depends lacks ${library}: ${kovafilter_dependencies}")
+    endif()
+  endforeach()
+endif()
+
+# Together the packages hold what `cmake --install` installs, no more, no
+# less: an install rule outside the packages' components shows here.
+kova_install_build("${BUILD_DIR}" "${WORK}/install/usr")
+tree_files("${WORK}/install" installed)
+list(SORT allFiles)
+if(NOT allFiles STREQUAL installed)
+  set(missing ${installed})
+  list(REMOVE_ITEM missing ${allFiles})
+  set(extra ${allFiles})
+  list(REMOVE_ITEM extra ${installed})
+  fail("the packages and cmake --install differ: installed but in no package: '${missing}', packaged but not installed: '${extra}'")
+endif()
+
+# The packages unpacked into one root: the same checks as an install.
 set(root "${WORK}/root")
-run(ignored dpkg-deb --extract "${package}" "${root}")
+foreach(package IN LISTS packages)
+  run(ignored dpkg-deb --extract "${WORK}/${package}_${VERSION}_${architecture}.deb" "${root}")
+endforeach()
 string(REPLACE "," ";" PROGRAMS "${PROGRAMS}")
 file(MAKE_DIRECTORY "${WORK}/entry")
-string(REPLACE "," ";" MAN_PAGES "${MAN_PAGES}")
 kova_check_installed_tree("${root}/usr" "${PROGRAMS}" "${MAN_PAGES}" "${WINDOW}" "${VALIDATOR}" "${APPSTREAM}" "${WORK}/entry")
-
-file(GLOB_RECURSE manPages RELATIVE "${BUILD_DIR}/man" "${BUILD_DIR}/man/*")
-foreach(page IN LISTS manPages)
-  if(NOT EXISTS "${root}/usr/share/man/${page}")
-    fail("manual page ${page} of the build is not in the package")
-  endif()
-endforeach()
 
 # The packaged (stripped) program still filters.
 file(WRITE "${WORK}/prog.lst" "0000 3E 00  LD A,0  ; \\TITRE; Essai\n0002 C9     RET\n")
