@@ -45,11 +45,13 @@ public:
     {
     }
 
-    // Refuses a file that an earlier job already writes.
+    // Refuses a file that an earlier job already writes. A backup (not by
+    // identity) is looked for by its path alone: it is never written through
+    // a name that is taken, even by a link of its own file.
     std::optional<Issue> add(WrittenFile file, bool byIdentity)
     {
         const ComparedFile compared(file.path);
-        if (const WrittenFile *earlier = find(compared))
+        if (const WrittenFile *earlier = find(compared, byIdentity))
             return Issue{Problem::TwoSourcesOneDestination, file.path, m_jobs[earlier->job].source,
                          m_jobs[file.job].source, {}};
         m_files.push_back(std::move(file));
@@ -59,11 +61,12 @@ public:
         return std::nullopt;
     }
 
-    const WrittenFile *find(const ComparedFile &compared) const
+    const WrittenFile *find(const ComparedFile &compared, bool alsoByIdentity = true) const
     {
         if (const auto byPath = m_byPath.find(compared.resolvedPath); byPath != m_byPath.end())
             return &m_files[byPath->second];
-        if (const auto byIdentity = compared.identity ? m_byIdentity.find(*compared.identity) : m_byIdentity.end();
+        if (const auto byIdentity =
+                compared.identity && alsoByIdentity ? m_byIdentity.find(*compared.identity) : m_byIdentity.end();
             byIdentity != m_byIdentity.end())
             return &m_files[byIdentity->second];
         return nullptr;
@@ -191,8 +194,13 @@ private:
         job.destination = job.source;
         job.replacesSource = true;
         job.backup = m_request.backup;
-        if (m_request.backup == platform::BackupControl::Simple)
-            job.backupName = job.source + m_request.backupSuffix;
+        // "existing" with no numbered backup yet is simple: its name is
+        // known now, and the run has no suffix to name it by.
+        const std::string simpleName = job.source + m_request.backupSuffix;
+        if (m_request.backup == platform::BackupControl::Simple ||
+            (m_request.backup == platform::BackupControl::Existing &&
+             platform::backupName(job.source, m_request.backup, m_request.backupSuffix) == simpleName))
+            job.backupName = simpleName;
     }
 
     static void placeOnStandardOutput(Job &job) { job.destination = kStandardStream; }
