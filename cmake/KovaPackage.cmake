@@ -64,13 +64,14 @@ set(CPACK_DEBIAN_WINDOW_PACKAGE_RECOMMENDS qt6-translations-l10n)
 
 # The first line is the package's synopsis, the rest its long description
 # (CPack puts the leading space on each line and " ." for an empty one).
-# Lines stay under 80 columns; no semicolons (CMake's list separator).
+# Lines stay under 80 columns; no semicolons (CMake's list separator) and
+# no backslashes (CPackConfig.cmake holds the text unescaped).
 set(kovaPackageAbout
   "KOVA Filter copies a text file, such as an assembler listing, line by line.
-Where a line holds one of a list of keywords (documentation markers such as
-\\ROUT: or \\VAR:), everything before the keyword is cut away, so the marker
-and its text start the line. Other lines are copied unchanged, and every line
-written ends with CR LF.
+Where a line holds one of a list of keywords (the documentation markers of
+the listing's comments), everything before the keyword is cut away, so the
+marker and its text start the line. Other lines are copied unchanged, and
+every line written ends with CR LF.
 ")
 string(CONCAT CPACK_DEBIAN_CLI_DESCRIPTION
   "filter of text listings before documentation keywords\n"
