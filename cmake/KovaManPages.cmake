@@ -54,6 +54,9 @@ if(CMAKE_SCRIPT_MODE_FILE)
   string(REPLACE "-" "\\-" escapedHome "${WORK}/home")
   string(REPLACE "${escapedHome}" "~" text "${text}")
   string(REPLACE "${WORK}/home" "~" text "${text}")
+  # groff would cut the French words by English hyphenation rules
+  # ("NOS-TART"): no hyphenation in these pages.
+  string(REGEX REPLACE "(\n\\.TH [^\n]*\n)" "\\1.nh\n" text "${text}")
   # help2man's French names this section in the singular; French manual
   # pages name it AUTEURS.
   string(REPLACE "\n.SH AUTEUR\n" "\n.SH AUTEURS\n" text "${text}")
