@@ -2,6 +2,7 @@
 
 #include "jobs/listingtree.h"
 #include "jobs/outcomeprinters.h"
+#include "jobs/requestrows.h"
 
 #include "support/casename.h"
 
@@ -17,6 +18,7 @@ namespace kova::jobs {
 namespace {
 
 using platform::BackupControl;
+using test::Request;
 using Names = std::vector<std::string>;
 
 class PlanTest : public testing::Test
@@ -37,43 +39,6 @@ protected:
     }
 
     test::ListingTree m_tree;
-};
-
-// A plan request written as a row of a table.
-class Request
-{
-public:
-    explicit Request(DestinationKind kind = DestinationKind::BesideSource, std::string target = {})
-    {
-        m_request.destination = kind;
-        m_request.target = std::move(target);
-    }
-    Request walked() const { return with([](PlanRequest &r) { r.walk = {true, NamePatterns("*.lst"), false}; }); }
-    Request extension(std::string extension) const
-    {
-        return with([&](PlanRequest &r) { r.naming.extension = extension; });
-    }
-    Request keptName() const { return with([](PlanRequest &r) { r.naming.keepName = true; }); }
-    Request replacing() const { return with([](PlanRequest &r) { r.replacingSourceMeant = true; }); }
-    Request backup(BackupControl control, std::string suffix = ".bak") const
-    {
-        return with([&](PlanRequest &r) {
-            r.backup = control;
-            r.backupSuffix = suffix;
-        });
-    }
-    Request streams() const { return with([](PlanRequest &r) { r.streamsAllowed = true; }); }
-    operator const PlanRequest &() const { return m_request; }
-
-private:
-    Request with(const std::function<void(PlanRequest &)> &change) const
-    {
-        Request changed = *this;
-        change(changed.m_request);
-        return changed;
-    }
-
-    PlanRequest m_request;
 };
 
 struct Expected

@@ -1,0 +1,439 @@
+#include "jobs/run.h"
+
+#include "jobs/listingtree.h"
+#include "jobs/outcomeprinters.h"
+#include "jobs/requestrows.h"
+
+#include "support/casename.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kova::jobs {
+namespace {
+
+using namespace std::string_literals;
+using test::kFiltered;
+using test::kListing;
+using platform::BackupControl;
+using test::Request;
+using Names = std::vector<std::string>;
+
+const TextList kKeywords{"\\TITRE;", "\\ROUT:"};
+
+// What filtering content alone gives: its text and its counts.
+struct Alone
+{
+    std::string text;
+    FilterResult result;
+};
+
+Alone filteredAlone(const std::string &content)
+{
+    Alone alone;
+    std::size_t offset = 0;
+    BlockReader reader{[&](char *buffer, std::size_t capacity) {
+                           const std::size_t count = std::min(capacity, content.size() - offset);
+                           std::memcpy(buffer, content.data() + offset, count);
+                           offset += count;
+                           return count;
+                       },
+                       "memory"};
+    alone.result = filterBlocks(std::move(reader),
+                                [&](const char *data, std::size_t size) { alone.text.append(data, size); }, kKeywords);
+    return alone;
+}
+
+// The counts of a pass as one line, so that a difference reads at once.
+std::string countsOf(const FilterResult &result)
+{
+    std::ostringstream out;
+    out << "lines " << result.lines << ", read " << result.bytesRead << ", written " << result.bytesWritten
+        << ", after end " << result.bytesAfterEnd << ", cut " << result.cut.lines << " (";
+    for (const std::size_t count : result.cut.byKeyword)
+        out << count << ' ';
+    out << ')';
+    return out.str();
+}
+
+RunSettings settingsFor(unsigned workers)
+{
+    RunSettings settings;
+    settings.keywords = kKeywords;
+    settings.workers = workers;
+    return settings;
+}
+
+// Every case runs through one worker and through several.
+class RunTest : public testing::TestWithParam<unsigned>
+{
+protected:
+    std::string path(const std::string &relative) const { return m_tree.path(relative); }
+
+    Plan plan(const Names &sources, PlanRequest request) const
+    {
+        for (const std::string &source : sources)
+            request.sources.push_back(source == kStandardStream ? source : path(source));
+        if (!request.target.empty())
+            request.target = path(request.target);
+        Plan made = makePlan(request);
+        EXPECT_EQ(made.refusal, std::nullopt);
+        return made;
+    }
+
+    RunSummary run(const Plan &made, std::stop_token stop = {}) const
+    {
+        RunSummary summary = runPlan(made, m_settings, std::move(stop));
+        EXPECT_EQ(summary.outcomes.size(), made.jobs.size());
+        return summary;
+    }
+
+    // The job was done, with what filtering its source alone gives.
+    void expectDoneAsAlone(const JobOutcome &outcome, const std::string &content, const std::string &destination) const
+    {
+        const Alone alone = filteredAlone(content);
+        EXPECT_EQ(outcome.state, JobState::Done) << destination;
+        EXPECT_EQ(outcome.issue, std::nullopt) << destination;
+        EXPECT_EQ(countsOf(outcome.result), countsOf(alone.result)) << destination;
+        EXPECT_EQ(m_tree.read(destination), alone.text) << destination;
+    }
+
+    RunSettings m_settings = settingsFor(GetParam());
+    test::ListingTree m_tree;
+};
+
+// Sources of many sizes and line ends, some spanning several blocks of a
+// pass, so that workers run many jobs each, in any order.
+TEST_P(RunTest, EveryJobGivesWhatFilteringAloneGives)
+{
+    Names contents;
+    for (std::size_t i = 0; i < 12; ++i) {
+        std::string content = std::string(i * 97, 'x') + kListing + "0010  \\ROUT: go\r\nplain\rline\n";
+        if (i % 4 == 3)
+            content = std::string((std::size_t{1} << 20) + i, 'y') + "\r\n" + content;
+        contents.push_back(content);
+        m_tree.write("in/" + std::string(1, static_cast<char>('a' + i)) + "/f.lst", content);
+    }
+    RunProgress last;
+    std::mutex told;
+    m_settings.progress = [&](const RunProgress &progress) {
+        const std::lock_guard lock(told);
+        last = progress;
+    };
+
+    const Plan made = plan({"in"}, Request(DestinationKind::InFolder, "out").walked());
+    const RunSummary summary = run(made);
+
+    ASSERT_EQ(made.jobs.size(), contents.size());
+    FilterResult total;
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+        expectDoneAsAlone(summary.outcomes[i], contents[i], "out/" + std::string(1, static_cast<char>('a' + i)) + "/f_lst.lst");
+        addResult(total, filteredAlone(contents[i]).result);
+    }
+    EXPECT_EQ(countsOf(summary.total()), countsOf(total));
+    EXPECT_EQ(summary.count(JobState::Done), contents.size());
+    EXPECT_EQ(last.jobsDone, contents.size());
+    EXPECT_EQ(last.bytesRead, made.totalBytes());
+}
+
+TEST_P(RunTest, AFailingJobLeavesTheOthersDone)
+{
+    m_tree.write("a.lst");
+    m_tree.write("c.lst");
+    m_tree.write("d.lst");
+    m_tree.folder("dir");
+    // A folder where d's result would go: its job fails when it commits.
+    m_tree.folder("d_lst.lst/inside");
+
+    const Plan made = plan({"a.lst", "missing.lst", "dir", "c.lst", "d.lst"}, Request());
+    const RunSummary summary = run(made);
+
+    expectDoneAsAlone(summary.outcomes[0], kListing, "a_lst.lst");
+    EXPECT_EQ(summary.outcomes[1].state, JobState::Failed);
+    EXPECT_EQ(summary.outcomes[1].issue, (Issue{Problem::MissingSource, path("missing.lst"), {}, {}, {}}));
+    EXPECT_EQ(summary.outcomes[2].state, JobState::Failed);
+    EXPECT_EQ(summary.outcomes[2].issue, (Issue{Problem::SourceIsFolder, path("dir"), {}, {}, {}}));
+    expectDoneAsAlone(summary.outcomes[3], kListing, "c_lst.lst");
+    EXPECT_EQ(summary.outcomes[4].state, JobState::Failed);
+    ASSERT_TRUE(summary.outcomes[4].issue);
+    EXPECT_EQ(summary.outcomes[4].issue->problem, Problem::FileFailure);
+    EXPECT_EQ(m_tree.everything(), (Names{"a.lst", "a_lst.lst", "c.lst", "c_lst.lst", "d.lst", "d_lst.lst",
+                                          "d_lst.lst/inside", "dir"}));
+    EXPECT_EQ(summary.count(JobState::Done), 2u);
+    EXPECT_EQ(summary.count(JobState::Failed), 3u);
+}
+
+// A stop asked while workers read (before, it ended in std::terminate):
+// every job ends Stopped, no destination is touched, nothing is left over.
+TEST_P(RunTest, StopFromTheProgressCallbackStopsEveryJobCleanly)
+{
+    std::string big(3 << 20, 'x');
+    big += "\r\n" + kListing;
+    Names sources;
+    for (int i = 0; i < 8; ++i) {
+        const std::string name = std::to_string(i);
+        m_tree.write("in/" + name + ".lst", big);
+        if (i % 2 == 0)
+            m_tree.write("out/" + name + "_lst.lst", "older result");
+        sources.push_back("in/" + name + ".lst");
+    }
+    const Names before = m_tree.everything();
+    std::stop_source stop;
+    m_settings.progress = [&](const RunProgress &) { stop.request_stop(); };
+
+    const RunSummary summary = run(plan(sources, Request(DestinationKind::InFolder, "out")), stop.get_token());
+
+    for (const JobOutcome &outcome : summary.outcomes) {
+        EXPECT_EQ(outcome.state, JobState::Stopped);
+        EXPECT_EQ(outcome.issue, std::nullopt);
+    }
+    EXPECT_EQ(m_tree.everything(), before);
+    for (int i = 0; i < 8; i += 2)
+        EXPECT_EQ(m_tree.read("out/" + std::to_string(i) + "_lst.lst"), "older result");
+}
+
+// The last moment a stop still counts: the new text is on the disk, the
+// rename not done.
+TEST_P(RunTest, StopAskedOnceTheTextIsWrittenKeepsTheOldDestination)
+{
+    m_tree.write("a.lst");
+    m_tree.write("a_lst.lst", "older result");
+    std::stop_source stop;
+    m_settings.stage = [&](LineSource &source, const KeywordMatcher &matcher, LineSink &sink, std::size_t count) {
+        const CutCounts cut = filterLines(source, matcher, sink, count);
+        stop.request_stop();
+        return cut;
+    };
+
+    const RunSummary summary = run(plan({"a.lst"}, Request()), stop.get_token());
+
+    EXPECT_EQ(summary.outcomes[0].state, JobState::Stopped);
+    EXPECT_FALSE(summary.outcomes[0].replacedDespiteStop);
+    EXPECT_EQ(m_tree.read("a_lst.lst"), "older result");
+    EXPECT_EQ(m_tree.everything(), (Names{"a.lst", "a_lst.lst"}));
+}
+
+TEST_P(RunTest, StopBeforeTheRunStartsStopsEveryJob)
+{
+    m_tree.write("a.lst");
+    m_tree.write("b.lst");
+    std::stop_source stop;
+    stop.request_stop();
+    const RunSummary summary = run(plan({"a.lst", "b.lst"}, Request()), stop.get_token());
+    EXPECT_EQ(summary.count(JobState::Stopped), 2u);
+    EXPECT_EQ(m_tree.everything(), (Names{"a.lst", "b.lst"}));
+}
+
+// Nobody writes the FIFO: only the stop can end the job, and it must do so
+// at once. A writer let in after the bound ends a job that ignores it.
+TEST_P(RunTest, StopEndsAJobWaitingForAFifo)
+{
+    m_tree.fifo("pipe");
+    std::stop_source stop;
+    const Plan made = plan({"pipe"}, Request().streams());
+    auto running = std::async(std::launch::async, [&] { return run(made, stop.get_token()); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    stop.request_stop();
+    if (running.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "the stop did not end the job";
+        ::close(::open(path("pipe").c_str(), O_WRONLY | O_NONBLOCK));
+    }
+    const RunSummary summary = running.get();
+
+    EXPECT_EQ(summary.outcomes[0].state, JobState::Stopped);
+    EXPECT_EQ(m_tree.everything(), Names{"pipe"});
+}
+
+TEST_P(RunTest, NewResultGetsTheSourcesPermissionsLessTheUmask)
+{
+    m_tree.write("private.lst");
+    ::chmod(path("private.lst").c_str(), 0600);
+    m_tree.write("shared.lst");
+    ::chmod(path("shared.lst").c_str(), 0666);
+    const mode_t saved = ::umask(022);
+    const RunSummary summary = run(plan({"private.lst", "shared.lst"}, Request()));
+    ::umask(saved);
+
+    EXPECT_EQ(summary.count(JobState::Done), 2u);
+    struct stat info {};
+    ASSERT_EQ(::stat(path("private_lst.lst").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    ASSERT_EQ(::stat(path("shared_lst.lst").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+}
+
+// The pass stops at a Ctrl-Z on its own line; what follows is counted apart,
+// and the text written is the same.
+TEST_P(RunTest, BytesAfterACtrlZThatEndsTheInputAreCountedApart)
+{
+    const std::string after = "after the end\r\n" + std::string((3 << 19) + 11, 'x');
+    const std::string content = kListing + "\x1a" + after;
+    m_tree.write("a.lst", content);
+
+    const RunSummary summary = run(plan({"a.lst"}, Request()));
+
+    expectDoneAsAlone(summary.outcomes[0], content, "a_lst.lst");
+    EXPECT_EQ(summary.outcomes[0].result.bytesAfterEnd, after.size());
+    EXPECT_EQ(summary.outcomes[0].result.bytesRead, kListing.size() + 1);
+    EXPECT_EQ(m_tree.read("a_lst.lst"), kFiltered);
+}
+
+TEST_P(RunTest, InPlaceWithASimpleBackupKeepsTheOriginal)
+{
+    m_tree.write("a.lst");
+    const RunSummary summary = run(plan({"a.lst"}, Request(DestinationKind::InPlace).backup(BackupControl::Simple)));
+    EXPECT_EQ(summary.outcomes[0].state, JobState::Done);
+    EXPECT_EQ(summary.outcomes[0].backup, path("a.lst.bak"));
+    EXPECT_EQ(m_tree.read("a.lst"), kFiltered);
+    EXPECT_EQ(m_tree.read("a.lst.bak"), kListing);
+    EXPECT_EQ(m_tree.everything(), (Names{"a.lst", "a.lst.bak"}));
+}
+
+// What is at a backup's name is never replaced: an earlier run's backup
+// holds the true original. The file is refused alone, untouched.
+TEST_P(RunTest, InPlaceRefusesAFileWhoseBackupNameIsTaken)
+{
+    m_tree.write("a.lst");
+    m_tree.write("a.lst.bak", "older backup");
+    m_tree.write("b.lst");
+    m_tree.hardLink("b.lst.bak", "b.lst");
+    m_tree.write("c.lst");
+
+    const RunSummary summary =
+        run(plan({"a.lst", "b.lst", "c.lst"}, Request(DestinationKind::InPlace).backup(BackupControl::Simple)));
+
+    EXPECT_EQ(summary.outcomes[0].state, JobState::Failed);
+    EXPECT_EQ(summary.outcomes[0].issue, (Issue{Problem::BackupExists, path("a.lst.bak"), path("a.lst"), {}, {}}));
+    EXPECT_EQ(summary.outcomes[1].state, JobState::Failed);
+    EXPECT_EQ(summary.outcomes[1].issue,
+              (Issue{Problem::BackupIsLinkOfFile, path("b.lst.bak"), path("b.lst"), {}, {}}));
+    EXPECT_EQ(summary.outcomes[2].state, JobState::Done);
+    EXPECT_EQ(m_tree.read("a.lst"), kListing);
+    EXPECT_EQ(m_tree.read("a.lst.bak"), "older backup");
+    EXPECT_EQ(m_tree.read("b.lst"), kListing);
+    EXPECT_EQ(m_tree.read("c.lst"), kFiltered);
+    EXPECT_EQ(m_tree.everything(), (Names{"a.lst", "a.lst.bak", "b.lst", "b.lst.bak", "c.lst", "c.lst.bak"}));
+}
+
+TEST_P(RunTest, NumberedBackupsKeepEveryRunsOriginal)
+{
+    m_tree.write("a.lst", "first original\r\n");
+    const Request inPlace = Request(DestinationKind::InPlace).backup(BackupControl::Numbered);
+    const RunSummary first = run(plan({"a.lst"}, inPlace));
+    m_tree.write("a.lst", "second original\r\n");
+    const RunSummary second = run(plan({"a.lst"}, inPlace));
+
+    EXPECT_EQ(first.outcomes[0].backup, path("a.lst.~1~"));
+    EXPECT_EQ(second.outcomes[0].backup, path("a.lst.~2~"));
+    EXPECT_EQ(m_tree.read("a.lst.~1~"), "first original\r\n");
+    EXPECT_EQ(m_tree.read("a.lst.~2~"), "second original\r\n");
+    EXPECT_EQ(m_tree.everything(), (Names{"a.lst", "a.lst.~1~", "a.lst.~2~"}));
+}
+
+TEST_P(RunTest, ExistingBackupsAreNumberedWhereNumberedOnesAre)
+{
+    m_tree.write("a.lst");
+    m_tree.write("a.lst.~3~", "older backup");
+    m_tree.write("b.lst");
+
+    const RunSummary summary =
+        run(plan({"a.lst", "b.lst"}, Request(DestinationKind::InPlace).backup(BackupControl::Existing, ".orig")));
+
+    EXPECT_EQ(summary.count(JobState::Done), 2u);
+    EXPECT_EQ(summary.outcomes[0].backup, path("a.lst.~4~"));
+    EXPECT_EQ(summary.outcomes[1].backup, path("b.lst.orig"));
+    EXPECT_EQ(m_tree.read("a.lst.~4~"), kListing);
+    EXPECT_EQ(m_tree.read("b.lst.orig"), kListing);
+    EXPECT_EQ(m_tree.read("b.lst"), kFiltered);
+    EXPECT_EQ(m_tree.everything(), (Names{"a.lst", "a.lst.~3~", "a.lst.~4~", "b.lst", "b.lst.orig"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, RunTest, testing::Values(1u, 4u),
+                         [](const auto &row) { return std::to_string(row.param) + "Workers"; });
+
+// Sources that are not 8-bit text: wide text is refused wherever it comes
+// from; a binary file is left out by a walk, but filtered when named.
+struct KindCase
+{
+    const char *name;
+    std::string content;
+    bool foundByWalk;
+    JobState state;
+    std::optional<Problem> problem;
+    std::string reason;
+};
+
+void PrintTo(const KindCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+const std::string kPadded = kListing + "\x1a" + std::string(300, '\0');
+const std::string kBinary = "\x01\x10\0\x8f PRINT \"A\"\0\0\x02\x20\x1a\r\n"s;
+
+const KindCase kKinds[] = {
+    {"Utf16Named", "\xFF\xFE" "L\0D\0\r\0\n\0"s, false, JobState::Failed, Problem::WideText, "UTF-16"},
+    {"Utf16Walked", "\xFE\xFF\0L\0D\0\r\0\n"s, true, JobState::Failed, Problem::WideText, "UTF-16"},
+    {"Utf32Named", "\xFF\xFE\0\0L\0\0\0"s, false, JobState::Failed, Problem::WideText, "UTF-32"},
+    {"BinaryWalked", kBinary, true, JobState::Skipped, Problem::BinaryFile, ""},
+    {"BinaryNamed", kBinary, false, JobState::Done, std::nullopt, ""},
+    {"NulPaddedWalked", kPadded, true, JobState::Done, std::nullopt, ""},
+};
+
+class SourceKindTest : public testing::TestWithParam<std::tuple<KindCase, unsigned>>
+{
+protected:
+    test::ListingTree m_tree;
+};
+
+TEST_P(SourceKindTest, DecidesWhetherTheJobRuns)
+{
+    const auto &[c, workers] = GetParam();
+    m_tree.write("in/x.lst", c.content);
+    m_tree.write("in/y.lst");
+    PlanRequest request = Request(DestinationKind::InFolder, m_tree.path("out")).walked();
+    request.sources = c.foundByWalk ? Names{m_tree.path("in")} : Names{m_tree.path("in/x.lst"), m_tree.path("in/y.lst")};
+    const Plan made = makePlan(request);
+    ASSERT_EQ(made.jobs.size(), 2u);
+    ASSERT_EQ(made.jobs[0].foundByWalk, c.foundByWalk);
+
+    const RunSummary summary = runPlan(made, settingsFor(workers));
+
+    const JobOutcome &outcome = summary.outcomes[0];
+    EXPECT_EQ(outcome.state, c.state);
+    if (c.problem)
+        EXPECT_EQ(outcome.issue, (Issue{*c.problem, m_tree.path("in/x.lst"), {}, {}, c.reason}));
+    else
+        EXPECT_EQ(outcome.issue, std::nullopt);
+    if (c.state == JobState::Done) {
+        EXPECT_EQ(m_tree.read("out/x_lst.lst"), filteredAlone(c.content).text);
+        EXPECT_EQ(countsOf(outcome.result), countsOf(filteredAlone(c.content).result));
+    } else {
+        EXPECT_FALSE(m_tree.exists("out/x_lst.lst"));
+    }
+    EXPECT_EQ(summary.outcomes.back().state, JobState::Done) << "the other source is filtered";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SourceKindTest, testing::Combine(testing::ValuesIn(kKinds), testing::Values(1u, 4u)),
+                         [](const auto &row) {
+                             return std::string(std::get<0>(row.param).name) + "_" +
+                                 std::to_string(std::get<1>(row.param)) + "Workers";
+                         });
+
+} // namespace
+} // namespace kova::jobs
