@@ -89,7 +89,11 @@ public:
             return ended(JobState::Failed, m_job.problem);
         try {
             stopWhenAsked();
-            return m_job.source == kStandardStream ? filterStandardInput() : filterFile();
+            // A failure that is not the program's own (memory running out)
+            // still names the file it hit.
+            const bool fromStandardInput = m_job.source == kStandardStream;
+            return RunOnFile(fromStandardInput ? m_settings.standardInputName : m_job.source,
+                             [&] { return fromStandardInput ? filterStandardInput() : filterFile(); });
         } catch (const PassStopped &) {
             return ended(JobState::Stopped);
         } catch (const std::exception &failure) {

@@ -16,12 +16,14 @@ void PrintTo(const CliOptions &options, std::ostream *out)
     *out << "sources:";
     for (const std::string &source : options.sources)
         *out << " " << source;
-    *out << " destination: " << options.destination << " keywords: " << options.keywordsFile
-         << " ini: " << options.iniFile << " output: " << options.outputFolder
-         << " filter: " << options.filter.value_or("(none)") << " backup: " << options.backupSuffix.value_or("(none)")
+    *out << " output: " << options.output.value_or("(none)") << " keywords: " << options.keywordsFile
+         << " ini: " << options.iniFile << " output-dir: " << options.outputFolder
+         << " filter: " << options.filter.value_or("(none)") << " backup: " << static_cast<int>(options.backup)
+         << (options.backupChosen ? " (chosen)" : "") << " suffix: " << options.backupSuffix
          << " jobs: " << options.jobs << " stats: " << static_cast<int>(options.stats)
          << " flags:" << (options.help ? " help" : "") << (options.version ? " version" : "")
-         << (options.recursive ? " recursive" : "") << (options.inPlace ? " in-place" : "")
+         << (options.recursive ? " recursive" : "") << (options.hidden ? " hidden" : "")
+         << (options.inPlace ? " in-place" : "") << (options.dryRun ? " dry-run" : "")
          << (options.quiet ? " quiet" : "");
 }
 
@@ -56,31 +58,45 @@ void PrintTo(const Case &c, std::ostream *out)
     *out << c.name;
 }
 
-const Case kValid[] = {
+// Every operand is a source; --output names the one source's destination.
+const Case kOperands[] = {
     {"SourceOnly", {"a.lst"}, optionsFor({"a.lst"})},
-    {"SourceAndDestination", {"a.lst", "b.lst"}, optionsFor({"a.lst"}, [](auto &o) { o.destination = "b.lst"; })},
-    {"StandardStreams", {"-", "-"}, optionsFor({"-"}, [](auto &o) { o.destination = "-"; })},
+    {"TwoFilesAreTwoSources", {"a.lst", "b.lst"}, optionsFor({"a.lst", "b.lst"})},
+    {"ThreeFilesAreSources", {"a", "b", "c"}, optionsFor({"a", "b", "c"})},
+    {"TwoFilesWithABatchOptionAreSources", {"-i", "a", "b"}, optionsFor({"a", "b"}, [](auto &o) { o.inPlace = true; })},
+    {"OutputAfterEquals", {"--output=b.lst", "a.lst"}, optionsFor({"a.lst"}, [](auto &o) { o.output = "b.lst"; })},
+    {"OutputInTheNextArgument",
+     {"a.lst", "--output", "b.lst"},
+     optionsFor({"a.lst"}, [](auto &o) { o.output = "b.lst"; })},
+    {"OutputToStandardOutput", {"--output=-", "a.lst"}, optionsFor({"a.lst"}, [](auto &o) { o.output = "-"; })},
+    {"StandardInputAlone", {"-"}, optionsFor({"-"})},
+    {"StandardInputIntoAFile", {"--output", "out.lst", "-"}, optionsFor({"-"}, [](auto &o) { o.output = "out.lst"; })},
+    {"DashedFileAfterDoubleDash", {"--", "-x.lst"}, optionsFor({"-x.lst"})},
+};
+
+const Case kValid[] = {
     {"KeywordsFileAnywhere",
      {"a.lst", "--keywords", "k.txt", "b"},
-     optionsFor({"a.lst"}, [](auto &o) { o.destination = "b", o.keywordsFile = "k.txt"; })},
+     optionsFor({"a.lst", "b"}, [](auto &o) { o.keywordsFile = "k.txt"; })},
     {"KeywordsFileAfterEquals",
      {"--keywords=k=1.txt", "a.lst"},
      optionsFor({"a.lst"}, [](auto &o) { o.keywordsFile = "k=1.txt"; })},
     {"SettingsFile", {"--ini", "kf.Ini", "a.lst"}, optionsFor({"a.lst"}, [](auto &o) { o.iniFile = "kf.Ini"; })},
-    {"DashedFileAfterDoubleDash", {"--", "-x.lst"}, optionsFor({"-x.lst"})},
     {"HelpNeedsNoSource", {"--help"}, helpOnly()},
     {"HelpWinsOverOtherMistakes",
-     {"a", "b", "c", "-h", "--in-place", "-o", "d"},
-     optionsFor({}, [](auto &o) { o.help = true, o.inPlace = true, o.outputFolder = "d"; })},
+     {"a", "b", "c", "-h", "--in-place", "-o", "d", "--output=e"},
+     optionsFor({}, [](auto &o) { o.help = true, o.inPlace = true, o.outputFolder = "d", o.output = "e"; })},
     {"Version", {"-V"}, optionsFor({}, [](auto &o) { o.version = true; })},
-    {"ThreeFilesAreSources", {"a", "b", "c"}, optionsFor({"a", "b", "c"})},
-    {"TwoFilesWithABatchOptionAreSources", {"-i", "a", "b"}, optionsFor({"a", "b"}, [](auto &o) { o.inPlace = true; })},
     {"RecursiveWithFilter",
      {"-r", "--filter", "*.s;*.a", "tree"},
      optionsFor({"tree"}, [](auto &o) { o.recursive = true, o.filter = "*.s;*.a"; })},
+    {"RecursiveWithHiddenFiles",
+     {"--hidden", "-r", "tree"},
+     optionsFor({"tree"}, [](auto &o) { o.recursive = true, o.hidden = true; })},
     {"BundledShortOptions",
-     {"-rqj4", "tree"},
-     optionsFor({"tree"}, [](auto &o) { o.recursive = true, o.quiet = true, o.jobs = 4; })},
+     {"-rqnj4", "tree"},
+     optionsFor({"tree"}, [](auto &o) { o.recursive = true, o.quiet = true, o.dryRun = true, o.jobs = 4; })},
+    {"DryRunLong", {"--dry-run", "a", "b"}, optionsFor({"a", "b"}, [](auto &o) { o.dryRun = true; })},
     {"ShortValueInTheNextArgument",
      {"-o", "out", "-j", "2", "a"},
      optionsFor({"a"}, [](auto &o) { o.outputFolder = "out", o.jobs = 2; })},
@@ -88,17 +104,38 @@ const Case kValid[] = {
     {"LongValuesAfterEquals",
      {"--output-dir=out", "--jobs=3", "a"},
      optionsFor({"a"}, [](auto &o) { o.outputFolder = "out", o.jobs = 3; })},
-    {"BackupWithItsDefaultSuffix",
-     {"--in-place", "--backup", "a"},
-     optionsFor({"a"}, [](auto &o) { o.inPlace = true, o.backupSuffix = ".bak"; })},
-    {"BackupSuffixOnlyAfterEquals",
-     {"-i", "--backup=.orig", "a"},
-     optionsFor({"a"}, [](auto &o) { o.inPlace = true, o.backupSuffix = ".orig"; })},
-    {"BackupTakesNoNextArgument",
-     {"-i", "--backup", ".orig", "a"},
-     optionsFor({".orig", "a"}, [](auto &o) { o.inPlace = true, o.backupSuffix = ".bak"; })},
     {"StatsInWords", {"--stats", "a"}, optionsFor({"a"}, [](auto &o) { o.stats = StatsFormat::Text; })},
     {"StatsInJson", {"--stats=json", "a"}, optionsFor({"a"}, [](auto &o) { o.stats = StatsFormat::Json; })},
+};
+
+// --backup[=CONTROL] and -S/--suffix as GNU cp spells them.
+CliOptions inPlaceWithBackup(platform::BackupControl backup, bool chosen, const std::string &suffix = ".bak",
+                             std::vector<std::string> sources = {"a"})
+{
+    return optionsFor(std::move(sources), [&](CliOptions &o) {
+        o.inPlace = true, o.backup = backup, o.backupChosen = chosen, o.backupSuffix = suffix;
+    });
+}
+
+using platform::BackupControl;
+
+const Case kBackups[] = {
+    {"BackupAloneIsSimple", {"--in-place", "--backup", "a"}, inPlaceWithBackup(BackupControl::Simple, true)},
+    {"BackupTakesNoNextArgument",
+     {"-i", "--backup", "numbered", "a"},
+     inPlaceWithBackup(BackupControl::Simple, true, ".bak", {"numbered", "a"})},
+    {"Numbered", {"-i", "--backup=numbered", "a"}, inPlaceWithBackup(BackupControl::Numbered, true)},
+    {"NumberedShortWord", {"-i", "--backup=t", "a"}, inPlaceWithBackup(BackupControl::Numbered, true)},
+    {"ExistingShortWord", {"-i", "--backup=nil", "a"}, inPlaceWithBackup(BackupControl::Existing, true)},
+    {"NeverIsSimple", {"-i", "--backup=never", "a"}, inPlaceWithBackup(BackupControl::Simple, true)},
+    {"Off", {"-i", "--backup=off", "a"}, inPlaceWithBackup(BackupControl::None, true)},
+    {"SuffixImpliesSimpleBackup", {"-i", "-S", ".orig", "a"}, inPlaceWithBackup(BackupControl::Simple, false, ".orig")},
+    {"SuffixKeepsTheChosenControl",
+     {"-i", "--backup=numbered", "--suffix=.orig", "a"},
+     inPlaceWithBackup(BackupControl::Numbered, true, ".orig")},
+    {"NoneAfterSuffixTurnsBackupsOff",
+     {"-i", "-S.orig", "--backup=none", "a"},
+     inPlaceWithBackup(BackupControl::None, true, ".orig")},
 };
 
 class ValidArguments : public testing::TestWithParam<Case>
@@ -110,7 +147,9 @@ TEST_P(ValidArguments, GiveTheirOptions)
     EXPECT_EQ(parseArguments(GetParam().arguments), GetParam().expected);
 }
 
+INSTANTIATE_TEST_SUITE_P(Operands, ValidArguments, testing::ValuesIn(kOperands), test::caseName);
 INSTANTIATE_TEST_SUITE_P(Cases, ValidArguments, testing::ValuesIn(kValid), test::caseName);
+INSTANTIATE_TEST_SUITE_P(Backups, ValidArguments, testing::ValuesIn(kBackups), test::caseName);
 
 struct ErrorCase
 {
@@ -137,12 +176,38 @@ const ErrorCase kWrong[] = {
     {"JobsNotANumber", {"--jobs=4x", "a"}, "l'option --jobs attend un nombre de 1 à 1024, pas « 4x »"},
     {"UnknownStatsFormat", {"--stats=xml", "a"}, "l'option --stats prend json ou rien, pas « xml »"},
     {"InPlaceIntoAFolder", {"-i", "-o", "d", "a"}, "--in-place et --output-dir ne vont pas ensemble"},
-    {"BackupWithoutInPlace", {"--backup", "a"}, "--backup ne va qu'avec --in-place"},
-    {"EmptyBackupSuffix", {"-i", "--backup=", "a"}, "--backup= attend un suffixe"},
     {"FilterWithoutRecursion", {"--filter=*.s", "a"}, "--filter ne va qu'avec --recursive"},
+    {"HiddenWithoutRecursion", {"--hidden", "a"}, "--hidden ne va qu'avec --recursive"},
     {"QuietStats", {"-q", "--stats", "a"}, "--quiet et --stats ne vont pas ensemble"},
+};
+
+// Operands that --output and "-" cannot take.
+const ErrorCase kWrongOperands[] = {
+    {"OutputWithTwoSources", {"--output=o.lst", "a", "b"}, "--output nomme la destination d'une seule source, pas de 2"},
+    {"OutputWithAWalk", {"-r", "--output=o.lst", "tree"}, "--output ne va pas avec -r, -o ou --in-place"},
+    {"OutputWithAnOutputFolder", {"-o", "d", "--output=o.lst", "a"}, "--output ne va pas avec -r, -o ou --in-place"},
+    {"OutputInPlace", {"-i", "--output=o.lst", "a"}, "--output ne va pas avec -r, -o ou --in-place"},
+    {"EmptyOutput", {"--output=", "a"}, "--output attend un fichier"},
+    {"OutputWithoutItsFile", {"a", "--output"}, "l'option --output attend un fichier"},
+    {"StandardStreamsAsTheOldPair", {"-", "-"}, "« - » ne va qu'avec une source seule"},
     {"StandardInputAmongSources", {"a", "-", "c"}, "« - » ne va qu'avec une source seule"},
     {"StandardInputInABatch", {"-o", "d", "-"}, "« - » ne va pas avec -r, -o ou --in-place"},
+};
+
+const ErrorCase kWrongBackups[] = {
+    {"BackupWithoutInPlace", {"--backup", "a"}, "--backup et --suffix ne vont qu'avec --in-place"},
+    {"SuffixWithoutInPlace", {"-S", ".orig", "a"}, "--backup et --suffix ne vont qu'avec --in-place"},
+    {"SuffixAsTheOldBackupValue",
+     {"-i", "--backup=.orig", "a"},
+     "--backup=.orig : le contrôle des sauvegardes est none, simple, numbered ou existing ; un suffixe se donne par "
+     "--suffix=.orig"},
+    {"EmptyBackupControl",
+     {"-i", "--backup=", "a"},
+     "--backup= : le contrôle des sauvegardes est none, simple, numbered ou existing ; un suffixe se donne par "
+     "--suffix="},
+    {"EmptySuffix", {"-i", "--suffix=", "a"}, "--suffix attend un suffixe sans « / », pas «  »"},
+    {"SuffixWithAFolder", {"-i", "-S", "/old", "a"}, "--suffix attend un suffixe sans « / », pas « /old »"},
+    {"SuffixWithoutItsValue", {"-i", "a", "-S"}, "l'option -S attend un suffixe"},
 };
 
 class WrongArguments : public testing::TestWithParam<ErrorCase>
@@ -155,6 +220,8 @@ TEST_P(WrongArguments, RaiseAUsageError)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WrongArguments, testing::ValuesIn(kWrong), test::caseName);
+INSTANTIATE_TEST_SUITE_P(Operands, WrongArguments, testing::ValuesIn(kWrongOperands), test::caseName);
+INSTANTIATE_TEST_SUITE_P(Backups, WrongArguments, testing::ValuesIn(kWrongBackups), test::caseName);
 
 } // namespace
 } // namespace kova::cli

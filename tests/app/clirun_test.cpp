@@ -52,7 +52,7 @@ TEST_P(FailingPasses, NameTheSourceAndLeaveNothingBehind)
     std::ostringstream out;
     std::ostringstream error;
 
-    const int status = runCli({source, m_folder.path("out.lst")}, out, error, GetParam().stage);
+    const int status = runCli({"--output=" + m_folder.path("out.lst"), source}, out, error, GetParam().stage);
 
     EXPECT_EQ(status, kFileFailure);
     EXPECT_EQ(error.str(),

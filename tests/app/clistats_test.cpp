@@ -1,5 +1,7 @@
-// The summary's JSON strings stay valid JSON whatever bytes a path holds, and
-// the progress line shows only on a long job and is wiped at its end.
+// The summary's JSON strings stay valid JSON whatever bytes a path holds; the
+// summary shows each outcome of a run (done, failed, skipped, stopped) and
+// counts them apart in its total; the progress line shows only on a long job
+// and is wiped at its end.
 #include "app/cli/clistats.h"
 #include "app/cli/progressline.h"
 
@@ -50,6 +52,71 @@ TEST_P(JsonStrings, AreValidJson)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JsonStrings, testing::ValuesIn(kJsonStrings), test::caseName);
+
+// One job of each outcome, in the order a run hands them back.
+class RunStats : public testing::Test
+{
+protected:
+    RunStats()
+    {
+        for (const char *source : {"a.lst", "gone.lst", "tree/x.bin", "b.lst"})
+            m_plan.jobs.push_back(jobs::Job{.source = source, .destination = std::string(source) + ".out"});
+        m_summary.outcomes = {done(3, 2, {1, 1}), ended(jobs::JobState::Failed, jobs::Problem::MissingSource, "gone.lst"),
+                              ended(jobs::JobState::Skipped, jobs::Problem::BinaryFile, "tree/x.bin"),
+                              ended(jobs::JobState::Stopped)};
+    }
+
+    static jobs::JobOutcome done(std::size_t lines, std::size_t cut, std::vector<std::size_t> byKeyword)
+    {
+        jobs::JobOutcome outcome;
+        outcome.state = jobs::JobState::Done;
+        outcome.result = {lines, 86, 45, {cut, std::move(byKeyword)}, 0};
+        return outcome;
+    }
+
+    static jobs::JobOutcome ended(jobs::JobState state, jobs::Problem problem = {}, const std::string &path = {})
+    {
+        jobs::JobOutcome outcome;
+        outcome.state = state;
+        if (!path.empty())
+            outcome.issue = jobs::Issue{problem, path, {}, {}, {}};
+        return outcome;
+    }
+
+    const TextList m_keywords{"\\TITRE;", "\\ROUT:"};
+    jobs::Plan m_plan;
+    jobs::RunSummary m_summary;
+};
+
+TEST_F(RunStats, InWordsCountEachOutcomeApart)
+{
+    std::ostringstream out;
+    writeTextStats(out, m_plan, m_summary, m_keywords);
+    EXPECT_EQ(out.str(), "a.lst : 3 lignes, 2 coupées, 86 octets lus, 45 écrits\n"
+                         "gone.lst : en échec\n"
+                         "tree/x.bin : ignoré\n"
+                         "b.lst : arrêté, inchangé\n"
+                         "Total : 4 fichiers, 3 lignes, 2 coupées, 86 octets lus, 45 écrits, 1 en échec, 1 ignoré, "
+                         "1 arrêté\n"
+                         "  \\TITRE; : 1 coupée\n"
+                         "  \\ROUT: : 1 coupée\n");
+}
+
+TEST_F(RunStats, InJsonCountEachOutcomeApart)
+{
+    std::ostringstream out;
+    writeJsonStats(out, m_plan, m_summary, m_keywords);
+    const std::string counts = "\"lines\":3,\"cut\":2,\"bytesRead\":86,\"bytesWritten\":45,\"cutByKeyword\":["
+                               "{\"keyword\":\"\\\\TITRE;\",\"lines\":1},{\"keyword\":\"\\\\ROUT:\",\"lines\":1}]";
+    EXPECT_EQ(out.str(), "{\"files\":["
+                         "{\"source\":\"a.lst\",\"destination\":\"a.lst.out\"," + counts + "},"
+                         "{\"source\":\"gone.lst\",\"destination\":\"gone.lst.out\","
+                         "\"error\":\"Fichier source inexistant : « gone.lst »\"},"
+                         "{\"source\":\"tree/x.bin\",\"destination\":\"tree/x.bin.out\","
+                         "\"skipped\":\"Fichier binaire, ignoré : « tree/x.bin »\"},"
+                         "{\"source\":\"b.lst\",\"destination\":\"b.lst.out\",\"stopped\":true}],"
+                         "\"total\":{\"files\":4,\"failed\":1,\"skipped\":1,\"stopped\":1," + counts + "}}\n");
+}
 
 class SteppedClock : public platform::Clock
 {

@@ -1,5 +1,6 @@
 // Runs the built kovafilter-cli as a script would.
 #include "platform/filesystem.h"
+#include "support/casename.h"
 #include "support/tempfolder.h"
 
 #include <gmock/gmock.h>
@@ -7,9 +8,18 @@
 
 #include <QProcess>
 
+#include <chrono>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <thread>
+
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kova {
 namespace {
@@ -22,6 +32,8 @@ const std::string kListing = "0000 3E 00  LD A,0  ; \\TITRE; Essai\n"
                              "0002 C9     RET\n"
                              "0003 00     NOP     ; \\rout: Init\n";
 const std::string kFiltered = "\\TITRE; Essai\r\n0002 C9     RET\r\n\\rout: Init\r\n";
+// Longer than a file name may be.
+const std::string kLongName = std::string(300, 'x') + ".lst";
 
 struct Outcome
 {
@@ -47,29 +59,63 @@ protected:
         return names;
     }
 
-    Outcome run(const QStringList &arguments, const std::string &input = {}, rlim_t fileSizeLimit = RLIM_INFINITY) const
+    // exitCode: -1 when a signal ended the program, kHung when it was still
+    // running after 30 s.
+    Outcome run(const QStringList &arguments, const std::string &input = {}, rlim_t fileSizeLimit = RLIM_INFINITY,
+                mode_t umask = 022) const
     {
         QProcess process;
-        if (fileSizeLimit != RLIM_INFINITY)
-            process.setChildProcessModifier([fileSizeLimit] {
+        process.setChildProcessModifier([fileSizeLimit, umask] {
+            ::umask(umask);
+            if (fileSizeLimit != RLIM_INFINITY) {
                 const rlimit limit{fileSizeLimit, fileSizeLimit};
                 ::setrlimit(RLIMIT_FSIZE, &limit);
-            });
-        process.setWorkingDirectory(QString::fromStdString(m_folder.root()));
-        process.start(KOVAFILTER_CLI_PATH, arguments);
+            }
+        });
+        startInFolder(process, arguments);
         process.write(input.data(), static_cast<qint64>(input.size()));
         process.closeWriteChannel();
-        process.waitForFinished(30000);
+        if (!process.waitForFinished(30000)) {
+            process.kill();
+            process.waitForFinished();
+            return {kHung, {}, {}};
+        }
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
     }
+
+    void startInFolder(QProcess &process, const QStringList &arguments) const
+    {
+        process.setWorkingDirectory(QString::fromStdString(m_folder.root()));
+        process.start(KOVAFILTER_CLI_PATH, arguments);
+    }
+
+    void write(const std::string &relative, const std::string &content) const
+    {
+        std::filesystem::create_directories(std::filesystem::path(path(relative)).parent_path());
+        writeWholeFileAtomically(path(relative), content);
+    }
+
+    // Every file under folder (by default the test's whole folder), with its
+    // content.
+    std::map<std::string, std::string> tree(const std::string &folder = ".") const
+    {
+        std::map<std::string, std::string> files;
+        for (const auto &entry : std::filesystem::recursive_directory_iterator(path(folder))) {
+            if (entry.is_regular_file())
+                files[entry.path().lexically_relative(path(folder)).native()] = readWholeFile(entry.path());
+        }
+        return files;
+    }
+
+    static constexpr int kHung = -2;
 
     test::TempFolder m_folder;
 };
 
 TEST_F(CliTest, FiltersIntoTheGivenDestination)
 {
-    const Outcome result = run({"prog.lst", "out.txt"});
+    const Outcome result = run({"--output=out.txt", "prog.lst"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.error, "");
     EXPECT_EQ(readWholeFile(path("out.txt")), kFiltered);
@@ -91,14 +137,14 @@ TEST_F(CliTest, StreamsFromStandardInputToStandardOutput)
     const Outcome result = run({"-"}, kListing);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, kFiltered);
-    EXPECT_EQ(run({"prog.lst", "-"}).out, kFiltered);
-    EXPECT_EQ(run({"-", "out.txt"}, kListing).exitCode, 0);
+    EXPECT_EQ(run({"--output=-", "prog.lst"}).out, kFiltered);
+    EXPECT_EQ(run({"--output", "out.txt", "-"}, kListing).exitCode, 0);
     EXPECT_EQ(readWholeFile(path("out.txt")), kFiltered);
 }
 
 TEST_F(CliTest, SameFileIsReplacedInPlace)
 {
-    EXPECT_EQ(run({"prog.lst", "./prog.lst"}).exitCode, 0);
+    EXPECT_EQ(run({"--output=./prog.lst", "prog.lst"}).exitCode, 0);
     EXPECT_EQ(readWholeFile(path("prog.lst")), kFiltered);
     EXPECT_EQ(entries(), std::vector<std::string>{"prog.lst"});
 }
@@ -106,7 +152,7 @@ TEST_F(CliTest, SameFileIsReplacedInPlace)
 TEST_F(CliTest, TakesTheKeywordsFromAFile)
 {
     writeWholeFileAtomically(path("keywords.txt"), "LD\r\nret\n");
-    EXPECT_EQ(run({"--keywords", "keywords.txt", "prog.lst", "-"}).out,
+    EXPECT_EQ(run({"--keywords", "keywords.txt", "prog.lst", "--output=-"}).out,
               "LD A,0  ; \\TITRE; Essai\r\nRET\r\n0003 00     NOP     ; \\rout: Init\r\n");
 }
 
@@ -114,10 +160,10 @@ TEST_F(CliTest, TakesTheKeywordsFromASettingsFileWithoutWritingIt)
 {
     const std::string settings = "[KOVAFILTER]\r\nExtension=.lst\r\n[KEYWORD]\r\n0=RET\r\n";
     writeWholeFileAtomically(path("kf.Ini"), settings);
-    EXPECT_EQ(run({"--ini", "kf.Ini", "prog.lst", "-"}).out,
+    EXPECT_EQ(run({"--ini", "kf.Ini", "prog.lst", "--output=-"}).out,
               "0000 3E 00  LD A,0  ; \\TITRE; Essai\r\nRET\r\n0003 00     NOP     ; \\rout: Init\r\n");
     writeWholeFileAtomically(path("empty.Ini"), "[KEYWORD]\r\n");
-    EXPECT_EQ(run({"--ini", "empty.Ini", "prog.lst", "-"}).out, kFiltered);
+    EXPECT_EQ(run({"--ini", "empty.Ini", "prog.lst", "--output=-"}).out, kFiltered);
     EXPECT_EQ(readWholeFile(path("kf.Ini")), settings);
     EXPECT_EQ(readWholeFile(path("empty.Ini")), "[KEYWORD]\r\n");
 }
@@ -152,19 +198,29 @@ TEST_P(CliFailures, ExitWithOneLineAndWriteNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliFailures,
-    testing::Values(FailureCase{"MissingSource", {"missing.lst"}, 1, "Fichier source inexistant : « missing.lst »"},
-                    FailureCase{"FolderAsSource", {"folder"}, 1, "Fichier source inexistant : « folder »"},
-                    FailureCase{"UnwritableDestination", {"prog.lst", "gone/out.lst"}, 1, "« gone/out.lst »"},
-                    FailureCase{"DestinationIsAFolder", {"prog.lst", "folder"}, 1, "« folder »"},
-                    FailureCase{"MissingKeywordsFile", {"--keywords", "k.txt", "prog.lst"}, 1, "« k.txt »"},
-                    FailureCase{"BadUsage", {"--nope"}, 2, "option inconnue « --nope » (voir --help)"}),
+    testing::Values(
+        FailureCase{"MissingSource", {"missing.lst"}, 1, "Fichier source inexistant : « missing.lst »"},
+        FailureCase{"FolderWithoutAWalk", {"folder"}, 1, "« folder » est un dossier ; utilisez -r"},
+        FailureCase{"UnwritableDestination", {"--output=" + QString::fromStdString(kLongName), "prog.lst"}, 1,
+                    "« " + kLongName + " »"},
+        FailureCase{"OutputIsAFolder", {"--output=folder", "prog.lst"}, 2,
+                    "« folder » est un dossier : pour y écrire, utilisez -o"},
+        // Scripts of the time when the second file was the destination.
+        FailureCase{"SecondOperandMissing", {"prog.lst", "new.lst"}, 2,
+                    "« new.lst » n'existe pas ; chaque fichier nommé est une source, rien n'est écrit : pour écrire le "
+                    "résultat de « prog.lst » dans « new.lst », utilisez --output=new.lst (voir --help)"},
+        FailureCase{"OutputWithTwoSources", {"--output=out.lst", "prog.lst", "folder"}, 2,
+                    "--output nomme la destination d'une seule source"},
+        FailureCase{"BackupSuffixAsOnce", {"-i", "--backup=.orig", "prog.lst"}, 2, "--suffix=.orig"},
+        FailureCase{"MissingKeywordsFile", {"--keywords", "k.txt", "prog.lst"}, 1, "« k.txt »"},
+        FailureCase{"BadUsage", {"--nope"}, 2, "option inconnue « --nope » (voir --help)"}),
     [](const testing::TestParamInfo<FailureCase> &row) { return std::string(row.param.name); });
 
 // The limit (ulimit -f) is a write error like a full disk, not a signal that
 // would end the program with its temporary file left behind.
 TEST_F(CliTest, FileSizeLimitIsReportedAndLeavesNothing)
 {
-    const Outcome result = run({"prog.lst", "out.txt"}, {}, 10);
+    const Outcome result = run({"--output=out.txt", "prog.lst"}, {}, 10);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_THAT(result.error, HasSubstr("Erreur d'écriture du fichier « out.txt »"));
     EXPECT_EQ(entries(), std::vector<std::string>{"prog.lst"});
@@ -177,7 +233,7 @@ TEST_F(CliTest, VersionAndEveryOptionFormWork)
     EXPECT_THAT(version.out, testing::StartsWith("kovafilter-cli 1."));
     writeWholeFileAtomically(path("keywords.txt"), "RET\n");
     writeWholeFileAtomically(path("-x.lst"), kListing);
-    EXPECT_EQ(run({"--keywords=keywords.txt", "--", "-x.lst", "-"}).out,
+    EXPECT_EQ(run({"--keywords=keywords.txt", "--output=-", "--", "-x.lst"}).out,
               "0000 3E 00  LD A,0  ; \\TITRE; Essai\r\nRET\r\n0003 00     NOP     ; \\rout: Init\r\n");
 }
 
@@ -227,23 +283,6 @@ protected:
         for (const char *name : {"tree/a.lst", "tree/B.TXT", "tree/notes.doc", "tree/sub/c.asm", "tree/sub/deep/d.lst"})
             write(name, kListing + name + "\n");
     }
-
-    void write(const std::string &relative, const std::string &content) const
-    {
-        std::filesystem::create_directories(std::filesystem::path(path(relative)).parent_path());
-        writeWholeFileAtomically(path(relative), content);
-    }
-
-    // Every file under folder, with its content.
-    std::map<std::string, std::string> tree(const std::string &folder) const
-    {
-        std::map<std::string, std::string> files;
-        for (const auto &entry : std::filesystem::recursive_directory_iterator(path(folder))) {
-            if (entry.is_regular_file())
-                files[entry.path().lexically_relative(path(folder)).native()] = readWholeFile(entry.path());
-        }
-        return files;
-    }
 };
 
 TEST_F(CliBatchTest, WalksATreeIntoAnOutputFolderKeepingItsFolders)
@@ -288,7 +327,7 @@ TEST_F(CliBatchTest, TwoSourcesForOneDestinationWriteNothing)
     const Outcome result = run({"tree/a.lst", "tree/B.TXT", "other/a.lst", "-o", "out"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.error, "kovafilter-cli : Deux sources pour une destination : « tree/a.lst » et « other/a.lst » "
-                            "écriraient « out/a_lst.lst »\n");
+                            "écriraient « out/a_lst.lst » ; rien n'est écrit\n");
     EXPECT_EQ(entries(), (std::vector<std::string>{"other", "prog.lst", "tree"}));
 }
 
@@ -311,7 +350,7 @@ TEST_F(CliBatchTest, InPlaceKeepsABackupOfEachOriginal)
     EXPECT_EQ(readWholeFile(path("tree/a.lst")), kFiltered + "tree/a.lst\r\n");
     EXPECT_EQ(readWholeFile(path("tree/a.lst.bak")), before.at("a.lst"));
     EXPECT_EQ(readWholeFile(path("tree/sub/c.asm.bak")), before.at("sub/c.asm"));
-    EXPECT_EQ(run({"-ri", "--backup=.orig", "tree/sub/deep"}).exitCode, 0);
+    EXPECT_EQ(run({"-ri", "--suffix=.orig", "tree/sub/deep"}).exitCode, 0);
     EXPECT_EQ(entriesIn("tree/sub/deep"), (std::vector<std::string>{"d.lst", "d.lst.orig"}));
     EXPECT_EQ(readWholeFile(path("tree/sub/deep/d.lst.orig")), before.at("sub/deep/d.lst"));
 }
@@ -355,19 +394,30 @@ TEST_F(CliStatsTest, SummaryInJson)
               "{\"keyword\":\"\\\\VAR:\",\"lines\":1}]},"
               "{\"source\":\"missing.lst\",\"destination\":\"missing_lst.lst\","
               "\"error\":\"Fichier source inexistant : « missing.lst »\"}],"
-              "\"total\":{\"files\":3,\"failed\":1,\"lines\":8,\"cut\":4,\"bytesRead\":144,\"bytesWritten\":97,"
+              "\"total\":{\"files\":3,\"failed\":1,\"skipped\":0,\"stopped\":0,\"lines\":8,\"cut\":4,\"bytesRead\":144,\"bytesWritten\":97,"
               "\"cutByKeyword\":[{\"keyword\":\"\\\\TITRE;\",\"lines\":1},{\"keyword\":\"\\\\B;\",\"lines\":1},"
               "{\"keyword\":\"\\\\ROUT:\",\"lines\":1},{\"keyword\":\"\\\\VAR:\",\"lines\":1}]}}\n");
 }
 
 TEST_F(CliStatsTest, SummaryKeepsOutOfAFilteredTextOnStandardOutput)
 {
-    const Outcome result = run({"--stats", "prog.lst", "-"});
+    const Outcome result = run({"--stats", "--output=-", "prog.lst"});
     EXPECT_EQ(result.out, kFiltered);
     EXPECT_EQ(result.error, "prog.lst : 3 lignes, 2 coupées, 86 octets lus, 45 écrits\n"
                             "Total : 1 fichier, 3 lignes, 2 coupées, 86 octets lus, 45 écrits\n"
                             "  \\TITRE; : 1 coupée\n"
                             "  \\ROUT: : 1 coupée\n");
+}
+
+// The bytes read stop at the Ctrl-Z that ends the text (counted with it);
+// those after it are only told.
+TEST_F(CliStatsTest, ACtrlZEndsTheBytesRead)
+{
+    writeWholeFileAtomically(path("dos.lst"), kListing + "\x1A" + "reste\r\n");
+    const Outcome result = run({"--stats=json", "dos.lst"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_THAT(result.out, HasSubstr("\"lines\":3,\"cut\":2,\"bytesRead\":87,\"bytesWritten\":45,"));
+    EXPECT_EQ(result.error, "kovafilter-cli : « dos.lst » : fin du texte au Ctrl-Z, 7 octets après lui non copiés\n");
 }
 
 TEST_F(CliStatsTest, QuietPrintsOnlyErrors)
@@ -383,6 +433,425 @@ TEST_F(CliTest, HelpPrintsTheUsage)
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_THAT(result.out, HasSubstr("Usage : kovafilter-cli"));
 }
+
+// Two files named, as a glob of two listings names them: both are sources,
+// whatever a second file meant once. A fixture folder holds two listings and
+// the result of a former run.
+struct TwoFilesCase
+{
+    const char *name;
+    QStringList arguments;
+    int exitCode;
+    // Empty: nothing on standard error.
+    std::string error;
+    std::map<std::string, std::string> after;
+};
+
+void PrintTo(const TwoFilesCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class TwoFiles : public CliTest, public testing::WithParamInterface<TwoFilesCase>
+{
+protected:
+    TwoFiles()
+    {
+        write("b.lst", kListing + "b\n");
+        write("prog_lst.lst", "former result\r\n");
+    }
+};
+
+TEST_P(TwoFiles, AreTwoSources)
+{
+    const Outcome result = run(GetParam().arguments);
+    EXPECT_EQ(result.exitCode, GetParam().exitCode);
+    if (GetParam().error.empty())
+        EXPECT_EQ(result.error, "");
+    else
+        EXPECT_THAT(result.error, HasSubstr(GetParam().error));
+    EXPECT_EQ(tree(), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TwoFiles,
+    testing::Values(
+        TwoFilesCase{"TwoListings",
+                     {"prog.lst", "b.lst"},
+                     0,
+                     "",
+                     {{"prog.lst", kListing},
+                      {"b.lst", kListing + "b\n"},
+                      {"prog_lst.lst", kFiltered},
+                      {"b_lst.lst", kFiltered + "b\r\n"}}},
+        TwoFilesCase{"TwoListingsWithTheirSummary",
+                     {"--stats", "b.lst", "prog.lst"},
+                     0,
+                     "",
+                     {{"prog.lst", kListing},
+                      {"b.lst", kListing + "b\n"},
+                      {"prog_lst.lst", kFiltered},
+                      {"b_lst.lst", kFiltered + "b\r\n"}}},
+        // A glob after a first run: the former result would be read and written.
+        TwoFilesCase{"AListingAndItsFormerResult",
+                     {"prog.lst", "prog_lst.lst"},
+                     1,
+                     "« prog_lst.lst », écrit pour « prog.lst », est aussi la source « prog_lst.lst » ; rien n'est écrit",
+                     {{"prog.lst", kListing}, {"b.lst", kListing + "b\n"}, {"prog_lst.lst", "former result\r\n"}}}),
+    test::caseName);
+
+// The same in-place run twice on one file: the backup of the first run holds
+// the original and is never replaced.
+struct BackupCase
+{
+    const char *name;
+    QStringList arguments;
+    int secondExitCode;
+    std::string secondError;
+    // Everything in the file's folder after the second run.
+    std::map<std::string, std::string> after;
+};
+
+void PrintTo(const BackupCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class BackupsTwice : public CliTest, public testing::WithParamInterface<BackupCase>
+{
+protected:
+    BackupsTwice() { write("in/f.lst", kListing); }
+};
+
+TEST_P(BackupsTwice, KeepTheOriginal)
+{
+    const Outcome first = run(GetParam().arguments);
+    ASSERT_EQ(first.exitCode, 0) << first.error;
+    EXPECT_EQ(first.error, "");
+    const Outcome second = run(GetParam().arguments);
+    EXPECT_EQ(second.exitCode, GetParam().secondExitCode);
+    EXPECT_EQ(second.error, GetParam().secondError);
+    EXPECT_EQ(tree("in"), GetParam().after);
+}
+
+const std::string kBakRefused =
+    "kovafilter-cli : La sauvegarde « in/f.lst.bak » existe déjà : « in/f.lst » n'est pas remplacé\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BackupsTwice,
+    testing::Values(
+        BackupCase{"Simple", {"-i", "--backup", "in/f.lst"}, 1, kBakRefused,
+                   {{"f.lst", kFiltered}, {"f.lst.bak", kListing}}},
+        BackupCase{"SimpleByItsSuffix",
+                   {"--in-place", "-S", ".orig", "in/f.lst"},
+                   1,
+                   "kovafilter-cli : La sauvegarde « in/f.lst.orig » existe déjà : « in/f.lst » n'est pas remplacé\n",
+                   {{"f.lst", kFiltered}, {"f.lst.orig", kListing}}},
+        BackupCase{"ExistingWithoutNumberedOnesIsSimple", {"-i", "--backup=existing", "in/f.lst"}, 1, kBakRefused,
+                   {{"f.lst", kFiltered}, {"f.lst.bak", kListing}}},
+        BackupCase{"Numbered",
+                   {"-i", "--backup=numbered", "in/f.lst"},
+                   0,
+                   "",
+                   {{"f.lst", kFiltered}, {"f.lst.~1~", kListing}, {"f.lst.~2~", kFiltered}}}),
+    test::caseName);
+
+// What a walk leaves out it names, and goes on with the rest of the tree.
+struct LeftOutCase
+{
+    const char *name;
+    // Makes the odd entry under the folder given.
+    void (*make)(const std::string &tree);
+    std::string message;
+};
+
+void PrintTo(const LeftOutCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class WalkLeavesOut : public CliBatchTest, public testing::WithParamInterface<LeftOutCase>
+{
+};
+
+TEST_P(WalkLeavesOut, AndSaysSo)
+{
+    GetParam().make(path("tree"));
+    const Outcome result = run({"-r", "tree"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.error, "kovafilter-cli : " + GetParam().message + "\n");
+    for (const char *name : {"tree/a.lst", "tree/sub/deep/d.lst"})
+        EXPECT_EQ(readWholeFile(path(std::string(name, std::strlen(name) - 4) + "_lst.lst")),
+                  kFiltered + name + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WalkLeavesOut,
+    testing::Values(LeftOutCase{"Fifo", [](const std::string &tree) { ::mkfifo((tree + "/sub/pipe.lst").c_str(), 0600); },
+                                "Pas un fichier ordinaire, ignoré : « tree/sub/pipe.lst »"},
+                    LeftOutCase{"DanglingLink",
+                                [](const std::string &tree) { std::filesystem::create_symlink("nowhere.lst", tree + "/gone.lst"); },
+                                "Lien symbolique sans cible, ignoré : « tree/gone.lst »"},
+                    LeftOutCase{"LinkedFolder",
+                                [](const std::string &tree) { std::filesystem::create_directory_symlink("sub", tree + "/again"); },
+                                "Lien vers un dossier, non suivi : « tree/again »"}),
+    test::caseName);
+
+TEST_F(CliBatchTest, HiddenFilesAndFoldersOnlyWithHidden)
+{
+    write("tree/.old.lst", kListing);
+    write("tree/.git/e.lst", kListing);
+    ASSERT_EQ(run({"-r", "tree", "-o", "plain"}).exitCode, 0);
+    EXPECT_EQ(tree("plain").size(), 4u);
+    EXPECT_FALSE(std::filesystem::exists(path("plain/_old_lst.lst")));
+    EXPECT_FALSE(std::filesystem::exists(path("plain/.git")));
+    ASSERT_EQ(run({"-r", "--hidden", "tree", "-o", "all"}).exitCode, 0);
+    EXPECT_EQ(tree("all").size(), 6u);
+    EXPECT_EQ(readWholeFile(path("all/_old_lst.lst")), kFiltered);
+    EXPECT_EQ(readWholeFile(path("all/.git/e_lst.lst")), kFiltered);
+}
+
+// A FIFO named on purpose is read as process substitution gives one.
+TEST_F(CliTest, AFifoNamedOnPurposeIsFiltered)
+{
+    ASSERT_EQ(::mkfifo(path("pipe.lst").c_str(), 0600), 0);
+    QProcess writer;
+    writer.setWorkingDirectory(QString::fromStdString(m_folder.root()));
+    writer.start("sh", {"-c", "cat prog.lst > pipe.lst"});
+    const Outcome result = run({"pipe.lst"});
+    const bool written = writer.waitForFinished(10000);
+    if (!written)
+        writer.kill();
+    EXPECT_TRUE(written) << "the program never opened the FIFO";
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(readWholeFile(path("pipe_lst.lst")), kFiltered);
+}
+
+// A signal in the middle of a batch on two workers: every job not yet
+// committed is left as it was, no temporary file is left in any folder, and
+// the program ends as the signal would have ended it. A FIFO that no one
+// writes, named last, keeps the run going until the signal comes.
+class StoppedBatch : public CliTest, public testing::WithParamInterface<int>
+{
+protected:
+    static constexpr int kFiles = 200;
+    static constexpr int kCopies = 3000; // about 250 KiB a file
+
+    static std::string repeated(const std::string &text, int count)
+    {
+        std::string all;
+        for (int i = 0; i < count; ++i)
+            all += text;
+        return all;
+    }
+};
+
+TEST_P(StoppedBatch, LeavesEveryResultWholeOrAbsent)
+{
+    const int signal = GetParam();
+    const std::string body = repeated(kListing, kCopies);
+    QStringList arguments{"-j2"};
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string name = "many/" + std::to_string(i) + ".lst";
+        write(name, "; " + std::to_string(i) + '\n' + body);
+        arguments << QString::fromStdString(name);
+    }
+    ASSERT_EQ(::mkfifo(path("many/zz-wait.lst").c_str(), 0600), 0);
+    arguments << "many/zz-wait.lst";
+
+    QProcess process;
+    // A signal ignored where the tests run would stay ignored in the program.
+    process.setChildProcessModifier([signal] { std::signal(signal, SIG_DFL); });
+    startInFolder(process, arguments);
+    ASSERT_TRUE(process.waitForStarted());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!std::filesystem::exists(path("many/0_lst.lst")) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ::kill(static_cast<pid_t>(process.processId()), signal);
+    ASSERT_TRUE(process.waitForFinished(30000)) << "the signal did not stop the run";
+
+    EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(process.exitCode(), signal) << process.readAllStandardError().toStdString();
+    std::vector<std::string> temporaries;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(path(".")))
+        if (entry.path().filename().native().starts_with(".kova-"))
+            temporaries.push_back(entry.path().native());
+    EXPECT_EQ(temporaries, std::vector<std::string>{});
+    const std::string filteredBody = repeated(kFiltered, kCopies);
+    int done = 0;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string result = path("many/" + std::to_string(i) + "_lst.lst");
+        if (!std::filesystem::exists(result))
+            continue;
+        ++done;
+        EXPECT_EQ(readWholeFile(result), "; " + std::to_string(i) + "\r\n" + filteredBody) << result;
+    }
+    EXPECT_GE(done, 1);
+    EXPECT_FALSE(std::filesystem::exists(path("many/zz-wait_lst.lst")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StoppedBatch, testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const testing::TestParamInfo<int> &row) {
+                             return std::string(row.param == SIGTERM ? "Term" : row.param == SIGINT ? "Int" : "Hup");
+                         });
+
+// Sources that are not 8-bit text: wide text is refused wherever it is
+// found; a walk leaves binary files out, but not listings padded with NULs; a
+// file named on purpose is filtered whatever it holds; a Ctrl-Z ends the
+// text, and bytes after it are told.
+struct SourceKindCase
+{
+    const char *name;
+    std::string content;
+    bool walked;
+    int exitCode;
+    // None: no result written.
+    std::optional<std::string> result;
+    // Empty: nothing on standard error.
+    std::string error;
+};
+
+void PrintTo(const SourceKindCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+// text widened to UTF-16 or UTF-32 after its byte order mark.
+std::string wideText(const std::string &mark, const std::string &text, std::size_t width, bool bigEndian)
+{
+    std::string wide = mark;
+    for (const char byte : text) {
+        std::string unit(width, '\0');
+        unit[bigEndian ? width - 1 : 0] = byte;
+        wide += unit;
+    }
+    return wide;
+}
+
+class SourceKinds : public CliTest, public testing::WithParamInterface<SourceKindCase>
+{
+};
+
+TEST_P(SourceKinds, AreFilteredOrRefusedByTheirBytes)
+{
+    write("in/x.bin", GetParam().content);
+    const Outcome result = GetParam().walked ? run({"-r", "--filter=*", "in"}) : run({"in/x.bin"});
+    EXPECT_EQ(result.exitCode, GetParam().exitCode);
+    EXPECT_EQ(result.error, GetParam().error.empty() ? "" : "kovafilter-cli : " + GetParam().error + "\n");
+    std::map<std::string, std::string> expected{{"x.bin", GetParam().content}};
+    if (GetParam().result)
+        expected.emplace("x_bin.lst", *GetParam().result);
+    EXPECT_EQ(tree("in"), expected);
+}
+
+const std::string kBinary = std::string("\x01\x02\0\0\x93", 5) + "\n" + kListing;
+const std::string kNulPadding(300, '\0');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SourceKinds,
+    testing::Values(
+        SourceKindCase{"Utf16", wideText("\xFF\xFE", kListing, 2, false), false, 1, std::nullopt,
+                       "Texte UTF-16 refusé (le filtre lit du texte sur 8 bits) : « in/x.bin »"},
+        SourceKindCase{"Utf16BigEndianInAWalk", wideText("\xFE\xFF", kListing, 2, true), true, 1, std::nullopt,
+                       "Texte UTF-16 refusé (le filtre lit du texte sur 8 bits) : « in/x.bin »"},
+        SourceKindCase{"Utf32", wideText(std::string("\xFF\xFE\0\0", 4), kListing, 4, false), false, 1,
+                       std::nullopt, "Texte UTF-32 refusé (le filtre lit du texte sur 8 bits) : « in/x.bin »"},
+        SourceKindCase{"BinaryInAWalk", kBinary, true, 0, std::nullopt, "Fichier binaire, ignoré : « in/x.bin »"},
+        SourceKindCase{"BinaryNamedOnPurpose", kBinary, false, 0,
+                       std::string("\x01\x02\0\0\x93", 5) + "\r\n" + kFiltered, ""},
+        SourceKindCase{"NulPaddedListingInAWalk", kListing + kNulPadding, true, 0, kFiltered + kNulPadding + "\r\n",
+                       ""},
+        SourceKindCase{"CtrlZWithBytesAfterIt", kListing + "\x1A" + "reste\r\n", false, 0, kFiltered,
+                       "« in/x.bin » : fin du texte au Ctrl-Z, 7 octets après lui non copiés"},
+        SourceKindCase{"CtrlZAtTheEnd", kListing + "\x1A", true, 0, kFiltered, ""}),
+    test::caseName);
+
+// A new result takes its source's permissions less the umask, as cp gives
+// a copy: a private listing stays private.
+struct ModeCase
+{
+    const char *name;
+    mode_t source;
+    mode_t umask;
+    mode_t result;
+};
+
+void PrintTo(const ModeCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ResultModes : public CliTest, public testing::WithParamInterface<ModeCase>
+{
+};
+
+TEST_P(ResultModes, FollowTheSource)
+{
+    ASSERT_EQ(::chmod(path("prog.lst").c_str(), GetParam().source), 0);
+    ASSERT_EQ(run({"prog.lst"}, {}, RLIM_INFINITY, GetParam().umask).exitCode, 0);
+    struct stat result {};
+    ASSERT_EQ(::stat(path("prog_lst.lst").c_str(), &result), 0);
+    EXPECT_EQ(result.st_mode & 07777, GetParam().result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ResultModes,
+                         testing::Values(ModeCase{"Private", 0600, 022, 0600}, ModeCase{"Public", 0644, 022, 0644},
+                                         ModeCase{"GroupWritableLessTheUmask", 0664, 022, 0644},
+                                         ModeCase{"ReadOnly", 0444, 022, 0444},
+                                         ModeCase{"PrivateUmaskWins", 0644, 077, 0600}),
+                         test::caseName);
+
+// A dry run prints each source and its destination and writes nothing, not
+// even a folder.
+struct DryRunCase
+{
+    const char *name;
+    QStringList arguments;
+    std::string out;
+};
+
+void PrintTo(const DryRunCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class DryRuns : public CliTest, public testing::WithParamInterface<DryRunCase>
+{
+protected:
+    DryRuns()
+    {
+        write("b.lst", kListing);
+        write("tree/sub/c.asm", kListing);
+    }
+};
+
+TEST_P(DryRuns, WriteNothing)
+{
+    const std::vector<std::string> before = entries();
+    const std::map<std::string, std::string> files = tree();
+    const Outcome result = run(GetParam().arguments);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, GetParam().out);
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(entries(), before);
+    EXPECT_EQ(tree(), files);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DryRuns,
+    testing::Values(
+        DryRunCase{"BesideEachSource", {"-n", "prog.lst", "b.lst"}, "prog.lst -> prog_lst.lst\nb.lst -> b_lst.lst\n"},
+        DryRunCase{"ToANamedFile", {"--dry-run", "--output=out.txt", "prog.lst"}, "prog.lst -> out.txt\n"},
+        DryRunCase{"IntoAFolderNotMadeYet", {"-n", "-o", "out", "prog.lst"}, "prog.lst -> out/prog_lst.lst\n"},
+        DryRunCase{"AWalk", {"-rn", "tree"}, "tree/sub/c.asm -> tree/sub/c_asm.lst\n"},
+        DryRunCase{"InPlaceWithABackup",
+                   {"-n", "-i", "--backup", "prog.lst"},
+                   "prog.lst -> prog.lst (sauvegarde : prog.lst.bak)\n"},
+        DryRunCase{"InPlaceNumbered",
+                   {"-n", "-i", "--backup=numbered", "prog.lst"},
+                   "prog.lst -> prog.lst (sauvegarde numérotée)\n"}),
+    test::caseName);
 
 } // namespace
 } // namespace kova
