@@ -40,7 +40,12 @@ offers()
 }
 
 offers kovafilter-cli --rec "--recursive"
-offers kovafilter-cli --ou "--output-dir="
+offers kovafilter-cli --output- "--output-dir="
+offers kovafilter-cli --dry "--dry-run"
+offers kovafilter-cli --suf "--suffix="
+offers kovafilter-cli --hid "--hidden"
+offers kovafilter-cli --output k "kf.Ini"
+offers kovafilter-cli -i --backup=nu "numbered"
 offers kovafilter-cli -o "" "listings"
 offers kovafilter-cli --ini k "kf.Ini"
 offers kovafilter-cli --stats j "json"
