@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <future>
@@ -194,15 +195,21 @@ TEST_P(RunTest, StopFromTheProgressCallbackStopsEveryJobCleanly)
     }
     const Names before = m_tree.everything();
     std::stop_source stop;
-    m_settings.progress = [&](const RunProgress &) { stop.request_stop(); };
+    std::uint64_t bytesTold = 0;
+    m_settings.progress = [&](const RunProgress &progress) {
+        bytesTold = std::max(bytesTold, progress.bytesRead);
+        stop.request_stop();
+    };
 
-    const RunSummary summary = run(plan(sources, Request(DestinationKind::InFolder, "out")), stop.get_token());
+    const Plan made = plan(sources, Request(DestinationKind::InFolder, "out"));
+    const RunSummary summary = run(made, stop.get_token());
 
     for (const JobOutcome &outcome : summary.outcomes) {
         EXPECT_EQ(outcome.state, JobState::Stopped);
         EXPECT_EQ(outcome.issue, std::nullopt);
     }
     EXPECT_EQ(m_tree.everything(), before);
+    EXPECT_LT(bytesTold, big.size()) << "the jobs stop reading at their next block";
     for (int i = 0; i < 8; i += 2)
         EXPECT_EQ(m_tree.read("out/" + std::to_string(i) + "_lst.lst"), "older result");
 }
