@@ -16,7 +16,9 @@
 #include <optional>
 #include <thread>
 
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -628,11 +630,35 @@ TEST_F(CliTest, AFifoNamedOnPurposeIsFiltered)
     EXPECT_EQ(readWholeFile(path("pipe_lst.lst")), kFiltered);
 }
 
-// A signal in the middle of a batch on two workers: every job not yet
-// committed is left as it was, no temporary file is left in any folder, and
-// the program ends as the signal would have ended it. A FIFO that no one
-// writes, named last, keeps the run going until the signal comes.
-class StoppedBatch : public CliTest, public testing::WithParamInterface<int>
+// A signal in the middle of a batch: every job not yet committed is left as
+// it was, no temporary file is left in any folder, and the program ends as
+// the signal would have ended it. A FIFO that no one writes, named last,
+// keeps the run going until the signal comes.
+struct StopCase
+{
+    const char *name;
+    int signal;
+    int workers;
+};
+
+void PrintTo(const StopCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+// Where the test may (as root), /proc is hidden from the program, as on a
+// system without unnamed files: every result then lives under a temporary
+// name until it is renamed, for the signal to find.
+void hideProcessFiles()
+{
+    if (::geteuid() != 0 || ::unshare(CLONE_NEWNS) != 0)
+        return;
+    // Never seen outside the program's own mount namespace.
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0)
+        ::mount("none", "/proc", "tmpfs", 0, nullptr);
+}
+
+class StoppedBatch : public CliTest, public testing::WithParamInterface<StopCase>
 {
 protected:
     static constexpr int kFiles = 200;
@@ -649,9 +675,9 @@ protected:
 
 TEST_P(StoppedBatch, LeavesEveryResultWholeOrAbsent)
 {
-    const int signal = GetParam();
+    const int signal = GetParam().signal;
     const std::string body = repeated(kListing, kCopies);
-    QStringList arguments{"-j2"};
+    QStringList arguments{"-j" + QString::number(GetParam().workers)};
     for (int i = 0; i < kFiles; ++i) {
         const std::string name = "many/" + std::to_string(i) + ".lst";
         write(name, "; " + std::to_string(i) + '\n' + body);
@@ -661,12 +687,17 @@ TEST_P(StoppedBatch, LeavesEveryResultWholeOrAbsent)
     arguments << "many/zz-wait.lst";
 
     QProcess process;
-    // A signal ignored where the tests run would stay ignored in the program.
-    process.setChildProcessModifier([signal] { std::signal(signal, SIG_DFL); });
+    process.setChildProcessModifier([signal] {
+        // A signal ignored where the tests run would stay ignored in the program.
+        std::signal(signal, SIG_DFL);
+        hideProcessFiles();
+    });
     startInFolder(process, arguments);
     ASSERT_TRUE(process.waitForStarted());
+    // Once the workers are well under way, each in the middle of a file.
+    const std::string underWay = path("many/" + std::to_string(2 * GetParam().workers) + "_lst.lst");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!std::filesystem::exists(path("many/0_lst.lst")) && std::chrono::steady_clock::now() < deadline)
+    while (!std::filesystem::exists(underWay) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ::kill(static_cast<pid_t>(process.processId()), signal);
     ASSERT_TRUE(process.waitForFinished(30000)) << "the signal did not stop the run";
@@ -691,10 +722,12 @@ TEST_P(StoppedBatch, LeavesEveryResultWholeOrAbsent)
     EXPECT_FALSE(std::filesystem::exists(path("many/zz-wait_lst.lst")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, StoppedBatch, testing::Values(SIGTERM, SIGINT, SIGHUP),
-                         [](const testing::TestParamInfo<int> &row) {
-                             return std::string(row.param == SIGTERM ? "Term" : row.param == SIGINT ? "Int" : "Hup");
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, StoppedBatch,
+                         testing::Values(StopCase{"TermOnTwoWorkers", SIGTERM, 2},
+                                         StopCase{"IntOnTwoWorkers", SIGINT, 2},
+                                         StopCase{"HupOnTwoWorkers", SIGHUP, 2},
+                                         StopCase{"TermOnThirtyWorkers", SIGTERM, 30}),
+                         test::caseName);
 
 // Sources that are not 8-bit text: wide text is refused wherever it is
 // found; a walk leaves binary files out, but not listings padded with NULs; a
