@@ -5,8 +5,11 @@
 # exactly what `cmake --install` installs), the whole tree unpacked with
 # dpkg-deb, and that the packaged command-line filter runs. cpack must leave
 # the build's install manifest (a user's uninstall list) as it was.
+# The packaged programs are stripped, and in a hardened build (HARDENED, a
+# Release build) position-independent, with read-only relocations bound at
+# start and the stack protector.
 #   -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK=scratch -DVERSION=x.y.z.w -DPROGRAMS=a,b -DMAN_PAGES=a,b
-#   -DWINDOW=ON|OFF -DVALIDATOR=desktop-file-validate -DAPPSTREAM=appstreamcli
+#   -DWINDOW=ON|OFF -DHARDENED=ON|OFF -DVALIDATOR=desktop-file-validate -DAPPSTREAM=appstreamcli
 
 cmake_minimum_required(VERSION 3.25)
 set(KOVA_CHECK_NAME "package test")
@@ -214,6 +217,33 @@ if(NOT allFiles STREQUAL installed)
   list(REMOVE_ITEM extra ${installed})
   fail("the packages and cmake --install differ: installed but in no package: '${missing}', packaged but not installed: '${extra}'")
 endif()
+
+# The packaged programs: stripped, without the compiler's comment, and
+# hardened as the build says.
+foreach(package IN LISTS packages)
+  foreach(program IN LISTS ${package}_programs)
+    set(path "${WORK}/${package}/usr/bin/${program}")
+    run(sections readelf --section-headers --wide "${path}")
+    foreach(section IN ITEMS .symtab .comment)
+      string(FIND "${sections}" " ${section} " at)
+      if(NOT at EQUAL -1)
+        fail("the packaged ${program} still has the section ${section}")
+      endif()
+    endforeach()
+    if(HARDENED)
+      run(header readelf --file-header --program-headers --dynamic --wide "${path}")
+      foreach(mark IN ITEMS "Type: +DYN " "GNU_RELRO" "\(FLAGS\) +BIND_NOW" "\(FLAGS_1\) +Flags: NOW PIE")
+        if(NOT header MATCHES "${mark}")
+          fail("the packaged ${program} is not hardened: no '${mark}' in its headers")
+        endif()
+      endforeach()
+      run(symbols nm --dynamic --undefined-only "${path}")
+      if(NOT symbols MATCHES "__stack_chk_fail")
+        fail("the packaged ${program} was built without the stack protector")
+      endif()
+    endif()
+  endforeach()
+endforeach()
 
 # The packages unpacked into one root: the same checks as an install.
 set(root "${WORK}/root")
