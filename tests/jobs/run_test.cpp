@@ -4,8 +4,6 @@
 #include "jobs/outcomeprinters.h"
 #include "jobs/requestrows.h"
 
-#include "support/casename.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,7 +11,6 @@
 #include <chrono>
 #include <cstring>
 #include <future>
-#include <mutex>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -29,9 +26,9 @@ namespace kova::jobs {
 namespace {
 
 using namespace std::string_literals;
+using platform::BackupControl;
 using test::kFiltered;
 using test::kListing;
-using platform::BackupControl;
 using test::Request;
 using Names = std::vector<std::string>;
 
@@ -131,11 +128,7 @@ TEST_P(RunTest, EveryJobGivesWhatFilteringAloneGives)
         m_tree.write("in/" + std::string(1, static_cast<char>('a' + i)) + "/f.lst", content);
     }
     RunProgress last;
-    std::mutex told;
-    m_settings.progress = [&](const RunProgress &progress) {
-        const std::lock_guard lock(told);
-        last = progress;
-    };
+    m_settings.progress = [&](const RunProgress &progress) { last = progress; };
 
     const Plan made = plan({"in"}, Request(DestinationKind::InFolder, "out").walked());
     const RunSummary summary = run(made);
@@ -173,14 +166,16 @@ TEST_P(RunTest, AFailingJobLeavesTheOthersDone)
     EXPECT_EQ(summary.outcomes[4].state, JobState::Failed);
     ASSERT_TRUE(summary.outcomes[4].issue);
     EXPECT_EQ(summary.outcomes[4].issue->problem, Problem::FileFailure);
+    EXPECT_THAT(summary.outcomes[4].issue->reason, testing::HasSubstr("« " + path("d_lst.lst") + " »"));
     EXPECT_EQ(m_tree.everything(), (Names{"a.lst", "a_lst.lst", "c.lst", "c_lst.lst", "d.lst", "d_lst.lst",
                                           "d_lst.lst/inside", "dir"}));
     EXPECT_EQ(summary.count(JobState::Done), 2u);
     EXPECT_EQ(summary.count(JobState::Failed), 3u);
 }
 
-// A stop asked while workers read (before, it ended in std::terminate):
-// every job ends Stopped, no destination is touched, nothing is left over.
+// A stop asked from the progress callback while several workers read (a
+// stop thrown out of a worker would end the program): every job ends
+// Stopped, no destination is touched, nothing is left over.
 TEST_P(RunTest, StopFromTheProgressCallbackStopsEveryJobCleanly)
 {
     std::string big(3 << 20, 'x');
