@@ -211,6 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"SecondOperandMissing", {"prog.lst", "new.lst"}, 2,
                     "« new.lst » n'existe pas ; chaque fichier nommé est une source, rien n'est écrit : pour écrire le "
                     "résultat de « prog.lst » dans « new.lst », utilisez --output=new.lst (voir --help)"},
+        FailureCase{"StandardInputIntoAFileAsOnce", {"-", "out.lst"}, 2, "utilisez --output=out.lst (voir --help)"},
         FailureCase{"OutputWithTwoSources", {"--output=out.lst", "prog.lst", "folder"}, 2,
                     "--output nomme la destination d'une seule source"},
         FailureCase{"BackupSuffixAsOnce", {"-i", "--backup=.orig", "prog.lst"}, 2, "--suffix=.orig"},

@@ -217,6 +217,10 @@ void placeFiles(std::vector<std::string> files, CliOptions &options)
         throw UsageError("--output nomme la destination d'une seule source, pas de " + std::to_string(files.size()));
     if (options.output && options.output->empty())
         throw UsageError("--output attend un fichier");
+    // "- FILE" was standard input into FILE once: say how to write that now.
+    if (files.size() == 2 && files.front() == jobs::kStandardStream && !options.output && !hasBatchOption(options))
+        throw UsageError("« - » ne va qu'avec une source seule : pour écrire l'entrée standard dans « " + files.back() +
+                         " », utilisez --output=" + files.back());
     if (files.size() > 1 && std::find(files.begin(), files.end(), jobs::kStandardStream) != files.end())
         throw UsageError("« - » ne va qu'avec une source seule");
     if (hasBatchOption(options) && files.front() == jobs::kStandardStream)
