@@ -167,6 +167,7 @@ private:
                 return placeOnStandardOutput(job);
             return placeInFolder(job, folderPart(job.source));
         case DestinationKind::InFolder:
+            job.createsFolder = true;
             return placeInFolder(job, found.relativeFolder.empty() ? m_request.target
                                                                    : pathInFolder(m_request.target, found.relativeFolder));
         case DestinationKind::InPlace:

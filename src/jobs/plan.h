@@ -74,6 +74,9 @@ struct Job
     platform::BackupControl backup = platform::BackupControl::None;
     std::string backupName;
     bool replacesSource = false;
+    // The destination's folder is made when missing (an output folder and
+    // the sub-folders of a walk below it).
+    bool createsFolder = false;
     bool foundByWalk = false;
     bool sourceIsStream = false;
     // Taken while planning: the progress of a run counts against it.

@@ -199,7 +199,8 @@ private:
                                      platform::descriptorWriter(STDOUT_FILENO, m_settings.standardOutputName),
                                      m_settings.keywords, progressReport(), m_settings.stage));
         }
-        createFolderOf(m_job.destination);
+        if (m_job.createsFolder)
+            createFolderOf(m_job.destination);
         platform::OutputFile output(m_job.destination, newFileMode);
         const FilterResult result =
             filterBlocks(std::move(reader), output.writer(), m_settings.keywords, progressReport(), m_settings.stage);

@@ -1,10 +1,12 @@
 #include "ui/form1.h"
 
-#include "filter/filesjob.h"
-#include "filter/jobsummary.h"
 #include "filter/keywordlist.h"
+#include "jobs/plan.h"
+#include "platform/filesystem.h"
+#include "reports/summarytext.h"
 #include "platform/versioninfo.h"
 #include "settings/initfile.h"
+#include "settings/keywordsection.h"
 #include "settings/windowoptions.h"
 #include "text/paths.h"
 #include "ui/application.h"
@@ -310,7 +312,7 @@ void TForm1::SaveKeywords()
 
 std::string TForm1::DestinationName(const std::string &sourceName) const
 {
-    return kova::DestinationName(sourceName, CheckBox1->isChecked(), textOf(JvEdit4));
+    return jobs::derivedName(sourceName, {CheckBox1->isChecked(), textOf(JvEdit4)});
 }
 
 std::string TForm1::destinationNames(const std::string &sourceNames) const
@@ -370,7 +372,7 @@ void TForm1::showOptions(const WindowOptions &options)
     if (options.keepName)
         CheckBox1->setChecked(*options.keepName);
     if (options.extension)
-        setText(JvEdit4, normalisedExtension(*options.extension));
+        setText(JvEdit4, jobs::normalisedExtension(*options.extension));
     if (options.filter)
         setText(JvEdit5, *options.filter);
     if (options.exitAfterJob)
@@ -382,7 +384,7 @@ void TForm1::showOptions(const WindowOptions &options)
 void TForm1::applyStartParameters()
 {
     const StartParameters start =
-        startParameters(m_parameters, {NamePatterns(textOf(JvEdit5)), CheckBox1->isChecked(), textOf(JvEdit4)});
+        startParameters(m_parameters, {jobs::NamePatterns(textOf(JvEdit5)), CheckBox1->isChecked(), textOf(JvEdit4)});
     if (start.source) {
         std::vector<std::string> sources{*start.source};
         sources.insert(sources.end(), start.moreSources.begin(), start.moreSources.end());
@@ -396,11 +398,16 @@ void TForm1::applyStartParameters()
         }
     }
     if (start.destination) {
-        setText(Edit4, filePart(*start.destination));
-        const std::string folder = folderPart(*start.destination);
+        // An existing folder is where the result goes, with or without a
+        // trailing "/".
+        const bool namesFolder = platform::folderExists(*start.destination);
+        if (!namesFolder)
+            setText(Edit4, filePart(*start.destination));
+        const std::string folder = namesFolder ? *start.destination : folderPart(*start.destination);
         if (!folder.empty()) {
             DirDialog1->setInitialDir(folder);
             setText(Edit2, folder);
+            m_destinationFolderGiven = true;
         }
     }
     m_autoRun = start.autoRun;
@@ -432,13 +439,18 @@ void TForm1::Edit3Exit()
     if (Edit3->text().isEmpty())
         return;
     setText(Edit4, destinationNames(textOf(Edit3)));
-    if (CheckBox4->isChecked())
+    if (CheckBox4->isChecked() && !destinationFolderFromCommandLine())
         Edit2->setText(Edit1->text());
     const std::string folder = folderPart(textOf(Edit1));
     JvOpenDialog1->setInitialDir(folder);
     WindowOptions found;
     found.findFolder = folder;
     found.store(SharedInitFile());
+}
+
+bool TForm1::destinationFolderFromCommandLine() const
+{
+    return m_autoRun && m_destinationFolderGiven;
 }
 
 void TForm1::Button2Click()
@@ -450,25 +462,21 @@ void TForm1::Button2Click()
     // for a finished job.
     const bool autoRun = std::exchange(m_autoRun, false);
     m_statusLine->setLasting(QString());
-    std::unique_ptr<LaunchedJob> job = requestedJob();
+    std::unique_ptr<WindowJob> job = requestedJob();
     if (job->begin())
         startJob(std::move(job), autoRun);
 }
 
 // Several quoted source names make one job of them all, into the
 // destination folder; the destination name field is then only shown.
-std::unique_ptr<LaunchedJob> TForm1::requestedJob()
+std::unique_ptr<WindowJob> TForm1::requestedJob()
 {
-    const std::vector<std::string> names = quotedNames(textOf(Edit3));
-    if (!names.empty()) {
-        const FilesRequest request{textOf(Edit1), names, textOf(Edit2), CheckBox1->isChecked(), textOf(JvEdit4)};
-        return std::make_unique<FilesJob>(request, m_keywords, *this);
-    }
-    const JobRequest request{textOf(Edit1), textOf(Edit3), textOf(Edit2), textOf(Edit4), CheckBox1->isChecked()};
-    return std::make_unique<Job>(request, m_keywords, *this);
+    const JobFields fields{textOf(Edit1), textOf(Edit3),          textOf(Edit2),
+                           textOf(Edit4), CheckBox1->isChecked(), textOf(JvEdit4)};
+    return std::make_unique<WindowJob>(fields, m_keywords, *this);
 }
 
-void TForm1::startJob(std::unique_ptr<LaunchedJob> job, bool autoRun)
+void TForm1::startJob(std::unique_ptr<WindowJob> job, bool autoRun)
 {
     m_jobAutoRun = autoRun;
     m_job = std::make_unique<JobThread>(std::move(job));
@@ -489,7 +497,7 @@ void TForm1::finishJob(JobThread &ended, bool autoRun)
 {
     // Shown also when some files failed: those done are done.
     const auto summary = qScopeGuard([&] { showSummary(ended.job()); });
-    if (ended.job().end(ended.failure()) == JobOutcome::Refused)
+    if (ended.job().end() == JobEnd::Refused)
         return;
     // A "FIN" that fails leaves the automatic run off: the window stays open.
     if (CheckBox2->isChecked())
@@ -499,7 +507,7 @@ void TForm1::finishJob(JobThread &ended, bool autoRun)
 
 // Once its messages had their time, until the user starts something else;
 // an automatic run that closes the window ends on "Fin du traitement".
-void TForm1::showSummary(const LaunchedJob &ended)
+void TForm1::showSummary(const WindowJob &ended)
 {
     if (ended.summary() && !m_autoRun)
         m_statusLine->setLasting(toQString(summaryText(*ended.summary())));
@@ -644,7 +652,7 @@ void TForm1::Button7Click()
 
 void TForm1::JvEdit4Exit()
 {
-    setText(JvEdit4, normalisedExtension(textOf(JvEdit4)));
+    setText(JvEdit4, jobs::normalisedExtension(textOf(JvEdit4)));
 }
 
 void TForm1::CheckBox3Click()

@@ -5,10 +5,10 @@
 // shows their transient messages on its status line. Its settings live in the
 // section "KOVAFILTER" of the shared settings file.
 
-#include "filter/joblaunch.h"
 #include "settings/windowoptions.h"
 #include "text/textlist.h"
 #include "ui/controls.h"
+#include "ui/windowjob.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -140,11 +140,12 @@ private:
     void storeOptions();
     void closeByProgram();
 
-    std::unique_ptr<LaunchedJob> requestedJob();
-    void startJob(std::unique_ptr<LaunchedJob> job, bool autoRun);
+    std::unique_ptr<WindowJob> requestedJob();
+    void startJob(std::unique_ptr<WindowJob> job, bool autoRun);
     void jobEnded();
     void finishJob(JobThread &ended, bool autoRun);
-    void showSummary(const LaunchedJob &ended);
+    void showSummary(const WindowJob &ended);
+    bool destinationFolderFromCommandLine() const;
     std::unique_ptr<JobThread> takeJob();
     void stopJob();
     void showProgress();
@@ -155,6 +156,10 @@ private:
     std::vector<std::string> m_parameters;
     bool m_autoRun = false;
     bool m_closingByProgram = false;
+    // The command line named the destination folder: the automatic run
+    // writes there, whatever the remembered "destination in the source
+    // folder" box says.
+    bool m_destinationFolderGiven = false;
     StatusLine *m_statusLine = nullptr;
     std::unique_ptr<JobThread> m_job;
     // The automatic run's state when the running job started.

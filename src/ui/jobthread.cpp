@@ -6,17 +6,12 @@
 
 namespace kova::ui {
 
-JobThread::JobThread(std::unique_ptr<LaunchedJob> job, QObject *parent)
+JobThread::JobThread(std::unique_ptr<WindowJob> job, QObject *parent)
     : QObject(parent)
     , m_job(std::move(job))
 {
-    m_thread.reset(QThread::create([this] {
-        try {
-            m_job->run();
-        } catch (...) {
-            m_failure = std::current_exception();
-        }
-    }));
+    // The engine ends every job with an outcome: nothing is thrown here.
+    m_thread.reset(QThread::create([this] { m_job->run(); }));
     connect(m_thread.get(), &QThread::finished, this, &JobThread::finished, Qt::QueuedConnection);
     m_thread->start();
 }

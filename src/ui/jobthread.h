@@ -4,11 +4,10 @@
 // object cancels the pass and waits for its thread, and a finished() not yet
 // delivered is dropped with it.
 
-#include "filter/joblaunch.h"
+#include "ui/windowjob.h"
 
 #include <QObject>
 
-#include <exception>
 #include <memory>
 
 class QThread;
@@ -20,19 +19,16 @@ class JobThread : public QObject
     Q_OBJECT
 
 public:
-    explicit JobThread(std::unique_ptr<LaunchedJob> job, QObject *parent = nullptr);
+    explicit JobThread(std::unique_ptr<WindowJob> job, QObject *parent = nullptr);
     ~JobThread() override;
 
-    LaunchedJob &job() { return *m_job; }
-    // After finished(): how the pass ended, nullptr when it went well.
-    std::exception_ptr failure() const { return m_failure; }
+    WindowJob &job() { return *m_job; }
 
 signals:
     void finished();
 
 private:
-    std::unique_ptr<LaunchedJob> m_job;
-    std::exception_ptr m_failure;
+    std::unique_ptr<WindowJob> m_job;
     std::unique_ptr<QThread> m_thread;
 };
 

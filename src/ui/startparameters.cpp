@@ -1,6 +1,6 @@
 #include "ui/startparameters.h"
 
-#include "filter/joblaunch.h"
+#include "jobs/plan.h"
 #include "platform/filesystem.h"
 #include "settings/myutils.h"
 #include "text/paths.h"
@@ -37,7 +37,7 @@ bool isListingBeside(const std::string &file, const std::string &first, const So
 bool isDestinationOfOne(const std::string &file, const std::vector<std::string> &files, const SourceNaming &naming)
 {
     return std::any_of(files.begin(), files.end(), [&](const std::string &source) {
-        return DestinationName(filePart(source), naming.keepName, naming.extension) == filePart(file);
+        return jobs::derivedName(filePart(source), {naming.keepName, naming.extension}) == filePart(file);
     });
 }
 

@@ -10,7 +10,7 @@
 // and none is "NOSTART" exactly (upper case). A path merely containing these
 // words is an ordinary path.
 
-#include "filter/batch.h"
+#include "jobs/sourcewalk.h"
 #include "settings/windowoptions.h"
 
 #include <optional>
@@ -31,7 +31,7 @@ struct StartParameters
 // How the window finds sources and names their destinations.
 struct SourceNaming
 {
-    NamePatterns patterns{kSourceFilePattern};
+    jobs::NamePatterns patterns{kSourceFilePattern};
     bool keepName = false;
     std::string extension = kDefaultExtension;
 };

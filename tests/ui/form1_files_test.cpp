@@ -5,7 +5,7 @@
 #include "dialogdriver.h"
 #include "programwindows.h"
 
-#include "support/feedingpipe.h"
+#include "support/longlisting.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -157,7 +157,7 @@ TEST_F(FilesWindowTest, TwoSourcesForOneDestinationWriteNothing)
 TEST_F(FilesWindowTest, EscapeLeavesTheFileInProgressAndThoseAfterAsTheyWere)
 {
     writeFile(path(QStringLiteral("out/endless_lst.lst")), "old\r\n");
-    test::FeedingPipe pipe(path(QStringLiteral("in/endless.lst")));
+    const test::LongListing endless(path(QStringLiteral("in/endless.lst")));
     showWindow({"NOSTART"});
     nameSources("\"a.lst\" \"endless.lst\" \"b.lst\"");
     QTest::mouseClick(window->Button2, Qt::LeftButton);

@@ -3,7 +3,7 @@
 #include "programwindows.h"
 
 #include "support/casename.h"
-#include "support/feedingpipe.h"
+#include "support/longlisting.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -22,11 +22,11 @@ using ::testing::StartsWith;
 class JobTest : public ProgramWindows
 {
 protected:
-    // A job over an endless source, running.
+    // A job over a source too long to end by itself, running.
     void startEndlessJob()
     {
         writeFile(destination(), "old\r\n");
-        m_pipe.emplace(path(QStringLiteral("in.lst")));
+        m_source.emplace(path(QStringLiteral("in.lst")));
         start({path(QStringLiteral("in.lst")), "NOSTART"});
         window->show();
         window->activateWindow();
@@ -48,7 +48,7 @@ protected:
         EXPECT_THAT(names, ::testing::UnorderedElementsAre("in.lst", "in_lst.lst", "test.ini"));
     }
 
-    std::optional<test::FeedingPipe> m_pipe;
+    std::optional<test::LongListing> m_source;
 };
 
 TEST_F(JobTest, RunsWhileTheWindowAnswersAndShowsItsProgress)
@@ -70,7 +70,7 @@ TEST_F(JobTest, RunsWhileTheWindowAnswersAndShowsItsProgress)
     QTest::mouseClick(window->CheckBox3, Qt::LeftButton);
     EXPECT_TRUE(window->CheckBox3->isChecked()) << "a click during the pass is taken at once";
 
-    m_pipe->stop();
+    m_source->endSoon();
     ASSERT_TRUE(waitForJobEnd());
 
     EXPECT_THAT(readFile(destination()), StartsWith("\\ROUT: go\r\n\\ROUT: go\r\n"));
@@ -158,7 +158,7 @@ TEST_F(JobTest, AutomaticRunQuitsAfterTheJobWhenAsked)
 
 TEST_F(JobTest, ActivationOfAnAutomaticJobEndsOnlyWithTheJob)
 {
-    m_pipe.emplace(path(QStringLiteral("in.lst")));
+    m_source.emplace(path(QStringLiteral("in.lst")));
     start({path(QStringLiteral("in.lst")), destination()});
     bool activationHandled = false;
     QObject::connect(window.get(), &TForm1::activationHandled, [&] { activationHandled = true; });
@@ -170,7 +170,7 @@ TEST_F(JobTest, ActivationOfAnAutomaticJobEndsOnlyWithTheJob)
     })) << "the job runs past its first message";
     EXPECT_FALSE(activationHandled) << "a window without display would close in the middle of the pass";
 
-    m_pipe->stop();
+    m_source->endSoon();
     ASSERT_TRUE(waitForClose());
     EXPECT_TRUE(activationHandled);
 }

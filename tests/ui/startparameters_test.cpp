@@ -91,7 +91,7 @@ protected:
 TEST_P(SeveralSources, AreExistingMatchingFilesOfTheFirstOnesFolder)
 {
     const SourcesCase &c = GetParam();
-    const StartParameters start = startParameters(expanded(c.parameters), {NamePatterns("*.LST;*.TXT"), c.keepName, ".lst"});
+    const StartParameters start = startParameters(expanded(c.parameters), {jobs::NamePatterns("*.LST;*.TXT"), c.keepName, ".lst"});
     EXPECT_EQ(start.source, expanded(c.parameters).front());
     EXPECT_EQ(start.moreSources, expanded(c.moreSources));
     EXPECT_EQ(start.destination,
