@@ -15,6 +15,7 @@
 #include <string>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -200,6 +201,64 @@ INSTANTIATE_TEST_SUITE_P(
         LeftOpenCase{"NoStart", {QStringLiteral("@/prog.lst"), QStringLiteral("NOSTART")},
                      "fin du programme"}),
     [](const ::testing::TestParamInfo<LeftOpenCase> &testCase) { return std::string(testCase.param.name); });
+
+// A FIFO is no file to filter: the run is refused at once, never waiting for
+// a writer that may never come (the window would freeze in the open).
+TEST_F(ProgramRunTest, AFifoAsSourceIsRefusedAtOnce)
+{
+    ASSERT_EQ(::mkfifo(path(QStringLiteral("pipe.lst")).toLocal8Bit().constData(), 0600), 0);
+
+    ASSERT_TRUE(run({QStringLiteral("IniFile=") + path(QStringLiteral("kova.ini")), path(QStringLiteral("pipe.lst"))}))
+        << "the program waited: " << m_errors;
+
+    EXPECT_EQ(m_exitCode, 1);
+    EXPECT_THAT(m_errors, HasSubstr("n'est pas un fichier ordinaire"));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("pipe_lst.lst"))));
+}
+
+struct DestinationCase
+{
+    const char *name;
+    QString destination;  // in the test's folder
+};
+
+void PrintTo(const DestinationCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class AutomaticRunDestinationTest : public ProgramRunTest, public ::testing::WithParamInterface<DestinationCase>
+{
+};
+
+// The folder named on the command line is where the result goes, though the
+// settings remember "destination in the source folder" (the box itself stays
+// as stored); the name is the one derived from the source.
+TEST_P(AutomaticRunDestinationTest, GoesToTheFolderNamed)
+{
+    QDir().mkpath(path(QStringLiteral("src")));
+    QDir().mkpath(path(QStringLiteral("dst")));
+    writeFile(path(QStringLiteral("src/a.lst")), "x ; \\ROUT: a\r\n");
+    const QString settings = path(QStringLiteral("kova.ini"));
+    writeFile(settings, "[KOVAFILTER]\r\nDest. path eq Src. path=True\r\n");
+
+    ASSERT_TRUE(run({QStringLiteral("IniFile=") + settings, path(QStringLiteral("src/a.lst")),
+                     path(GetParam().destination)}))
+        << m_errors;
+
+    EXPECT_EQ(m_exitCode, 0) << m_errors;
+    EXPECT_EQ(readFile(path(QStringLiteral("dst/a_lst.lst"))), "\\ROUT: a\r\n");
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("src/a_lst.lst"))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("a_lst.lst"))));
+    EXPECT_THAT(readFile(settings), HasSubstr("Dest. path eq Src. path=True\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AutomaticRunDestinationTest,
+    ::testing::Values(DestinationCase{"FileInAnotherFolder", QStringLiteral("dst/a_out.lst")},
+                      DestinationCase{"ExistingFolder", QStringLiteral("dst")},
+                      DestinationCase{"ExistingFolderWithItsSlash", QStringLiteral("dst/")}),
+    [](const ::testing::TestParamInfo<DestinationCase> &testCase) { return std::string(testCase.param.name); });
 
 struct PlatformCase
 {
