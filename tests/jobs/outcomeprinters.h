@@ -11,21 +11,36 @@ namespace kova::jobs {
 inline std::string problemName(Problem problem)
 {
     switch (problem) {
-    case Problem::MissingSource: return "MissingSource";
-    case Problem::SourceIsFolder: return "SourceIsFolder";
-    case Problem::NotRegularSource: return "NotRegularSource";
-    case Problem::DestinationIsSource: return "DestinationIsSource";
-    case Problem::TwoSourcesOneDestination: return "TwoSourcesOneDestination";
-    case Problem::DestinationIsAnotherSource: return "DestinationIsAnotherSource";
-    case Problem::UnreadableFolder: return "UnreadableFolder";
-    case Problem::DanglingLink: return "DanglingLink";
-    case Problem::LinkedFolder: return "LinkedFolder";
-    case Problem::NotRegularFile: return "NotRegularFile";
-    case Problem::BinaryFile: return "BinaryFile";
-    case Problem::WideText: return "WideText";
-    case Problem::BackupExists: return "BackupExists";
-    case Problem::BackupIsLinkOfFile: return "BackupIsLinkOfFile";
-    case Problem::FileFailure: return "FileFailure";
+    case Problem::MissingSource:
+        return "MissingSource";
+    case Problem::SourceIsFolder:
+        return "SourceIsFolder";
+    case Problem::NotRegularSource:
+        return "NotRegularSource";
+    case Problem::DestinationIsSource:
+        return "DestinationIsSource";
+    case Problem::TwoSourcesOneDestination:
+        return "TwoSourcesOneDestination";
+    case Problem::DestinationIsAnotherSource:
+        return "DestinationIsAnotherSource";
+    case Problem::UnreadableFolder:
+        return "UnreadableFolder";
+    case Problem::DanglingLink:
+        return "DanglingLink";
+    case Problem::LinkedFolder:
+        return "LinkedFolder";
+    case Problem::NotRegularFile:
+        return "NotRegularFile";
+    case Problem::BinaryFile:
+        return "BinaryFile";
+    case Problem::WideText:
+        return "WideText";
+    case Problem::BackupExists:
+        return "BackupExists";
+    case Problem::BackupIsLinkOfFile:
+        return "BackupIsLinkOfFile";
+    case Problem::FileFailure:
+        return "FileFailure";
     }
     return "problem " + std::to_string(static_cast<int>(problem));
 }
@@ -49,10 +64,14 @@ inline void PrintTo(const Issue &issue, std::ostream *out)
 inline std::string stateName(JobState state)
 {
     switch (state) {
-    case JobState::Done: return "Done";
-    case JobState::Skipped: return "Skipped";
-    case JobState::Failed: return "Failed";
-    case JobState::Stopped: return "Stopped";
+    case JobState::Done:
+        return "Done";
+    case JobState::Skipped:
+        return "Skipped";
+    case JobState::Failed:
+        return "Failed";
+    case JobState::Stopped:
+        return "Stopped";
     }
     return "state " + std::to_string(static_cast<int>(state));
 }

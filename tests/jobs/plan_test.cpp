@@ -72,25 +72,40 @@ const NamingCase kNamings[] = {
     {"KeptNameReplaces", "in/a.lst", "in/a.lst", Request().keptName(), {"in/a.lst", true}},
     {"BesideTheSourceInAWalk", "in/x/a.lst", "in", Request().walked(), {"in/x/a_lst.lst"}},
     {"InFolder", "in/a.lst", "in/a.lst", Request(DestinationKind::InFolder, "out"), {"out/a_lst.lst"}},
-    {"InFolderKeepsTheWalksFolders", "in/x/y/a.lst", "in",
-     Request(DestinationKind::InFolder, "out").walked(), {"out/x/y/a_lst.lst"}},
-    {"InFolderWithKeptName", "in/a.lst", "in/a.lst",
-     Request(DestinationKind::InFolder, "out").keptName(), {"out/a.lst", true}},
+    {"InFolderKeepsTheWalksFolders",
+     "in/x/y/a.lst",
+     "in",
+     Request(DestinationKind::InFolder, "out").walked(),
+     {"out/x/y/a_lst.lst"}},
+    {"InFolderWithKeptName",
+     "in/a.lst",
+     "in/a.lst",
+     Request(DestinationKind::InFolder, "out").keptName(),
+     {"out/a.lst", true}},
     {"InPlace", "in/a.lst", "in/a.lst", Request(DestinationKind::InPlace), {"in/a.lst", true}},
-    {"InPlaceSimpleBackup", "in/a.lst", "in/a.lst",
+    {"InPlaceSimpleBackup",
+     "in/a.lst",
+     "in/a.lst",
      Request(DestinationKind::InPlace).backup(BackupControl::Simple),
      {"in/a.lst", true, "in/a.lst.bak", BackupControl::Simple}},
-    {"InPlaceBackupSuffix", "in/a.lst", "in/a.lst",
+    {"InPlaceBackupSuffix",
+     "in/a.lst",
+     "in/a.lst",
      Request(DestinationKind::InPlace).backup(BackupControl::Simple, "~"),
      {"in/a.lst", true, "in/a.lst~", BackupControl::Simple}},
-    {"InPlaceNumberedBackupNamedWhenMade", "in/a.lst", "in/a.lst",
+    {"InPlaceNumberedBackupNamedWhenMade",
+     "in/a.lst",
+     "in/a.lst",
      Request(DestinationKind::InPlace).backup(BackupControl::Numbered),
      {"in/a.lst", true, "", BackupControl::Numbered}},
     {"BackupOnlyInPlace", "in/a.lst", "in/a.lst", Request().backup(BackupControl::Simple), {"in/a_lst.lst"}},
-    {"NamedFile", "in/a.lst", "in/a.lst", Request(DestinationKind::NamedFile, "out.txt"),
-     {"out.txt"}},
-    {"NamedFileThatIsAFolder", "in/a.lst", "in/a.lst", Request(DestinationKind::NamedFile, "out"),
-     {"out/a_lst.lst"}, "out"},
+    {"NamedFile", "in/a.lst", "in/a.lst", Request(DestinationKind::NamedFile, "out.txt"), {"out.txt"}},
+    {"NamedFileThatIsAFolder",
+     "in/a.lst",
+     "in/a.lst",
+     Request(DestinationKind::NamedFile, "out"),
+     {"out/a_lst.lst"},
+     "out"},
     {"StandardOutput", "in/a.lst", "in/a.lst", Request(DestinationKind::StandardOutput), {"-"}},
     {"StandardInputToStandardOutput", "", "-", Request(), {"-"}},
 };
@@ -150,27 +165,34 @@ const RefusalCase kRefusals[] = {
          tree.write("x/a.lst");
          tree.write("y/a.lst");
      },
-     {"x/a.lst", "y/a.lst"}, kIntoOut,
+     {"x/a.lst", "y/a.lst"},
+     kIntoOut,
      issueOf(Problem::TwoSourcesOneDestination, "out/a_lst.lst", "x/a.lst", "y/a.lst")},
     {"OneFileUnderTwoSpellings",
      [](const auto &tree) {
          tree.write("a.lst");
          tree.folder("x");
      },
-     {"a.lst", "x/../a.lst"}, kInPlace, issueOf(Problem::TwoSourcesOneDestination, "x/../a.lst", "a.lst", "x/../a.lst")},
+     {"a.lst", "x/../a.lst"},
+     kInPlace,
+     issueOf(Problem::TwoSourcesOneDestination, "x/../a.lst", "a.lst", "x/../a.lst")},
     {"OneFileUnderTwoHardLinks",
      [](const auto &tree) {
          tree.write("a.lst");
          tree.folder("x");
          tree.hardLink("x/hard.lst", "a.lst");
      },
-     {"a.lst", "x/hard.lst"}, kInPlace, issueOf(Problem::TwoSourcesOneDestination, "x/hard.lst", "a.lst", "x/hard.lst")},
+     {"a.lst", "x/hard.lst"},
+     kInPlace,
+     issueOf(Problem::TwoSourcesOneDestination, "x/hard.lst", "a.lst", "x/hard.lst")},
     {"OneFileAndALinkToIt",
      [](const auto &tree) {
          tree.write("a.lst");
          tree.symlink("b.lst", "a.lst");
      },
-     {"a.lst", "b.lst"}, kInPlace, issueOf(Problem::TwoSourcesOneDestination, "b.lst", "a.lst", "b.lst")},
+     {"a.lst", "b.lst"},
+     kInPlace,
+     issueOf(Problem::TwoSourcesOneDestination, "b.lst", "a.lst", "b.lst")},
     {"BackupOverAnotherSource",
      [](const auto &tree) {
          tree.write("a.lst");
@@ -185,59 +207,80 @@ const RefusalCase kRefusals[] = {
          tree.write("a.lst");
          tree.write("a_lst.lst");
      },
-     {"a.lst", "a_lst.lst"}, Request(), issueOf(Problem::DestinationIsAnotherSource, "a_lst.lst", "a.lst", "a_lst.lst")},
+     {"a.lst", "a_lst.lst"},
+     Request(),
+     issueOf(Problem::DestinationIsAnotherSource, "a_lst.lst", "a.lst", "a_lst.lst")},
     {"DestinationLinkedToItsOwnSource",
      [](const auto &tree) {
          tree.write("a.lst");
          tree.folder("out");
          tree.symlink("out/a_lst.lst", "a.lst");
      },
-     {"a.lst"}, kIntoOut, issueOf(Problem::DestinationIsSource, "a.lst")},
+     {"a.lst"},
+     kIntoOut,
+     issueOf(Problem::DestinationIsSource, "a.lst")},
     {"DestinationHardLinkOfItsOwnSource",
      [](const auto &tree) {
          tree.write("a.lst");
          tree.folder("out");
          tree.hardLink("out/a_lst.lst", "a.lst");
      },
-     {"a.lst"}, kIntoOut, issueOf(Problem::DestinationIsSource, "a.lst")},
-    {"NamedFileThatIsItsSource", [](const auto &tree) { tree.write("a.lst"); }, {"a.lst"},
-     Request(DestinationKind::NamedFile, "x/../a.lst"), issueOf(Problem::DestinationIsSource, "a.lst")},
+     {"a.lst"},
+     kIntoOut,
+     issueOf(Problem::DestinationIsSource, "a.lst")},
+    {"NamedFileThatIsItsSource",
+     [](const auto &tree) { tree.write("a.lst"); },
+     {"a.lst"},
+     Request(DestinationKind::NamedFile, "x/../a.lst"),
+     issueOf(Problem::DestinationIsSource, "a.lst")},
     {"LinkedDestinationWithKeptName",
      [](const auto &tree) {
          tree.write("a.lst");
          tree.folder("out");
          tree.symlink("out/a.lst", "a.lst");
      },
-     {"a.lst"}, Request(DestinationKind::InFolder, "out").keptName(), std::nullopt},
+     {"a.lst"},
+     Request(DestinationKind::InFolder, "out").keptName(),
+     std::nullopt},
     {"LinkedDestinationReplacingMeant",
      [](const auto &tree) {
          tree.write("a.lst");
          tree.folder("out");
          tree.symlink("out/a_lst.lst", "a.lst");
      },
-     {"a.lst"}, Request(DestinationKind::InFolder, "out").replacing(),
+     {"a.lst"},
+     Request(DestinationKind::InFolder, "out").replacing(),
      std::nullopt},
-    {"NamedFileThatIsItsSourceReplacingMeant", [](const auto &tree) { tree.write("a.lst"); }, {"a.lst"},
-     Request(DestinationKind::NamedFile, "a.lst").replacing(), std::nullopt},
+    {"NamedFileThatIsItsSourceReplacingMeant",
+     [](const auto &tree) { tree.write("a.lst"); },
+     {"a.lst"},
+     Request(DestinationKind::NamedFile, "a.lst").replacing(),
+     std::nullopt},
     // The run refuses it, for that file alone.
     {"BackupNameIsAHardLinkOfItsFile",
      [](const auto &tree) {
          tree.write("a.lst");
          tree.hardLink("a.lst.bak", "a.lst");
      },
-     {"a.lst"}, Request(DestinationKind::InPlace).backup(BackupControl::Simple), std::nullopt},
+     {"a.lst"},
+     Request(DestinationKind::InPlace).backup(BackupControl::Simple),
+     std::nullopt},
     {"SameNameInTwoFoldersInPlace",
      [](const auto &tree) {
          tree.write("x/a.lst");
          tree.write("y/a.lst");
      },
-     {"x/a.lst", "y/a.lst"}, kInPlace, std::nullopt},
+     {"x/a.lst", "y/a.lst"},
+     kInPlace,
+     std::nullopt},
     {"TwoSourcesToStandardOutput",
      [](const auto &tree) {
          tree.write("a.lst");
          tree.write("b.lst");
      },
-     {"a.lst", "b.lst"}, Request(DestinationKind::StandardOutput), std::nullopt},
+     {"a.lst", "b.lst"},
+     Request(DestinationKind::StandardOutput),
+     std::nullopt},
 };
 
 class PlanRefusal : public PlanTest, public testing::WithParamInterface<RefusalCase>

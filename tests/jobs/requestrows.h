@@ -30,8 +30,14 @@ public:
     {
         return with([&](PlanRequest &r) { r.naming.extension = extension; });
     }
-    Request keptName() const { return with([](PlanRequest &r) { r.naming.keepName = true; }); }
-    Request replacing() const { return with([](PlanRequest &r) { r.replacingSourceMeant = true; }); }
+    Request keptName() const
+    {
+        return with([](PlanRequest &r) { r.naming.keepName = true; });
+    }
+    Request replacing() const
+    {
+        return with([](PlanRequest &r) { r.replacingSourceMeant = true; });
+    }
     Request backup(BackupControl control, std::string suffix = ".bak") const
     {
         return with([&](PlanRequest &r) {
@@ -39,7 +45,10 @@ public:
             r.backupSuffix = suffix;
         });
     }
-    Request streams() const { return with([](PlanRequest &r) { r.streamsAllowed = true; }); }
+    Request streams() const
+    {
+        return with([](PlanRequest &r) { r.streamsAllowed = true; });
+    }
     operator const PlanRequest &() const { return m_request; }
 
 private:

@@ -52,8 +52,8 @@ Alone filteredAlone(const std::string &content)
                            return count;
                        },
                        "memory"};
-    alone.result = filterBlocks(std::move(reader),
-                                [&](const char *data, std::size_t size) { alone.text.append(data, size); }, kKeywords);
+    alone.result = filterBlocks(
+        std::move(reader), [&](const char *data, std::size_t size) { alone.text.append(data, size); }, kKeywords);
     return alone;
 }
 
@@ -136,7 +136,8 @@ TEST_P(RunTest, EveryJobGivesWhatFilteringAloneGives)
     ASSERT_EQ(made.jobs.size(), contents.size());
     FilterResult total;
     for (std::size_t i = 0; i < contents.size(); ++i) {
-        expectDoneAsAlone(summary.outcomes[i], contents[i], "out/" + std::string(1, static_cast<char>('a' + i)) + "/f_lst.lst");
+        expectDoneAsAlone(summary.outcomes[i], contents[i],
+                          "out/" + std::string(1, static_cast<char>('a' + i)) + "/f_lst.lst");
         addResult(total, filteredAlone(contents[i]).result);
     }
     EXPECT_EQ(countsOf(summary.total()), countsOf(total));
@@ -167,8 +168,8 @@ TEST_P(RunTest, AFailingJobLeavesTheOthersDone)
     ASSERT_TRUE(summary.outcomes[4].issue);
     EXPECT_EQ(summary.outcomes[4].issue->problem, Problem::FileFailure);
     EXPECT_THAT(summary.outcomes[4].issue->reason, testing::HasSubstr("« " + path("d_lst.lst") + " »"));
-    EXPECT_EQ(m_tree.everything(), (Names{"a.lst", "a_lst.lst", "c.lst", "c_lst.lst", "d.lst", "d_lst.lst",
-                                          "d_lst.lst/inside", "dir"}));
+    EXPECT_EQ(m_tree.everything(),
+              (Names{"a.lst", "a_lst.lst", "c.lst", "c_lst.lst", "d.lst", "d_lst.lst", "d_lst.lst/inside", "dir"}));
     EXPECT_EQ(summary.count(JobState::Done), 2u);
     EXPECT_EQ(summary.count(JobState::Failed), 3u);
 }
@@ -389,7 +390,7 @@ const std::string kPadded = kListing + "\x1a" + std::string(300, '\0');
 const std::string kBinary = "\x01\x10\0\x8f PRINT \"A\"\0\0\x02\x20\x1a\r\n"s;
 
 const KindCase kKinds[] = {
-    {"Utf16Named", "\xFF\xFE" "L\0D\0\r\0\n\0"s, false, JobState::Failed, Problem::WideText, "UTF-16"},
+    {"Utf16Named", "\xFF\xFE"s + "L\0D\0\r\0\n\0"s, false, JobState::Failed, Problem::WideText, "UTF-16"},
     {"Utf16Walked", "\xFE\xFF\0L\0D\0\r\0\n"s, true, JobState::Failed, Problem::WideText, "UTF-16"},
     {"Utf32Named", "\xFF\xFE\0\0L\0\0\0"s, false, JobState::Failed, Problem::WideText, "UTF-32"},
     {"BinaryWalked", kBinary, true, JobState::Skipped, Problem::BinaryFile, ""},
@@ -409,7 +410,8 @@ TEST_P(SourceKindTest, DecidesWhetherTheJobRuns)
     m_tree.write("in/x.lst", c.content);
     m_tree.write("in/y.lst");
     PlanRequest request = Request(DestinationKind::InFolder, m_tree.path("out")).walked();
-    request.sources = c.foundByWalk ? Names{m_tree.path("in")} : Names{m_tree.path("in/x.lst"), m_tree.path("in/y.lst")};
+    request.sources =
+        c.foundByWalk ? Names{m_tree.path("in")} : Names{m_tree.path("in/x.lst"), m_tree.path("in/y.lst")};
     const Plan made = makePlan(request);
     ASSERT_EQ(made.jobs.size(), 2u);
     ASSERT_EQ(made.jobs[0].foundByWalk, c.foundByWalk);

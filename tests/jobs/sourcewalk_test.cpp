@@ -95,8 +95,9 @@ TEST_F(WalkTest, FindsMatchingFilesSortedWithTheirRelativeFolders)
     const FoundSources found = findSources({m_tree.path("tree"), m_tree.path("single.bin"), m_tree.path("missing.lst")},
                                            walkOf("*.LST;*.TXT;*.ASM"));
 
-    EXPECT_EQ(pathsOf(found), (Names{"tree/B.lst", "tree/a.TXT", "tree/b.lst", "tree/sub/d.lst", "tree/sub/deep/c.asm",
-                                     "single.bin", "missing.lst"}))
+    EXPECT_EQ(pathsOf(found),
+              (Names{"tree/B.lst", "tree/a.TXT", "tree/b.lst", "tree/sub/d.lst", "tree/sub/deep/c.asm", "single.bin",
+                     "missing.lst"}))
         << "a path named on its own stays as given, whatever its name";
     Names folders;
     std::vector<bool> byWalk;
@@ -151,9 +152,10 @@ TEST_F(WalkTest, ReportsWhatItLeavesOutAndGoesOn)
     const FoundSources found = findSources({m_tree.path("tree")}, walkOf("*.lst"));
 
     EXPECT_EQ(pathsOf(found), (Names{"tree/a.lst", "tree/link.lst", "tree/sub/z.lst"}));
-    EXPECT_EQ(found.leftOut, (std::vector<Issue>{leftOut(Problem::DanglingLink, "tree/dangling.lst"),
-                                                 leftOut(Problem::LinkedFolder, "tree/looped"),
-                                                 leftOut(Problem::NotRegularFile, "tree/pipe.lst")}));
+    EXPECT_EQ(found.leftOut,
+              (std::vector<Issue>{leftOut(Problem::DanglingLink, "tree/dangling.lst"),
+                                  leftOut(Problem::LinkedFolder, "tree/looped"),
+                                  leftOut(Problem::NotRegularFile, "tree/pipe.lst")}));
 }
 
 // In a child that holds no privileges, for whom a folder's permissions count.

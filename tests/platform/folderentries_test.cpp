@@ -43,17 +43,18 @@ TEST(FolderEntries, TellEachKindSortedByName)
     std::filesystem::create_symlink(folder.path("linked-file"), folder.path("chained"));
     writeWholeFileAtomically(folder.path(".hidden"), "x");
 
-    EXPECT_EQ(entriesOf(folder.root()), (Entries{
-                                            {".hidden", EntryKind::File},
-                                            {"chained", EntryKind::LinkedFile},
-                                            {"dangling", EntryKind::DanglingLink},
-                                            {"fifo", EntryKind::Other},
-                                            {"file", EntryKind::File},
-                                            {"folder", EntryKind::Folder},
-                                            {"linked-fifo", EntryKind::Other},
-                                            {"linked-file", EntryKind::LinkedFile},
-                                            {"linked-folder", EntryKind::LinkedFolder},
-                                        }));
+    EXPECT_EQ(entriesOf(folder.root()),
+              (Entries{
+                  {".hidden", EntryKind::File},
+                  {"chained", EntryKind::LinkedFile},
+                  {"dangling", EntryKind::DanglingLink},
+                  {"fifo", EntryKind::Other},
+                  {"file", EntryKind::File},
+                  {"folder", EntryKind::Folder},
+                  {"linked-fifo", EntryKind::Other},
+                  {"linked-file", EntryKind::LinkedFile},
+                  {"linked-folder", EntryKind::LinkedFolder},
+              }));
 }
 
 TEST(FolderEntries, EmptyFolderHasNone)
