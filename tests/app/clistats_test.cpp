@@ -59,8 +59,12 @@ class RunStats : public testing::Test
 protected:
     RunStats()
     {
-        for (const char *source : {"a.lst", "gone.lst", "tree/x.bin", "b.lst"})
-            m_plan.jobs.push_back(jobs::Job{.source = source, .destination = std::string(source) + ".out"});
+        for (const char *source : {"a.lst", "gone.lst", "tree/x.bin", "b.lst"}) {
+            jobs::Job job;
+            job.source = source;
+            job.destination = job.source + ".out";
+            m_plan.jobs.push_back(job);
+        }
         m_summary.outcomes = {done(3, 2, {1, 1}), ended(jobs::JobState::Failed, jobs::Problem::MissingSource, "gone.lst"),
                               ended(jobs::JobState::Skipped, jobs::Problem::BinaryFile, "tree/x.bin"),
                               ended(jobs::JobState::Stopped)};
