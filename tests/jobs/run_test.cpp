@@ -3,6 +3,7 @@
 #include "jobs/listingtree.h"
 #include "jobs/outcomeprinters.h"
 #include "jobs/requestrows.h"
+#include "platform/sourcefile.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <future>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -260,6 +262,53 @@ TEST_P(RunTest, StopEndsAJobWaitingForAFifo)
 
     EXPECT_EQ(summary.outcomes[0].state, JobState::Stopped);
     EXPECT_EQ(m_tree.everything(), Names{"pipe"});
+}
+
+// Another run on the same file holds its lock: this one waits, then filters
+// the text that run left, not the one it found first.
+TEST_P(RunTest, InPlaceWaitsForAnotherRunOnTheFile)
+{
+    m_tree.write("a.lst", "first \\TITRE; x\r\n");
+    auto other = std::make_unique<platform::SourceFile>(path("a.lst"));
+    ASSERT_TRUE(other->lockExclusively({}));
+    std::stop_source stop;
+    const Plan made = plan({"a.lst"}, Request(DestinationKind::InPlace).backup(BackupControl::Numbered));
+    auto running = std::async(std::launch::async, [&] { return run(made, stop.get_token()); });
+    // Time for the job to open the file and wait for its lock; it passes as
+    // well when the job comes later.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    platform::writeWholeFileAtomically(path("a.lst"), "other run's \\TITRE; y\r\n");
+    other.reset();
+    if (running.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "the job still waits for a lock that is free";
+        stop.request_stop();
+    }
+    const RunSummary summary = running.get();
+
+    EXPECT_EQ(summary.outcomes[0].state, JobState::Done);
+    EXPECT_EQ(m_tree.read("a.lst"), "\\TITRE; y\r\n");
+    EXPECT_EQ(m_tree.read("a.lst.~1~"), "other run's \\TITRE; y\r\n");
+    EXPECT_EQ(m_tree.everything(), (Names{"a.lst", "a.lst.~1~"}));
+}
+
+TEST_P(RunTest, StopEndsAJobWaitingForTheLockOfAnotherRun)
+{
+    m_tree.write("a.lst");
+    auto other = std::make_unique<platform::SourceFile>(path("a.lst"));
+    ASSERT_TRUE(other->lockExclusively({}));
+    std::stop_source stop;
+    const Plan made = plan({"a.lst"}, Request(DestinationKind::InPlace));
+    auto running = std::async(std::launch::async, [&] { return run(made, stop.get_token()); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    stop.request_stop();
+    if (running.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+        ADD_FAILURE() << "the stop did not end the wait";
+    other.reset();
+    const RunSummary summary = running.get();
+
+    EXPECT_EQ(summary.outcomes[0].state, JobState::Stopped);
+    EXPECT_EQ(m_tree.read("a.lst"), kListing);
+    EXPECT_EQ(m_tree.everything(), Names{"a.lst"});
 }
 
 TEST_P(RunTest, NewResultGetsTheSourcesPermissionsLessTheUmask)
