@@ -5,6 +5,8 @@
 #include "jobs/requestrows.h"
 #include "platform/sourcefile.h"
 
+#include "support/childprocess.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -309,6 +311,43 @@ TEST_P(RunTest, StopEndsAJobWaitingForTheLockOfAnotherRun)
     EXPECT_EQ(summary.outcomes[0].state, JobState::Stopped);
     EXPECT_EQ(m_tree.read("a.lst"), kListing);
     EXPECT_EQ(m_tree.everything(), Names{"a.lst"});
+}
+
+// As a process substitution gives one: read as it comes, to its writer's end.
+TEST_P(RunTest, FifoNamedWhereStreamsAreAllowedIsFiltered)
+{
+    m_tree.fifo("pipe");
+    std::thread writer([&] {
+        const int descriptor = ::open(path("pipe").c_str(), O_WRONLY);
+        for (std::size_t sent = 0; descriptor >= 0 && sent < kListing.size(); ++sent)
+            if (::write(descriptor, kListing.data() + sent, 1) != 1)
+                break;
+        ::close(descriptor);
+    });
+    const RunSummary summary = run(plan({"pipe"}, Request().streams()));
+    // A writer still waiting for a reader is let through.
+    const int reader = ::open(path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    writer.join();
+    ::close(reader);
+
+    expectDoneAsAlone(summary.outcomes[0], kListing, "pipe.lst");
+}
+
+// Standard input to standard output, in a child whose streams are files.
+TEST_P(RunTest, StandardInputToStandardOutput)
+{
+    m_tree.write("in.lst");
+    m_tree.write("out.txt", "");
+    const std::string report = test::reportFromChild([&] {
+        const int input = ::open(path("in.lst").c_str(), O_RDONLY);
+        const int output = ::open(path("out.txt").c_str(), O_WRONLY);
+        if (::dup2(input, STDIN_FILENO) < 0 || ::dup2(output, STDOUT_FILENO) < 0)
+            return std::string("no streams");
+        const RunSummary summary = runPlan(plan({"-"}, Request()), m_settings);
+        return stateName(summary.outcomes[0].state) + " " + std::to_string(summary.outcomes[0].result.bytesRead);
+    });
+    EXPECT_EQ(report, "Done " + std::to_string(kListing.size()));
+    EXPECT_EQ(m_tree.read("out.txt"), kFiltered);
 }
 
 TEST_P(RunTest, NewResultGetsTheSourcesPermissionsLessTheUmask)
