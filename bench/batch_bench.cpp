@@ -107,7 +107,7 @@ void BM_ShellLoop(benchmark::State &state)
         state.ResumeTiming();
         if (!runShell(state,
                       std::string("for f in '") + listings().string() + "'/*.lst; do '" + KOVA_CLI_PATH +
-                          "' \"$f\" '" + output.string() + "'/\"${f##*/}\" || exit 1; done"))
+                          "' --output='" + output.string() + "'/\"${f##*/}\" \"$f\" || exit 1; done"))
             break;
     }
     countFiles(state);

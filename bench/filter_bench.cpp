@@ -225,7 +225,7 @@ Figures measure(const std::string &self, const fs::path &input, const std::vecto
     long peak = 0;
     std::vector<std::string> filterCommand{KOVA_CLI_PATH};
     filterCommand.insert(filterCommand.end(), filterOptions.begin(), filterOptions.end());
-    filterCommand.insert(filterCommand.end(), {input.string(), filtered.string()});
+    filterCommand.insert(filterCommand.end(), {"--output=" + filtered.string(), input.string()});
     const auto once = [](const std::vector<std::string> &command, const fs::path &written,
                          const fs::path &standardOutput) {
         fs::remove(written);
@@ -258,7 +258,8 @@ long baselineKibibytes(const fs::path &folder)
 {
     const fs::path tiny = folder / "one-line.lst";
     std::ofstream(tiny, std::ios::binary | std::ios::trunc) << "x ; \\ROUT: a\r\n";
-    const Run run = timed({KOVA_CLI_PATH, tiny.string(), (folder / "one-line.out").string()}, "/dev/null");
+    const Run run =
+        timed({KOVA_CLI_PATH, "--output=" + (folder / "one-line.out").string(), tiny.string()}, "/dev/null");
     fs::remove(tiny);
     fs::remove(folder / "one-line.out");
     return run.peakKibibytes;
