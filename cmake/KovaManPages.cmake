@@ -57,6 +57,15 @@ if(CMAKE_SCRIPT_MODE_FILE)
   # groff would cut the French words by English hyphenation rules
   # ("NOS-TART"): no hyphenation in these pages.
   string(REGEX REPLACE "(\n\\.TH [^\n]*\n)" "\\1.nh\n" text "${text}")
+  # help2man leaves the dashes of the synopsis as hyphens, which groff
+  # prints as typographic hyphens that a shell does not take for "--output":
+  # minus signs there, as everywhere else in the page.
+  if(text MATCHES "\n\\.SH SYNOPSIS\n(.*)\n\\.SH DESCRIPTION\n")
+    set(synopsis "${CMAKE_MATCH_1}")
+    string(REPLACE "\\-" "-" minusSynopsis "${synopsis}")
+    string(REPLACE "-" "\\-" minusSynopsis "${minusSynopsis}")
+    string(REPLACE "\n.SH SYNOPSIS\n${synopsis}\n" "\n.SH SYNOPSIS\n${minusSynopsis}\n" text "${text}")
+  endif()
   # help2man's French names this section in the singular; French manual
   # pages name it AUTEURS.
   string(REPLACE "\n.SH AUTEUR\n" "\n.SH AUTEURS\n" text "${text}")

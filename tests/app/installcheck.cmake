@@ -133,6 +133,11 @@ function(kova_check_man_page page program)
   if(NOT text MATCHES "\n\\.SH NOM\n${program} \\\\- [^\n]+\n")
     fail("${page} has no name line for ${program}")
   endif()
+  # Dashes written "\-" are minus signs, which a reader can copy into a
+  # shell; a bare "-" is a typographic hyphen.
+  if(text MATCHES "\n\\.SH SYNOPSIS\n(.*)\n\\.SH DESCRIPTION\n" AND CMAKE_MATCH_1 MATCHES "(^|[^\\])-")
+    fail("${page} has a hyphen for a dash in its synopsis:\n${CMAKE_MATCH_1}")
+  endif()
   string(REPLACE "\\-" "-" plainText "${text}")
   foreach(path IN ITEMS "${BUILD_DIR}" "${SOURCE_DIR}" "$ENV{HOME}")
     string(LENGTH "${path}" length)
