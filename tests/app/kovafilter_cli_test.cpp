@@ -203,6 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FailureCase{"MissingSource", {"missing.lst"}, 1, "Fichier source inexistant : « missing.lst »"},
         FailureCase{"FolderWithoutAWalk", {"folder"}, 1, "« folder » est un dossier ; utilisez -r"},
+        FailureCase{"DestinationInAMissingFolder", {"--output=gone/out.lst", "prog.lst"}, 1, "« gone/out.lst »"},
         FailureCase{"UnwritableDestination", {"--output=" + QString::fromStdString(kLongName), "prog.lst"}, 1,
                     "« " + kLongName + " »"},
         FailureCase{"OutputIsAFolder", {"--output=folder", "prog.lst"}, 2,
