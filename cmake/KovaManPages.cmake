@@ -96,9 +96,9 @@ if(CMAKE_SCRIPT_MODE_FILE)
 endif()
 
 find_program(KOVA_HELP2MAN help2man)
-find_program(KOVA_MAN_GZIP gzip)
+find_program(KOVA_GZIP gzip)
 set(kovaManReady FALSE)
-if(NOT KOVA_HELP2MAN OR NOT KOVA_MAN_GZIP)
+if(NOT KOVA_HELP2MAN OR NOT KOVA_GZIP)
   message(STATUS "help2man or gzip not found: no manual pages")
 else()
   execute_process(COMMAND locale -a OUTPUT_VARIABLE kovaLocales ERROR_QUIET)
@@ -145,7 +145,7 @@ function(kova_add_man_page program)
   add_custom_command(OUTPUT ${page} ${compressed}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man/man1
     COMMAND ${CMAKE_COMMAND}
-      -DHELP2MAN=${KOVA_HELP2MAN} -DGZIP=${KOVA_MAN_GZIP}
+      -DHELP2MAN=${KOVA_HELP2MAN} -DGZIP=${KOVA_GZIP}
       -DPROGRAM=$<TARGET_FILE:${program}> -DINCLUDE=${include}
       -DPAGE=${page} -DCOMPRESSED=${compressed}
       -DWORK=${PROJECT_BINARY_DIR}/man/work-${program}
