@@ -335,6 +335,19 @@ TEST_F(CliBatchTest, TwoSourcesForOneDestinationWriteNothing)
     EXPECT_EQ(entries(), (std::vector<std::string>{"other", "prog.lst", "tree"}));
 }
 
+// The same walk twice: the second would read the first one's results as
+// sources and write results of results; it is refused whole.
+TEST_F(CliBatchTest, TheSameWalkTwiceWritesNothingTheSecondTime)
+{
+    ASSERT_EQ(run({"-r", "tree"}).exitCode, 0);
+    const std::map<std::string, std::string> afterFirst = tree("tree");
+    const Outcome second = run({"-r", "tree"});
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_EQ(second.error, "kovafilter-cli : « tree/B_TXT.lst », écrit pour « tree/B.TXT », est aussi la source "
+                            "« tree/B_TXT.lst » ; rien n'est écrit\n");
+    EXPECT_EQ(tree("tree"), afterFirst);
+}
+
 TEST_F(CliBatchTest, AnyNumberOfJobsWritesTheSameBytes)
 {
     for (int i = 0; i < 30; ++i)
