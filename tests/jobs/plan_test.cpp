@@ -21,6 +21,86 @@ using platform::BackupControl;
 using test::Request;
 using Names = std::vector<std::string>;
 
+struct NameCase
+{
+    const char *name;
+    std::string source;
+    bool keepName;
+    std::string extension;
+    std::string derived;
+};
+
+void PrintTo(const NameCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+const NameCase kNames[] = {
+    {"DotBecomesUnderscore", "PROG.LST", false, ".lst", "PROG_LST.lst"},
+    {"EveryDotReplaced", "a.b.c", false, ".lst", "a_b_c.lst"},
+    {"NoDot", "README", false, ".lst", "README.lst"},
+    {"KeptName", "PROG.LST", true, ".lst", "PROG.LST"},
+    {"EmptySource", "", false, ".lst", ".lst"},
+    {"OtherExtension", "x.asm", false, ".txt", "x_asm.txt"},
+};
+
+class DerivedName : public testing::TestWithParam<NameCase>
+{
+};
+
+TEST_P(DerivedName, FollowsTheNamingRule)
+{
+    NamingRule naming;
+    naming.keepName = GetParam().keepName;
+    naming.extension = GetParam().extension;
+    EXPECT_EQ(derivedName(GetParam().source, naming), GetParam().derived);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DerivedName, testing::ValuesIn(kNames), test::caseName);
+
+struct ExtensionCase
+{
+    const char *name;
+    std::string given;
+    std::string normalised;
+};
+
+void PrintTo(const ExtensionCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+const ExtensionCase kExtensions[] = {
+    {"EmptyGivesTheDefault", "", ".lst"},
+    {"DotAdded", "txt", ".txt"},
+    {"DottedKept", ".asm", ".asm"},
+    {"BlankIsContent", " x", ". x"},
+    {"LoneDotKept", ".", "."},
+};
+
+class NormalisedExtension : public testing::TestWithParam<ExtensionCase>
+{
+};
+
+TEST_P(NormalisedExtension, AlwaysStartsWithADot)
+{
+    EXPECT_EQ(normalisedExtension(GetParam().given), GetParam().normalised);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NormalisedExtension, testing::ValuesIn(kExtensions), test::caseName);
+
+// A derived name never equals its source, so a result never lands on its
+// source unless the name is kept.
+TEST(NormalisedExtensions, MakeEveryDerivedNameDifferFromItsSource)
+{
+    for (const std::string source : {"README", "Makefile", "a.b", ""})
+        for (const std::string given : {"", "lst", ".lst", "."}) {
+            NamingRule naming;
+            naming.extension = normalisedExtension(given);
+            EXPECT_NE(derivedName(source, naming), source) << source << " with " << given;
+        }
+}
+
 class PlanTest : public testing::Test
 {
 protected:
@@ -98,6 +178,11 @@ const NamingCase kNamings[] = {
      "in/a.lst",
      Request(DestinationKind::InPlace).backup(BackupControl::Numbered),
      {"in/a.lst", true, "", BackupControl::Numbered}},
+    {"InPlaceExistingBackupWithoutNumberedOnesIsSimple",
+     "in/a.lst",
+     "in/a.lst",
+     Request(DestinationKind::InPlace).backup(BackupControl::Existing, ".orig"),
+     {"in/a.lst", true, "in/a.lst.orig", BackupControl::Existing}},
     {"BackupOnlyInPlace", "in/a.lst", "in/a.lst", Request().backup(BackupControl::Simple), {"in/a_lst.lst"}},
     {"NamedFile", "in/a.lst", "in/a.lst", Request(DestinationKind::NamedFile, "out.txt"), {"out.txt"}},
     {"NamedFileThatIsAFolder",

@@ -6,6 +6,7 @@
 #include "platform/sourcefile.h"
 
 #include "support/childprocess.h"
+#include "support/feedingpipe.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -212,6 +213,37 @@ TEST_P(RunTest, StopFromTheProgressCallbackStopsEveryJobCleanly)
     EXPECT_LT(bytesTold, big.size()) << "the jobs stop reading at their next block";
     for (int i = 0; i < 8; i += 2)
         EXPECT_EQ(m_tree.read("out/" + std::to_string(i) + "_lst.lst"), "older result");
+}
+
+// The job in progress reads a source that never ends until the stop: the
+// jobs done before stay done, the rest as they were.
+TEST_P(RunTest, StopDuringAJobKeepsTheJobsDoneAndLeavesTheRest)
+{
+    m_tree.write("in/a.lst");
+    m_tree.write("in/c.lst");
+    m_tree.write("out/b_lst.lst", "older result");
+    test::FeedingPipe endless(path("in/b.lst"));
+    std::stop_source stop;
+    const Plan made = plan({"in/a.lst", "in/b.lst", "in/c.lst"}, Request(DestinationKind::InFolder, "out").streams());
+    auto running = std::async(std::launch::async, [&] { return run(made, stop.get_token()); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!m_tree.exists("out/a_lst.lst") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    stop.request_stop();
+    const RunSummary summary = running.get();
+
+    expectDoneAsAlone(summary.outcomes[0], kListing, "out/a_lst.lst");
+    EXPECT_EQ(summary.outcomes[1].state, JobState::Stopped);
+    EXPECT_EQ(m_tree.read("out/b_lst.lst"), "older result");
+    if (GetParam() == 1) {
+        EXPECT_EQ(summary.outcomes[2].state, JobState::Stopped) << "one worker had not started it";
+    }
+    Names left{"in", "in/a.lst", "in/b.lst", "in/c.lst", "out", "out/a_lst.lst", "out/b_lst.lst"};
+    if (summary.outcomes[2].state != JobState::Stopped) {
+        expectDoneAsAlone(summary.outcomes[2], kListing, "out/c_lst.lst");
+        left.push_back("out/c_lst.lst");
+    }
+    EXPECT_EQ(m_tree.everything(), left);
 }
 
 // The last moment a stop still counts: the new text is on the disk, the
