@@ -372,6 +372,23 @@ TEST_F(CliBatchTest, InPlaceKeepsABackupOfEachOriginal)
     EXPECT_EQ(readWholeFile(path("tree/sub/deep/d.lst.orig")), before.at("sub/deep/d.lst"));
 }
 
+// A backup already there refuses its file alone; the others go on.
+TEST_F(CliBatchTest, AnExistingBackupRefusesItsFileAlone)
+{
+    write("tree/a.lst.bak", "older backup\n");
+    const std::map<std::string, std::string> before = tree("tree");
+    const Outcome result = run({"-i", "--backup", "--stats", "tree/a.lst", "tree/B.TXT"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.error,
+              "kovafilter-cli : La sauvegarde « tree/a.lst.bak » existe déjà : « tree/a.lst » n'est pas remplacé\n");
+    EXPECT_THAT(result.out, HasSubstr("tree/a.lst : en échec\n"));
+    EXPECT_THAT(result.out, HasSubstr("Total : 2 fichiers, 4 lignes, 2 coupées, 97 octets lus, 57 écrits, 1 en échec\n"));
+    std::map<std::string, std::string> expected = before;
+    expected["B.TXT"] = kFiltered + "tree/B.TXT\r\n";
+    expected["B.TXT.bak"] = before.at("B.TXT");
+    EXPECT_EQ(tree("tree"), expected);
+}
+
 // Two listings whose counts were checked by hand: in prog.lst two of three
 // lines are cut (\TITRE; and \rout:); in mixed.lst the keyword that starts a
 // line cuts nothing, the leftmost of two keywords wins, and case is ignored.
