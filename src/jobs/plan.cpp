@@ -9,7 +9,6 @@
 #include <map>
 #include <unordered_map>
 
-#include <sys/stat.h>
 
 namespace kova::jobs {
 
@@ -146,17 +145,24 @@ public:
 private:
     void inspectSource(Job &job) const
     {
-        struct stat info {};
-        if (::stat(job.source.c_str(), &info) != 0)
+        using platform::FileKind;
+        const std::optional<platform::FileStatus> status = platform::statusOf(job.source);
+        if (!status)
             job.problem = Issue{Problem::MissingSource, job.source, {}, {}, {}};
-        else if (S_ISDIR(info.st_mode))
+        else if (status->kind == FileKind::Folder)
             job.problem = Issue{Problem::SourceIsFolder, job.source, {}, {}, {}};
-        else if (!S_ISREG(info.st_mode) && !m_request.streamsAllowed)
+        else if (status->kind == FileKind::Stream && !streamsTaken())
             job.problem = Issue{Problem::NotRegularSource, job.source, {}, {}, {}};
-        else if (!S_ISREG(info.st_mode))
+        else if (status->kind == FileKind::Stream)
             job.sourceIsStream = true;
         else
-            job.size = static_cast<std::uint64_t>(info.st_size);
+            job.size = status->size;
+    }
+
+    // A stream is read where it may be, never replaced in place.
+    bool streamsTaken() const
+    {
+        return m_request.streamsAllowed && m_request.destination != DestinationKind::InPlace;
     }
 
     void placeResult(Job &job, const FoundSource &found) const

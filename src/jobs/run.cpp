@@ -16,7 +16,6 @@
 #include <mutex>
 #include <thread>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kova::jobs {
@@ -182,10 +181,7 @@ private:
     // Looked at before the pass, so that a refused file costs no pass.
     std::optional<Issue> backupNameTaken() const
     {
-        if (m_job.backupName.empty())
-            return std::nullopt;
-        struct stat existing {};
-        if (::lstat(m_job.backupName.c_str(), &existing) != 0)
+        if (m_job.backupName.empty() || !platform::pathTaken(m_job.backupName))
             return std::nullopt;
         const bool linkOfFile = platform::identityOf(m_job.backupName) == platform::identityOf(m_job.source);
         return Issue{linkOfFile ? Problem::BackupIsLinkOfFile : Problem::BackupExists, m_job.backupName,

@@ -7,6 +7,22 @@
 
 namespace kova::platform {
 
+std::optional<FileStatus> statusOf(const std::string &path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    if (S_ISREG(info.st_mode))
+        return FileStatus{FileKind::Regular, static_cast<std::uint64_t>(info.st_size)};
+    return FileStatus{S_ISDIR(info.st_mode) ? FileKind::Folder : FileKind::Stream};
+}
+
+bool pathTaken(const std::string &path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
 std::optional<FileIdentity> identityOf(const std::string &path)
 {
     struct stat info {};

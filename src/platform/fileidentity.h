@@ -1,8 +1,9 @@
 #pragma once
-// Which file a path names, whatever its spelling or links: the device and
-// inode behind it.
+// Which file a path names, whatever its spelling or links (the device and
+// inode behind it), and what it is.
 
 #include <compare>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,21 @@ struct FileIdentity
 
     auto operator<=>(const FileIdentity &) const = default;
 };
+
+enum class FileKind { Regular, Folder, Stream };
+
+struct FileStatus
+{
+    FileKind kind;
+    // Of a regular file.
+    std::uint64_t size = 0;
+};
+
+// What path leads to through its links; none when nothing is there.
+std::optional<FileStatus> statusOf(const std::string &path);
+
+// Something is at path, a dangling link included.
+bool pathTaken(const std::string &path);
 
 // The identity of the file path leads to through its links; none when
 // nothing is there.

@@ -14,8 +14,6 @@
 
 namespace kova::platform {
 
-enum class FileKind { Regular, Folder, Stream };
-
 class SourceFile
 {
 public:

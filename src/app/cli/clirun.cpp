@@ -8,6 +8,7 @@
 #include "jobs/plan.h"
 #include "jobs/run.h"
 #include "platform/clock.h"
+#include "platform/fileidentity.h"
 #include "platform/filesystem.h"
 #include "platform/signalstop.h"
 #include "reports/issuetext.h"
@@ -18,7 +19,6 @@
 #include <algorithm>
 #include <thread>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kova::cli {
@@ -72,12 +72,6 @@ FilterSetup setupOf(const CliOptions &options)
     return setup;
 }
 
-bool pathExists(const std::string &path)
-{
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-}
-
 // Usage that only the disk tells apart. Scripts of the time when a second
 // file was the destination get no result written over a new name.
 void checkOperandsOnDisk(const CliOptions &options)
@@ -86,7 +80,7 @@ void checkOperandsOnDisk(const CliOptions &options)
         throw UsageError("--output nomme un fichier, et « " + *options.output +
                          " » est un dossier : pour y écrire, utilisez -o");
     const auto &sources = options.sources;
-    if (sources.size() == 2 && !options.output && !hasBatchOption(options) && !pathExists(sources[1]))
+    if (sources.size() == 2 && !options.output && !hasBatchOption(options) && !platform::pathTaken(sources[1]))
         throw UsageError("« " + sources[1] + " » n'existe pas ; chaque fichier nommé est une source, rien n'est écrit : " +
                          "pour écrire le résultat de « " + sources[0] + " » dans « " + sources[1] +
                          " », utilisez --output=" + sources[1]);
