@@ -7,14 +7,20 @@
 
 namespace kova::platform {
 
+FileKind fileKindOf(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return FileKind::Regular;
+    return S_ISDIR(mode) ? FileKind::Folder : FileKind::Stream;
+}
+
 std::optional<FileStatus> statusOf(const std::string &path)
 {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
         return std::nullopt;
-    if (S_ISREG(info.st_mode))
-        return FileStatus{FileKind::Regular, static_cast<std::uint64_t>(info.st_size)};
-    return FileStatus{S_ISDIR(info.st_mode) ? FileKind::Folder : FileKind::Stream};
+    const FileKind kind = fileKindOf(info.st_mode);
+    return FileStatus{kind, kind == FileKind::Regular ? static_cast<std::uint64_t>(info.st_size) : 0};
 }
 
 bool pathTaken(const std::string &path)

@@ -28,6 +28,9 @@ struct FileStatus
     std::uint64_t size = 0;
 };
 
+// The kind of file that st_mode bits describe.
+FileKind fileKindOf(mode_t mode);
+
 // What path leads to through its links; none when nothing is there.
 std::optional<FileStatus> statusOf(const std::string &path);
 

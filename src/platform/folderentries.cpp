@@ -1,5 +1,6 @@
 #include "platform/folderentries.h"
 
+#include "platform/fileidentity.h"
 #include "text/exceptions.h"
 
 #include <algorithm>
@@ -17,9 +18,15 @@ namespace {
 
 EntryKind kindOfMode(mode_t mode)
 {
-    if (S_ISREG(mode))
+    switch (fileKindOf(mode)) {
+    case FileKind::Regular:
         return EntryKind::File;
-    return S_ISDIR(mode) ? EntryKind::Folder : EntryKind::Other;
+    case FileKind::Folder:
+        return EntryKind::Folder;
+    case FileKind::Stream:
+        break;
+    }
+    return EntryKind::Other;
 }
 
 EntryKind linkKind(int folder, const char *name)

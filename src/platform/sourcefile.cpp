@@ -15,13 +15,6 @@ namespace kova::platform {
 
 namespace {
 
-FileKind kindOf(mode_t mode)
-{
-    if (S_ISREG(mode))
-        return FileKind::Regular;
-    return S_ISDIR(mode) ? FileKind::Folder : FileKind::Stream;
-}
-
 void callWhileWaiting(const std::function<void()> &whileWaiting)
 {
     if (whileWaiting)
@@ -42,7 +35,7 @@ SourceFile::SourceFile(std::string path)
         ::close(m_descriptor);
         throw FileError(FileError::Operation::Open, m_path, systemReason(error));
     }
-    m_kind = kindOf(info.st_mode);
+    m_kind = fileKindOf(info.st_mode);
     m_mode = info.st_mode;
     m_size = static_cast<std::uint64_t>(info.st_size);
     m_identity = {info.st_dev, info.st_ino};
