@@ -197,7 +197,7 @@ private:
         }
         if (m_job.createsFolder)
             createFolderOf(m_job.destination);
-        platform::OutputFile output(m_job.destination, newFileMode);
+        platform::OutputFile output(m_job.destination, newFileMode, waiting());
         const FilterResult result =
             filterBlocks(std::move(reader), output.writer(), m_settings.keywords, progressReport(), m_settings.stage);
         output.syncContent();

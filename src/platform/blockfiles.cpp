@@ -127,16 +127,34 @@ bool isStreamDevice(const std::string &path)
     return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
 }
 
-OutputFile::OutputFile(const std::string &path, mode_t newFileMode)
+OutputFile::OutputFile(const std::string &path, mode_t newFileMode, const std::function<void()> &whileWaiting)
 {
     if (!isStreamDevice(path)) {
         m_replacement.emplace(path, TemporaryFile::Unnamed, newFileMode);
         return;
     }
-    m_descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (m_descriptor < 0)
-        throw FileError(FileError::Operation::Open, path, systemReason(errno));
+    m_descriptor = openStreamForWriting(path, whileWaiting);
     m_path = path;
+}
+
+// A FIFO without a reader yet refuses a non-blocking open: it is tried again
+// in slices, so that the caller can give up, where a blocking open would wait
+// for a reader beyond any stop.
+int OutputFile::openStreamForWriting(const std::string &path, const std::function<void()> &whileWaiting)
+{
+    for (;;) {
+        const int descriptor = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor >= 0) {
+            ::fcntl(descriptor, F_SETFL, O_WRONLY);
+            return descriptor;
+        }
+        if (errno != ENXIO)
+            throw FileError(FileError::Operation::Open, path, systemReason(errno));
+        if (whileWaiting)
+            whileWaiting();
+        pollfd nothing{-1, 0, 0};
+        ::poll(&nothing, 1, kWaitSliceMs);
+    }
 }
 
 OutputFile::~OutputFile()

@@ -82,8 +82,11 @@ class OutputFile
 {
 public:
     // A FileError (Create or Open) naming path. A new file gets
-    // newFileMode less the umask.
-    explicit OutputFile(const std::string &path, mode_t newFileMode = AtomicFileWriter::kNewFileMode);
+    // newFileMode less the umask. A FIFO is waited for until it has a
+    // reader, in slices: whileWaiting is called between them and may end the
+    // wait by throwing.
+    explicit OutputFile(const std::string &path, mode_t newFileMode = AtomicFileWriter::kNewFileMode,
+                        const std::function<void()> &whileWaiting = {});
     ~OutputFile();
     OutputFile(const OutputFile &) = delete;
     OutputFile &operator=(const OutputFile &) = delete;
@@ -95,6 +98,8 @@ public:
     void commit();
 
 private:
+    static int openStreamForWriting(const std::string &path, const std::function<void()> &whileWaiting);
+
     std::optional<AtomicFileWriter> m_replacement;
     int m_descriptor = -1;
     std::string m_path;

@@ -37,7 +37,11 @@ void SignalStop::takeSignals(const std::stop_token &ending)
         if (signal <= 0)
             continue;
         int none = 0;
-        m_caught.compare_exchange_strong(none, signal);
+        // A second signal is the user's insisting: a job stuck in a call
+        // that no stop reaches (a device that never answers) must not keep
+        // the program alive.
+        if (!m_caught.compare_exchange_strong(none, signal))
+            endBySignal(signal);
         m_stop.request_stop();
     }
 }

@@ -5,7 +5,8 @@
 // signals are held in the thread that made it and in every thread started
 // from there afterwards (make it before any worker), and a thread of its own
 // takes them and requests the stop. The program then ends as the signal
-// would have ended it (see endAsSignalled), once its work has cleaned up.
+// would have ended it (see endBySignal), once its work has cleaned up; a
+// second signal ends it at once.
 
 #include <atomic>
 #include <stop_token>

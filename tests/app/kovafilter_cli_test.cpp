@@ -761,6 +761,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoppedBatch,
                                          StopCase{"TermOnThirtyWorkers", SIGTERM, 30}),
                          test::caseName);
 
+// A FIFO as destination waits for its reader, but a signal still ends the
+// wait: the program never hangs in a blocking open beyond the user's reach.
+TEST_F(CliTest, ASignalEndsTheWaitForTheReaderOfAFifoDestination)
+{
+    ASSERT_EQ(::mkfifo(path("out.pipe").c_str(), 0600), 0);
+    QProcess process;
+    process.setChildProcessModifier([] { std::signal(SIGTERM, SIG_DFL); });
+    startInFolder(process, {"--output=out.pipe", "prog.lst"});
+    ASSERT_TRUE(process.waitForStarted());
+    EXPECT_FALSE(process.waitForFinished(300)) << "no reader came: the program waits";
+
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+
+    ASSERT_TRUE(process.waitForFinished(30000)) << "the signal did not end the wait";
+    EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(process.exitCode(), SIGTERM);
+}
+
 // Sources that are not 8-bit text: wide text is refused wherever it is
 // found; a walk leaves binary files out, but not listings padded with NULs; a
 // file named on purpose is filtered whatever it holds; a Ctrl-Z ends the

@@ -59,5 +59,23 @@ TEST(SignalStop, EndBySignalEndsTheProgramAsTheSignalWould)
     EXPECT_EQ(child.end(), "signal " + std::to_string(SIGHUP));
 }
 
+// A job stuck where no stop reaches it must not keep the program alive: the
+// user's second signal ends it at once.
+TEST(SignalStop, ASecondSignalEndsTheProgramAtOnce)
+{
+    test::ChildProcess child([]() -> std::string {
+        std::stop_source stop;
+        SignalStop signals(stop);
+        ::kill(::getpid(), SIGINT);
+        if (!stopCame(stop.get_token()))
+            return "not stopped";
+        ::kill(::getpid(), SIGINT);
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        return "still running";
+    });
+    EXPECT_EQ(child.nextReport(), "");
+    EXPECT_EQ(child.end(), "signal " + std::to_string(SIGINT));
+}
+
 } // namespace
 } // namespace kova::platform
