@@ -256,7 +256,7 @@ kova_check_installed_tree("${root}/usr" "${PROGRAMS}" "${MAN_PAGES}" "${WINDOW}"
 
 # The packaged (stripped) program still filters.
 file(WRITE "${WORK}/prog.lst" "0000 3E 00  LD A,0  ; \\TITRE; Essai\n0002 C9     RET\n")
-run(ignored "${root}/usr/bin/kovafilter-cli" "${WORK}/prog.lst" "${WORK}/prog.out")
+run(ignored "${root}/usr/bin/kovafilter-cli" "--output=${WORK}/prog.out" "${WORK}/prog.lst")
 file(READ "${WORK}/prog.out" filtered HEX)
 string(HEX "\\TITRE; Essai\r\n0002 C9     RET\r\n" expected)
 if(NOT filtered STREQUAL expected)

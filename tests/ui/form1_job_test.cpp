@@ -70,11 +70,14 @@ TEST_F(JobTest, RunsWhileTheWindowAnswersAndShowsItsProgress)
     QTest::mouseClick(window->CheckBox3, Qt::LeftButton);
     EXPECT_TRUE(window->CheckBox3->isChecked()) << "a click during the pass is taken at once";
 
+    QStringList shown;
+    QObject::connect(window.get(), &TForm1::statusShown, [&](const QString &message) { shown << message; });
     m_source->endSoon();
     ASSERT_TRUE(waitForJobEnd());
 
     EXPECT_THAT(readFile(destination()), StartsWith("\\ROUT: go\r\n\\ROUT: go\r\n"));
-    EXPECT_EQ(window->Label2->text(), QStringLiteral("Fin du traitement"));
+    // Its time may be over on a busy machine, and the summary shown instead.
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Fin du traitement")});
     EXPECT_TRUE(window->Button2->isEnabled());
     EXPECT_TRUE(window->GroupBox1->isEnabled());
     EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
