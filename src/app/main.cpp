@@ -201,5 +201,6 @@ int runProgram(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    return kova::app::runProgramEntry(kProgramName, std::cerr, [&] { return runProgram(argc, argv); });
+    return kova::app::withStandardStreamsChecked(
+        kProgramName, kova::app::runProgramEntry(kProgramName, std::cerr, [&] { return runProgram(argc, argv); }));
 }

@@ -3,7 +3,10 @@
 #include "text/exceptions.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <exception>
+#include <iostream>
 
 namespace kova::app {
 
@@ -22,6 +25,23 @@ int runProgramEntry(std::string_view program, std::ostream &error, const std::fu
         reportError(error, program, "Erreur inconnue");
     }
     return kFailureStatus;
+}
+
+int withStandardStreamsChecked(std::string_view program, int status)
+{
+    errno = 0;
+    std::cout.flush();
+    const bool outFlushed = std::fflush(stdout) == 0;
+    const int flushError = errno;
+    if (!outFlushed || std::ferror(stdout) || !std::cout.good()) {
+        const std::string reason = flushError != 0 ? " : " + systemReason(flushError) : std::string();
+        reportError(std::cerr, program, "erreur d'écriture sur la sortie standard" + reason);
+        status = status == 0 ? kFailureStatus : status;
+    }
+    std::cerr.flush();
+    if (std::fflush(stderr) != 0 || std::ferror(stderr) || !std::cerr.good())
+        status = status == 0 ? kFailureStatus : status;
+    return status;
 }
 
 InformationRequest informationRequest(const std::vector<std::string> &parameters)

@@ -22,6 +22,12 @@ void reportError(std::ostream &error, std::string_view program, std::string_view
 // message went to error first.
 int runProgramEntry(std::string_view program, std::ostream &error, const std::function<int()> &body);
 
+// Output that could not be written is an error, as for GNU tools: flushes
+// standard output and standard error and, when a write to either failed (a
+// full disk, a closed pipe or descriptor), says so on standard error (when it
+// still can) and turns a success status into kFailureStatus.
+int withStandardStreamsChecked(std::string_view program, int status);
+
 enum class InformationRequest { None, Help, Version };
 
 // The first of "--help" (or "-h") and "--version" among the parameters; a

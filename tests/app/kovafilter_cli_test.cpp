@@ -761,6 +761,49 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoppedBatch,
                                          StopCase{"TermOnThirtyWorkers", SIGTERM, 30}),
                          test::caseName);
 
+// Output that could not be written is an error, as for GNU tools: a full
+// disk or a closed standard output never passes for success.
+struct UnwritableOutputCase
+{
+    const char *name;
+    QStringList arguments;
+    // How the shell gives the program its standard output.
+    const char *redirection;
+};
+
+void PrintTo(const UnwritableOutputCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class UnwritableOutput : public CliTest, public testing::WithParamInterface<UnwritableOutputCase>
+{
+};
+
+TEST_P(UnwritableOutput, FailsWithAMessage)
+{
+    QProcess process;
+    QStringList arguments{"-c", QStringLiteral("exec \"$0\" \"$@\" ") + GetParam().redirection,
+                          KOVAFILTER_CLI_PATH};
+    arguments << GetParam().arguments;
+    process.setWorkingDirectory(QString::fromStdString(m_folder.root()));
+    process.start("sh", arguments);
+    ASSERT_TRUE(process.waitForFinished(30000));
+
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(process.exitCode(), 0);
+    EXPECT_THAT(process.readAllStandardError().toStdString(), HasSubstr("sortie standard"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnwritableOutput,
+    testing::Values(UnwritableOutputCase{"HelpOnAFullDisk", {"--help"}, ">/dev/full"},
+                    UnwritableOutputCase{"VersionOnAFullDisk", {"--version"}, ">/dev/full"},
+                    UnwritableOutputCase{"SummaryOnAFullDisk", {"--stats", "prog.lst"}, ">/dev/full"},
+                    UnwritableOutputCase{"FilteredTextOnAFullDisk", {"--output=-", "prog.lst"}, ">/dev/full"},
+                    UnwritableOutputCase{"HelpOnAClosedOutput", {"--help"}, ">&-"}),
+    test::caseName);
+
 // A FIFO as destination waits for its reader, but a signal still ends the
 // wait: the program never hangs in a blocking open beyond the user's reach.
 TEST_F(CliTest, ASignalEndsTheWaitForTheReaderOfAFifoDestination)

@@ -338,6 +338,18 @@ INSTANTIATE_TEST_SUITE_P(
         InformationCase{"Version", QStringLiteral("--version"), "kovafilter (KOVA Filter) 1.0.2.1\n"}),
     [](const ::testing::TestParamInfo<InformationCase> &row) { return std::string(row.param.name); });
 
+// An answer that could not be written is no success.
+TEST_F(ProgramRunTest, HelpOnAFullDiskFails)
+{
+    QProcess program;
+    program.setStandardOutputFile(QStringLiteral("/dev/full"));
+    program.start(QStringLiteral(KOVAFILTER_PATH), {QStringLiteral("--help")});
+    ASSERT_TRUE(program.waitForFinished(kGenerousTimeoutMs));
+
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_THAT(program.readAllStandardError().toStdString(), HasSubstr("sortie standard"));
+}
+
 TEST_F(ProgramRunTest, HelpNamesTheSettingsFileInUse)
 {
     ASSERT_TRUE(run({QStringLiteral("--help"), QStringLiteral("IniFile=/srv/kova.ini")})) << m_errors;

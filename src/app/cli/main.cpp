@@ -11,12 +11,11 @@ int main(int argc, char **argv)
     // The system's reasons for file errors in the user's language.
     std::setlocale(LC_ALL, "");
     kova::platform::ignoreFileSizeLimitSignal();
-    const int status = kova::app::runProgramEntry(kova::cli::kProgramName, std::cerr, [&] {
-        return kova::cli::runCli({argv + 1, argv + argc}, std::cout, std::cerr);
-    });
-    if (status > kova::cli::kSignalBase) {
-        std::cout.flush();
+    const int status = kova::app::withStandardStreamsChecked(
+        kova::cli::kProgramName, kova::app::runProgramEntry(kova::cli::kProgramName, std::cerr, [&] {
+            return kova::cli::runCli({argv + 1, argv + argc}, std::cout, std::cerr);
+        }));
+    if (status > kova::cli::kSignalBase)
         kova::platform::endBySignal(status - kova::cli::kSignalBase);
-    }
     return status;
 }
