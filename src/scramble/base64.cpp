@@ -2,6 +2,8 @@
 
 #include "text/exceptions.h"
 
+#include <algorithm>
+
 namespace kova {
 
 namespace {
@@ -39,6 +41,21 @@ std::string Base64Decode(std::string_view text)
         previous = v;
     }
     return result;
+}
+
+std::string base64Encoded(std::string_view bytes)
+{
+    std::string text;
+    text.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t at = 0; at < bytes.size(); at += 3) {
+        const size_t count = std::min<size_t>(3, bytes.size() - at);
+        unsigned group = 0;
+        for (size_t i = 0; i < 3; ++i)
+            group = (group << 8) | (i < count ? static_cast<unsigned char>(bytes[at + i]) : 0u);
+        for (size_t i = 0; i < 4; ++i)
+            text += i <= count ? kAlphabet[(group >> (18 - 6 * i)) & 0x3F] : '=';
+    }
+    return text;
 }
 
 } // namespace kova

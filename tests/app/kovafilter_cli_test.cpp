@@ -6,6 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 
 #include <chrono>
@@ -760,6 +763,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoppedBatch,
                                          StopCase{"HupOnTwoWorkers", SIGHUP, 2},
                                          StopCase{"TermOnThirtyWorkers", SIGTERM, 30}),
                          test::caseName);
+
+// A name that is not UTF-8 cannot stand in a JSON string as it is: its bytes
+// come in base64 beside it, and a script finds the very file again.
+TEST_F(CliTest, JsonSummaryNamesEveryFileSoThatAScriptFindsIt)
+{
+    const std::string name = "\xE9t\xE9.lst"; // Latin-1 "été.lst"
+    write(name, kListing);
+
+    // The shell passes the bytes as they are; a QString could not hold them.
+    QProcess process;
+    process.setWorkingDirectory(QString::fromStdString(m_folder.root()));
+    process.start("sh", {"-c", "exec \"$0\" --stats=json \"$(printf '\\351t\\351.lst')\"", KOVAFILTER_CLI_PATH});
+    ASSERT_TRUE(process.waitForFinished(30000));
+
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const QByteArray out = process.readAllStandardOutput();
+    QJsonParseError parseError;
+    const QJsonDocument summary = QJsonDocument::fromJson(out, &parseError);
+    ASSERT_EQ(parseError.error, QJsonParseError::NoError) << out.toStdString();
+    const QJsonObject file = summary.object().value("files").toArray().at(0).toObject();
+    const QByteArray source = QByteArray::fromBase64(file.value("sourceBase64").toString().toLatin1());
+    const QByteArray destination = QByteArray::fromBase64(file.value("destinationBase64").toString().toLatin1());
+    EXPECT_EQ(source.toStdString(), name);
+    EXPECT_EQ(readWholeFile(path(destination.toStdString())), kFiltered);
+    EXPECT_FALSE(run({"--stats=json", "prog.lst"}).out.find("Base64") != std::string::npos)
+        << "a UTF-8 name stands alone";
+}
 
 // Output that could not be written is an error, as for GNU tools: a full
 // disk or a closed standard output never passes for success.

@@ -48,6 +48,37 @@ INSTANTIATE_TEST_SUITE_P(
                     DecodeCase{"MixedAlphabets", "+_-/AA", "\xfb\xff\xbf\0"s}),
     test::caseName);
 
+struct EncodeCase
+{
+    const char *name;
+    std::string bytes;
+    std::string text;
+};
+
+void PrintTo(const EncodeCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class Base64Encoding : public testing::TestWithParam<EncodeCase>
+{
+};
+
+// The RFC 4648 vectors, and bytes that are no text; each decodes back.
+TEST_P(Base64Encoding, WritesTheStandardAlphabetAndDecodesBack)
+{
+    EXPECT_EQ(base64Encoded(GetParam().bytes), GetParam().text);
+    EXPECT_EQ(Base64Decode(GetParam().text), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Base64Encoding,
+    testing::Values(EncodeCase{"Empty", "", ""}, EncodeCase{"OneByte", "f", "Zg=="},
+                    EncodeCase{"TwoBytes", "fo", "Zm8="}, EncodeCase{"WholeGroup", "foo", "Zm9v"},
+                    EncodeCase{"GroupAndOne", "foob", "Zm9vYg=="}, EncodeCase{"TwoGroups", "foobar", "Zm9vYmFy"},
+                    EncodeCase{"HighAndNulBytes", "\xE9t\xE9\0\xFF"s, "6XTpAP8="}),
+    test::caseName);
+
 struct RefusalCase
 {
     const char *name;

@@ -1,6 +1,7 @@
 #include "app/cli/clistats.h"
 
 #include "reports/issuetext.h"
+#include "scramble/base64.h"
 #include "reports/summarytext.h"
 
 #include <cstdio>
@@ -25,6 +26,28 @@ size_t utf8SequenceLength(std::string_view text, size_t at)
             return 0;
     }
     return length;
+}
+
+bool isValidUtf8(std::string_view text)
+{
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (static_cast<unsigned char>(text[at]) < 0x80)
+            continue;
+        const size_t length = utf8SequenceLength(text, at);
+        if (length == 0)
+            return false;
+        at += length - 1;
+    }
+    return true;
+}
+
+// A path as "name":"text", and, when its bytes are not UTF-8, the bytes
+// themselves in "nameBase64", so that a script finds the very file again.
+void writeJsonPath(std::ostream &out, std::string_view name, const std::string &path)
+{
+    out << '"' << name << "\":" << jsonString(path);
+    if (!isValidUtf8(path))
+        out << ",\"" << name << "Base64\":\"" << base64Encoded(path) << '"';
 }
 
 std::string unicodeEscape(unsigned code)
@@ -144,8 +167,11 @@ void writeJsonStats(std::ostream &out, const jobs::Plan &plan, const jobs::RunSu
     out << "{\"files\":[";
     for (std::size_t i = 0; i < plan.jobs.size(); ++i) {
         const jobs::JobOutcome &outcome = summary.outcomes[i];
-        out << (i > 0 ? "," : "") << "{\"source\":" << jsonString(plan.jobs[i].source)
-            << ",\"destination\":" << jsonString(plan.jobs[i].destination) << ',';
+        out << (i > 0 ? "," : "") << '{';
+        writeJsonPath(out, "source", plan.jobs[i].source);
+        out << ',';
+        writeJsonPath(out, "destination", plan.jobs[i].destination);
+        out << ',';
         if (outcome.state == JobState::Done)
             writeJsonCounts(out, outcome.result, keywords);
         else if (outcome.state == JobState::Failed)

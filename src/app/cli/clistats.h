@@ -23,7 +23,8 @@ void writeJsonStats(std::ostream &out, const jobs::Plan &plan, const jobs::RunSu
 
 // text as a JSON string: quotes, backslashes and control bytes escaped; a
 // byte that is not part of valid UTF-8 is taken as Latin-1, so any path or
-// keyword gives valid JSON.
+// keyword gives valid JSON. A path that is not UTF-8 also gets its bytes in
+// base64 ("sourceBase64", "destinationBase64").
 std::string jsonString(std::string_view text);
 
 } // namespace kova::cli
