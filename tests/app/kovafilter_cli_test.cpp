@@ -686,6 +686,11 @@ void PrintTo(const StopCase &c, std::ostream *out)
 // name until it is renamed, for the signal to find.
 void hideProcessFiles()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer finds the program's stacks through /proc: hidden,
+    // it reports an overflow at every exception thrown.
+    return;
+#endif
     if (::geteuid() != 0 || ::unshare(CLONE_NEWNS) != 0)
         return;
     // Never seen outside the program's own mount namespace.
