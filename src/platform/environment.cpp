@@ -3,6 +3,10 @@
 #include "text/paths.h"
 
 #include <cstdlib>
+#include <vector>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace kova::platform {
 namespace {
@@ -24,12 +28,26 @@ EnvironmentLookup processEnvironment()
     };
 }
 
-std::string userConfigHome(const EnvironmentLookup &environment)
+std::optional<std::string> processAccountHome()
+{
+    const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
+    passwd entry{};
+    passwd *found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr
+        || found->pw_dir == nullptr)
+        return std::nullopt;
+    return std::string(found->pw_dir);
+}
+
+std::string userConfigHome(const EnvironmentLookup &environment, const AccountHomeLookup &accountHome)
 {
     const std::string configHome = valueOf(environment, "XDG_CONFIG_HOME");
     if (configHome.starts_with('/'))
         return configHome;
-    const std::string home = valueOf(environment, "HOME");
+    std::string home = valueOf(environment, "HOME");
+    if (!home.starts_with('/'))
+        home = accountHome().value_or(std::string());
     if (!home.starts_with('/'))
         return std::string();
     return pathInFolder(home, ".config");

@@ -28,6 +28,8 @@ struct ConfigHomeCase
     const char *name;
     Variables variables;
     std::string expected;
+    // The password database's home folder for the user.
+    std::optional<std::string> accountHome = std::nullopt;
 };
 
 void PrintTo(const ConfigHomeCase &c, std::ostream *out)
@@ -39,7 +41,9 @@ class UserConfigHome : public testing::TestWithParam<ConfigHomeCase> {};
 
 TEST_P(UserConfigHome, FollowsTheBaseDirectoryRules)
 {
-    EXPECT_EQ(userConfigHome(environmentOf(GetParam().variables)), GetParam().expected);
+    const std::optional<std::string> accountHome = GetParam().accountHome;
+    EXPECT_EQ(userConfigHome(environmentOf(GetParam().variables), [&] { return accountHome; }),
+              GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -52,7 +56,13 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigHomeCase{"HomeEndingInSlash", {{"HOME", "/home/u/"}}, "/home/u/.config"},
         ConfigHomeCase{"RootHome", {{"HOME", "/"}}, "/.config"},
         ConfigHomeCase{"RelativeHomeGivesNone", {{"HOME", "home"}}, ""},
-        ConfigHomeCase{"NothingSet", {}, ""}),
+        ConfigHomeCase{"NothingSet", {}, ""},
+        ConfigHomeCase{"AccountHomeWithoutHome", {}, "/var/lib/u/.config", "/var/lib/u"},
+        ConfigHomeCase{"AccountHomeForRelativeHome", {{"HOME", "home"}}, "/var/lib/u/.config", "/var/lib/u"},
+        ConfigHomeCase{"AbsoluteHomeBeforeAccount", {{"HOME", "/home/u"}}, "/home/u/.config", "/var/lib/u"},
+        ConfigHomeCase{"ConfigHomeBeforeAccount", {{"XDG_CONFIG_HOME", "/cfg"}}, "/cfg", "/var/lib/u"},
+        ConfigHomeCase{"RelativeAccountHomeGivesNone", {}, "", "home"},
+        ConfigHomeCase{"EmptyAccountHomeGivesNone", {}, "", ""}),
     test::caseName);
 
 TEST(ProcessEnvironment, ReadsTheProcessVariables)
