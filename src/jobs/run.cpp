@@ -123,7 +123,7 @@ private:
     JobOutcome filterStandardInput()
     {
         return filterInto(platform::waitingReader(STDIN_FILENO, m_settings.standardInputName, waiting()),
-                          platform::AtomicFileWriter::kNewFileMode);
+                          platform::AtomicFileWriter::kNewFileMode, std::nullopt);
     }
 
     JobOutcome filterFile()
@@ -133,7 +133,14 @@ private:
             return *refused;
         if (const std::optional<Issue> taken = backupNameTaken())
             return ended(JobState::Failed, taken);
-        return filterInto(source->reader(waiting()), source->permissions());
+        return filterInto(source->reader(waiting()), source->permissions(), keptTimes(*source));
+    }
+
+    std::optional<platform::FileTimes> keptTimes(const platform::SourceFile &source) const
+    {
+        if (!m_settings.keepTimes || source.kind() != platform::FileKind::Regular)
+            return std::nullopt;
+        return source.times();
     }
 
     // In place, under a lock; opened anew when another run replaced the file
@@ -188,7 +195,7 @@ private:
                      m_job.source, {}, {}};
     }
 
-    JobOutcome filterInto(platform::BlockReader reader, mode_t newFileMode)
+    JobOutcome filterInto(platform::BlockReader reader, mode_t newFileMode, const std::optional<platform::FileTimes> &times)
     {
         if (m_job.destination == kStandardStream) {
             return done(filterBlocks(std::move(reader),
@@ -200,6 +207,8 @@ private:
         platform::OutputFile output(m_job.destination, newFileMode, waiting());
         const FilterResult result =
             filterBlocks(std::move(reader), output.writer(), m_settings.keywords, progressReport(), m_settings.stage);
+        if (times)
+            output.setTimes(*times);
         output.syncContent();
         // The last moment a stop still leaves the destination as it was.
         stopWhenAsked();

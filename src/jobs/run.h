@@ -39,6 +39,9 @@ struct RunSettings
     // What errors call the standard streams.
     std::string standardInputName = "stdin";
     std::string standardOutputName = "stdout";
+    // A result written to a file takes the access and modification times
+    // its source had, as cp --preserve=timestamps; a stream has none to give.
+    bool keepTimes = false;
     // The pass over the lines, which tests replace by a failing one.
     FilterStage stage = filterLines;
 };

@@ -170,6 +170,12 @@ BlockWriter OutputFile::writer()
     return descriptorWriter(m_descriptor, m_path);
 }
 
+void OutputFile::setTimes(const FileTimes &times)
+{
+    if (m_replacement)
+        m_replacement->setTimes(times.accessed, times.modified);
+}
+
 void OutputFile::syncContent()
 {
     if (m_replacement)

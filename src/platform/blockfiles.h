@@ -92,6 +92,9 @@ public:
     OutputFile &operator=(const OutputFile &) = delete;
 
     BlockWriter writer();
+    // The times a replacement is to have, set once its text is written; a
+    // device or pipe keeps its own.
+    void setTimes(const FileTimes &times);
     // Brings a replacement's text to the disk, as commit would first.
     void syncContent();
     // Puts the written text in place; without commit a file stays as it was.

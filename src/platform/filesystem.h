@@ -38,6 +38,13 @@ void writeWholeFileAtomically(const std::string &path, std::string_view content)
 // SIGINT, SIGTERM and SIGHUP (see temporaryfiles.h).
 enum class TemporaryFile { Unnamed, Named };
 
+// A file's last access and last change of content.
+struct FileTimes
+{
+    timespec accessed{};
+    timespec modified{};
+};
+
 // Writes a new content for a file and puts it in place with one rename, as a
 // careful editor saves. The target is the end of its chain of symbolic links,
 // even a missing one, so the links stay. A replaced file keeps its mode and,

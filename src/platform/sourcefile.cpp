@@ -39,6 +39,7 @@ SourceFile::SourceFile(std::string path)
     m_mode = info.st_mode;
     m_size = static_cast<std::uint64_t>(info.st_size);
     m_identity = {info.st_dev, info.st_ino};
+    m_times = {info.st_atim, info.st_mtim};
     if (m_kind == FileKind::Regular) {
         // Regular files never block; their reads then go straight.
         ::fcntl(m_descriptor, F_SETFL, O_RDONLY);

@@ -30,6 +30,8 @@ public:
     // Permission bits (read, write, run for owner, group and others).
     mode_t permissions() const { return m_mode & 0777; }
     FileIdentity identity() const { return m_identity; }
+    // As they were when the file was opened, before any read.
+    FileTimes times() const { return m_times; }
 
     // Up to count bytes from the start of a regular file, the read position
     // left where it was.
@@ -54,6 +56,7 @@ private:
     mode_t m_mode = 0;
     std::uint64_t m_size = 0;
     FileIdentity m_identity;
+    FileTimes m_times;
 };
 
 } // namespace kova::platform

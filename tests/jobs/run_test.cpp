@@ -486,6 +486,46 @@ TEST_P(RunTest, ExistingBackupsAreNumberedWhereNumberedOnesAre)
     EXPECT_EQ(m_tree.everything(), (Names{"a.lst", "a.lst.~3~", "a.lst.~4~", "b.lst", "b.lst.orig"}));
 }
 
+// Times with nanoseconds and far in the past, which no write could give by chance.
+constexpr timespec kOldAccess{978'307'200, 123'456'789};
+constexpr timespec kOldChange{946'684'800, 987'654'321};
+
+void setOldTimes(const std::string &path)
+{
+    const timespec times[] = {kOldAccess, kOldChange};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+bool hasOldTimes(const std::string &path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && info.st_mtim.tv_sec == kOldChange.tv_sec &&
+        info.st_mtim.tv_nsec == kOldChange.tv_nsec && info.st_atim.tv_sec == kOldAccess.tv_sec &&
+        info.st_atim.tv_nsec == kOldAccess.tv_nsec;
+}
+
+// The times are those the source had before the pass read it, on every kind
+// of result written to a file; only when asked.
+TEST_P(RunTest, KeptTimesAreTheSourcesOnEveryResultFile)
+{
+    for (const char *name : {"beside.lst", "folder.lst", "place.lst", "named.lst", "plain.lst"}) {
+        m_tree.write(name);
+        setOldTimes(path(name));
+    }
+    m_settings.keepTimes = true;
+    run(plan({"beside.lst"}, Request()));
+    run(plan({"folder.lst"}, Request(DestinationKind::InFolder, "out")));
+    run(plan({"place.lst"}, Request(DestinationKind::InPlace).backup(BackupControl::Simple)));
+    run(plan({"named.lst"}, Request(DestinationKind::NamedFile, "named.txt")));
+    m_settings.keepTimes = false;
+    run(plan({"plain.lst"}, Request()));
+
+    for (const char *result : {"beside_lst.lst", "out/folder_lst.lst", "place.lst", "named.txt"})
+        EXPECT_TRUE(hasOldTimes(path(result))) << result;
+    EXPECT_EQ(m_tree.read("place.lst"), kFiltered);
+    EXPECT_FALSE(hasOldTimes(path("plain_lst.lst")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Workers, RunTest, testing::Values(1u, 4u),
                          [](const auto &row) { return std::to_string(row.param) + "Workers"; });
 
