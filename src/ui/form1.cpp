@@ -336,7 +336,9 @@ void TForm1::FormCreate()
     Label4->adjustSize();
     TInitFile &settings = SharedInitFile();
     settings.Defaults().setDelimitedText(windowOptionDefaults());
-    settings.Open("");
+    // A file that cannot be used is said once; the window works on with the
+    // settings in memory.
+    runGuarded(this, [&settings] { settings.Open(""); });
     readSettings();
     applyStartParameters();
 }
