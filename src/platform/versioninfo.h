@@ -20,6 +20,11 @@ enum class TInfo {
 // The string of that name; the empty text for a name the program leaves empty.
 std::string VersionInfoText(TInfo name);
 
+// What a program's --version prints, as GNU programs print it: its name, the
+// product and the version on the first line, then the copyright of the
+// release's year, the licence, the lack of warranty and the authors.
+std::string versionAnswer(const std::string &program);
+
 // The file version recorded at start-up by initializeVersionText().
 const std::string &VersionText();
 void initializeVersionText();
