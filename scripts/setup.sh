@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   desktop-file-utils appstream fonts-dejavu-core
   dpkg-dev file lintian
-  help2man locales bash-completion
+  help2man locales bash-completion zsh fish
 )
 if [ "${1:-}" = --clang ]; then
   packages+=(clang libclang-rt-14-dev)
