@@ -2,6 +2,7 @@
 # Installs what is missing, then configures and builds into build/ (or $KOVA_BUILD_DIR).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/runtime-folder.sh"
 build=${KOVA_BUILD_DIR:-$root/build}
 
 bash "$root/scripts/setup.sh"

@@ -4,6 +4,7 @@
 # in a scratch folder under the build folder so the repository stays clean.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/runtime-folder.sh"
 build=${KOVA_BUILD_DIR:-$root/build}
 
 bash "$root/scripts/build.sh"
