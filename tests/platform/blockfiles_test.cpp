@@ -167,7 +167,7 @@ TEST_P(InterruptedRead, GoesOnAfterTheSignal)
             ::pthread_kill(reader, SIGUSR1);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        ::write(ends[1], "text", 4);
+        EXPECT_EQ(::write(ends[1], "text", 4), 4);
         ::close(ends[1]);
     });
     std::string content;

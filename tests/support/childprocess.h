@@ -5,10 +5,12 @@
 // in the parent. The child ends with _exit, so the objects it shares with the
 // parent (a temporary folder) are not destroyed twice.
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <grp.h>
@@ -32,9 +34,13 @@ inline void handToNobody(const std::string &path)
 {
     if (!runsAsRoot())
         return;
-    ::lchown(path.c_str(), kNobody, kNoGroup);
+    const auto giveAway = [](const std::filesystem::path &one) {
+        if (::lchown(one.c_str(), kNobody, kNoGroup) != 0)
+            throw std::system_error(errno, std::generic_category(), "lchown " + one.string());
+    };
+    giveAway(path);
     for (const auto &entry : std::filesystem::recursive_directory_iterator(path))
-        ::lchown(entry.path().c_str(), kNobody, kNoGroup);
+        giveAway(entry.path());
 }
 
 enum class Privileges {
