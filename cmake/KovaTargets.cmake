@@ -52,7 +52,7 @@ endfunction()
 # configure time still apply.
 option(KOVA_HARDENING "Release builds take the hardening flags of Debian's dpkg-buildflags" ON)
 set(KOVA_HARDENED OFF)
-if(KOVA_HARDENING AND CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT KOVA_SANITIZE AND NOT KOVA_FUZZ)
+if(KOVA_HARDENING AND CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT KOVA_SANITIZE AND NOT KOVA_SANITIZE_THREAD AND NOT KOVA_FUZZ)
   set(KOVA_HARDENED ON)
   find_program(KOVA_DPKG_BUILDFLAGS dpkg-buildflags)
   set(kovaHardeningFlags)

@@ -20,8 +20,9 @@
 #include <string_view>
 
 // For the loops that look at every byte: also built for AVX2, which the
-// processor's loader picks when it has it.
-#if defined(__x86_64__) && defined(__ELF__)
+// processor's loader picks when it has it. Not under the thread sanitizer,
+// whose runtime is not ready when the loader runs the pick.
+#if defined(__x86_64__) && defined(__ELF__) && !defined(__SANITIZE_THREAD__)
 #define KOVA_EVERY_BYTE_LOOP __attribute__((target_clones("avx2", "default")))
 #else
 #define KOVA_EVERY_BYTE_LOOP
