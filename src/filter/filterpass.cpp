@@ -68,15 +68,16 @@ std::size_t startOfLineFrom(std::string_view lines, std::size_t from, std::size_
 // Filters plain lines, each ended by LF. Only the lines holding a keyword
 // after their start change: the bytes between them go out as one span each,
 // so a CR LF listing costs little more than a copy.
-void filterPlainLines(std::string_view lines, bool mayEndWithLineFeedAlone, const KeywordMatcher &matcher,
+void filterPlainLines(PaddedLines padded, bool mayEndWithLineFeedAlone, const KeywordMatcher &matcher,
                       LineSink &sink, CutCounts &cut)
 {
-    const auto writeSpan = [&](std::string_view span) {
+    const auto writeSpan = [&](PaddedLines span) {
         if (mayEndWithLineFeedAlone)
             sink.writeLinesEndingWithCrLf(span);
         else
-            sink.writeText(span);
+            sink.writeText(span.text());
     };
+    const std::string_view lines = padded.text();
     KeywordSearch keywords(matcher, lines);
     std::size_t unwritten = 0;
     std::size_t searchedBackTo = 0;
@@ -89,11 +90,11 @@ void filterPlainLines(std::string_view lines, bool mayEndWithLineFeedAlone, cons
             continue;
         if (match.start > lineStart) {
             countCut(match, cut);
-            writeSpan(lines.substr(unwritten, lineStart - unwritten));
+            writeSpan(padded.substr(unwritten, lineStart - unwritten));
             unwritten = match.start;
         }
     }
-    writeSpan(lines.substr(unwritten));
+    writeSpan(padded.substr(unwritten));
 }
 
 } // namespace
@@ -104,7 +105,7 @@ CutCounts filterLines(LineSource &source, const KeywordMatcher &matcher, LineSin
     do {
         // Most of a listing goes many lines at once; a line longer than the
         // bytes at hand, or with a Ctrl-Z or a lone CR near it, goes alone.
-        if (const std::string_view lines = source.plainLines(); !lines.empty()) {
+        if (const PaddedLines lines = source.plainLines(); !lines.empty()) {
             filterPlainLines(lines, source.plainLinesMayEndWithLineFeedAlone(), matcher, sink, cut);
             source.skipPlainLines();
         } else

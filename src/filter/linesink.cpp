@@ -77,8 +77,9 @@ LineSink::LineSink(BlockWriter writer, std::size_t blockSize)
 {
 }
 
-void LineSink::writeLinesEndingWithCrLf(std::string_view lines)
+void LineSink::writeLinesEndingWithCrLf(PaddedLines padded)
 {
+    std::string_view lines = padded.text();
     bool afterCarriageReturn = false;
     while (!lines.empty()) {
         // Room for the most the lines can grow: a CR for each byte.

@@ -39,10 +39,9 @@ public:
         m_used += text.copy(m_block + m_used, text.size());
     }
     // Whole lines, each ending with LF or CR LF, each written with CR LF.
-    // Their bytes are copied in chunks, so the kReadablePastLines bytes after
-    // text must be readable (see LineSource::plainLines), though they are
-    // never written.
-    void writeLinesEndingWithCrLf(std::string_view lines);
+    // Their bytes are copied in chunks, reading into the padding after them,
+    // which is never written.
+    void writeLinesEndingWithCrLf(PaddedLines lines);
     // Writes every byte collected, and waits until it is written.
     void flush();
     // Bytes handed to the writer so far.

@@ -126,15 +126,15 @@ std::string_view LineSource::readAnyLine()
     return withoutCarriageReturns(begin, m_buffer.get() + lineEnd, plain);
 }
 
-std::string_view LineSource::plainLines() const
+PaddedLines LineSource::plainLines() const
 {
     if (!unreadIsPlain() || m_begin == m_end)
-        return {};
+        return PaddedLines({});
     const char *begin = m_buffer.get() + m_begin;
     const void *lastLineFeed = ::memrchr(begin, '\n', m_end - m_begin);
     if (!lastLineFeed)
-        return {};
-    return {begin, static_cast<std::size_t>(static_cast<const char *>(lastLineFeed) - begin) + 1};
+        return PaddedLines({});
+    return PaddedLines({begin, static_cast<std::size_t>(static_cast<const char *>(lastLineFeed) - begin) + 1});
 }
 
 bool LineSource::atEndOfAnyInput()

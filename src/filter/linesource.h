@@ -37,6 +37,30 @@ inline constexpr std::size_t kMaxLineLength = std::size_t{512} << 20;
 // use.
 inline constexpr std::size_t kReadablePastLines = 64;
 
+// Text followed by at least kReadablePastLines readable bytes, so loops may
+// read whole chunks past its end. Only the owner of such a buffer makes one
+// (LineSource::plainLines); any part of one is one too.
+class PaddedLines
+{
+public:
+    std::string_view text() const { return m_text; }
+    std::size_t size() const { return m_text.size(); }
+    bool empty() const { return m_text.empty(); }
+    PaddedLines substr(std::size_t position, std::size_t count = std::string_view::npos) const
+    {
+        return PaddedLines(m_text.substr(position, count));
+    }
+
+private:
+    friend class LineSource;
+    explicit PaddedLines(std::string_view text)
+        : m_text(text)
+    {
+    }
+
+    std::string_view m_text;
+};
+
 // The source reads files and streams through the platform's block readers.
 using platform::BlockReader;
 
@@ -71,8 +95,7 @@ public:
     // The unread lines whole in the buffer, when they are plain: no Ctrl-Z,
     // no CR but before LF; each ends with its LF. Empty when there are none.
     // Lets a caller handle many lines at once; valid until the next call.
-    // Followed by kReadablePastLines readable bytes.
-    std::string_view plainLines() const;
+    PaddedLines plainLines() const;
     // False when every LF of plainLines() is known to follow a CR.
     bool plainLinesMayEndWithLineFeedAlone() const { return m_begin < m_bareLineFeedEnd; }
     // Counts every line of plainLines() as read: they hold every unread LF,

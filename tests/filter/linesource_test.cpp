@@ -128,13 +128,13 @@ TEST(LineSource, PlainLinesAroundASpecialByteAreTakenAtOnce)
         return line;
     };
     EXPECT_EQ(readLine(), "ab");
-    EXPECT_EQ(source.plainLines(), "");
+    EXPECT_EQ(source.plainLines().text(), "");
     EXPECT_EQ(readLine(), "cd");
-    EXPECT_EQ(source.plainLines(), "");
+    EXPECT_EQ(source.plainLines().text(), "");
     EXPECT_EQ(readLine(), "e");
-    EXPECT_EQ(source.plainLines(), "g\r\nh\n");
+    EXPECT_EQ(source.plainLines().text(), "g\r\nh\n");
     source.skipPlainLines();
-    EXPECT_EQ(source.plainLines(), "");
+    EXPECT_EQ(source.plainLines().text(), "");
     EXPECT_EQ(source.readLine(), "i");
     EXPECT_TRUE(source.atEnd());
     EXPECT_EQ(source.linesRead(), 6u);
@@ -146,7 +146,7 @@ TEST(LineSource, PlainLinesComeBackInTheNextBlock)
     LineSource source(memoryReader("a\rb\ncd\ne", 4), 4);
     EXPECT_EQ(source.readLine(), "ab");
     EXPECT_FALSE(source.atEnd());
-    EXPECT_EQ(source.plainLines(), "cd\n");
+    EXPECT_EQ(source.plainLines().text(), "cd\n");
 }
 
 // Lines around the limit, here 10 bytes, through every block size.
