@@ -1,14 +1,19 @@
 #include "settings/initfile.h"
 
+#include "platform/fileidentity.h"
 #include "platform/filesystem.h"
+#include "platform/folderlock.h"
 #include "platform/process.h"
+#include "settings/editedtext.h"
 #include "settings/myutils.h"
+#include "settings/settingsmerge.h"
 #include "text/exceptions.h"
 #include "text/paths.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 namespace kova {
@@ -36,19 +41,21 @@ bool hasFolderPart(const std::string &path)
     return !folderPart(path).empty();
 }
 
-const std::string kUnreadFile = "le fichier existant n'a pas pu être lu";
-const std::string kNotSettingsFile = "le fichier existant n'est pas un fichier de paramètres";
+const std::string kNotSettingsFile = "ce n'est pas un fichier de paramètres (aucune ligne de section « [...] »)";
 const std::string kNotRegularFile = "ce n'est pas un fichier ordinaire";
+const std::string kFolder = "c'est un dossier";
+// Said once, with the reason the file cannot be used.
+const std::string kWorkingInMemory = " ; les paramètres restent en mémoire, ce fichier n'est pas remplacé";
+const std::string kNoSettingsFolder =
+    "Aucun dossier personnel (ni $HOME ni le compte n'en donnent) : les paramètres ne sont pas enregistrés";
 
 // A FIFO, a device or a socket (links followed): opening one may block, and
-// replacing it would break what it serves. A folder is not one: it is taken
-// as a missing file whose creation fails.
+// replacing it would break what it serves. A folder that appears after the
+// file was read is not one: each write to it fails and says so.
 bool isSpecialFile(const std::string &path)
 {
-    std::error_code error;
-    const std::filesystem::file_type type = std::filesystem::status(path, error).type();
-    return !error && type != std::filesystem::file_type::regular
-           && type != std::filesystem::file_type::directory;
+    const std::optional<platform::FileStatus> status = platform::statusOf(path);
+    return status && status->kind == platform::FileKind::Stream;
 }
 
 bool hasSectionLine(const TextList &text)
@@ -58,6 +65,21 @@ bool hasSectionLine(const TextList &text)
 }
 
 } // namespace
+
+TextList readSettingsFile(const std::string &path)
+{
+    if (const std::optional<platform::FileStatus> status = platform::statusOf(path)) {
+        if (status->kind == platform::FileKind::Folder)
+            throw FileError(FileError::Operation::Open, path, kFolder);
+        if (status->kind == platform::FileKind::Stream)
+            throw FileError(FileError::Operation::Open, path, kNotRegularFile);
+    }
+    TextList loaded;
+    loaded.setText(readEditedText(path));
+    if (!loaded.isEmpty() && !hasSectionLine(loaded))
+        throw FileError(FileError::Operation::Read, path, kNotSettingsFile);
+    return loaded;
+}
 
 void mergeOverDefaults(TInitData &settings, const TextList &defaults, const TextList &loaded)
 {
@@ -136,13 +158,16 @@ void TInitFile::refuseWrites(std::string reason)
 }
 
 // A file beside the executable is a portable copy's and wins; an installed
-// program must not write into bin/, so the file is otherwise the user's own.
+// program must not write into bin/, so the file is otherwise the user's own,
+// and without a user folder there is none.
 std::string TInitFile::defaultPath()
 {
     const std::string fileName = defaultFileName(m_executablePath);
     const std::string beside = besideExecutable(m_executablePath, fileName);
-    if (m_userFolder.empty() || platform::fileExists(beside))
+    if (platform::fileExists(beside))
         return beside;
+    if (m_userFolder.empty())
+        return std::string();
     m_folderToCreate = m_userFolder;
     return joinPath(m_userFolder, fileName);
 }
@@ -152,11 +177,10 @@ bool TInitFile::Open(const std::string &name)
     ResolveFileName(name);
     setModified(false);
     m_refusal.clear();
-    if (isSpecialFile(m_iniPath)) {
-        refuseWrites(kNotRegularFile);
-        throw FileError(FileError::Operation::Open, m_iniPath, kNotRegularFile);
-    }
-    const bool missing = !platform::fileExists(m_iniPath);
+    if (m_iniPath.empty())
+        keepInMemoryOnly();
+    // A dangling link is a missing file, created where the link leads.
+    const bool missing = !platform::statusOf(m_iniPath);
     if (missing) {
         assign(m_defaults);
         Flush();
@@ -164,20 +188,35 @@ bool TInitFile::Open(const std::string &name)
         loadOverDefaults();
     }
     Normalize();
+    m_textRead = *this;
     return missing;
 }
 
+// Nowhere to keep the settings: they are the defaults, in memory, and the
+// user is told once.
+void TInitFile::keepInMemoryOnly()
+{
+    assign(m_defaults);
+    Normalize();
+    refuseWrites(kNoSettingsFolder);
+    m_refusalReported = true;
+    throw Exception(kNoSettingsFolder);
+}
+
+// A file that cannot be used leaves the defaults in memory and is never
+// replaced; the error says so, and the writes that follow say nothing more.
 void TInitFile::loadOverDefaults()
 {
-    refuseWrites(kUnreadFile);
-    const std::string content = platform::readWholeFile(m_iniPath);
-    TextList loaded;
-    loaded.setText(content);
-    if (content.empty() || hasSectionLine(loaded))
-        m_refusal.clear();
-    else
-        refuseWrites(kNotSettingsFile);
-    mergeOverDefaults(*this, m_defaults, loaded);
+    try {
+        mergeOverDefaults(*this, m_defaults, readSettingsFile(m_iniPath));
+    } catch (const FileError &unusable) {
+        assign(m_defaults);
+        Normalize();
+        setModified(false);
+        refuseWrites(unusable.reason());
+        m_refusalReported = true;
+        throw FileError(unusable.operation(), m_iniPath, unusable.reason() + kWorkingInMemory);
+    }
 }
 
 void TInitFile::Normalize()
@@ -189,7 +228,7 @@ void TInitFile::UpdateFile()
 {
     if (!Modified())
         return;
-    if (m_iniPath.empty())
+    if (m_iniPath.empty() && m_refusal.empty())
         throw EFilerError("Fichier non assigné, TInitFile");
     if (writeFile())
         setModified(false);
@@ -216,8 +255,20 @@ bool TInitFile::writeFile()
         throw FileError(FileError::Operation::Create, m_iniPath, m_refusal + ", il n'est pas remplacé");
     }
     createConfigFolder();
-    platform::writeWholeFileAtomically(m_iniPath, text());
+    const platform::FolderLock lock(folderPart(m_iniPath));
+    platform::writeWholeFileAtomically(m_iniPath, textToWrite().text());
+    m_textRead = *this;
     return true;
+}
+
+// Another program may have written the file since this one read it: only
+// what changed here since then goes over the file as it is now. A file gone
+// meanwhile gets the whole text.
+TextList TInitFile::textToWrite() const
+{
+    if (!platform::statusOf(m_iniPath))
+        return *this;
+    return changesAppliedOver(readSettingsFile(m_iniPath), m_textRead, *this);
 }
 
 void TInitFile::createConfigFolder() const
@@ -231,9 +282,10 @@ void TInitFile::createConfigFolder() const
                                            + error.message());
 }
 
-std::string userSettingsFolder(const platform::EnvironmentLookup &environment)
+std::string userSettingsFolder(const platform::EnvironmentLookup &environment,
+                               const platform::AccountHomeLookup &accountHome)
 {
-    const std::string configHome = platform::userConfigHome(environment);
+    const std::string configHome = platform::userConfigHome(environment, accountHome);
     return configHome.empty() ? configHome : pathInFolder(configHome, "kovafilter");
 }
 

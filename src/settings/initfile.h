@@ -4,18 +4,23 @@
 // file with "IniFile" (see findIniFileParameter); both are given at
 // construction, and the command line may be replaced later. The default file
 // beside the executable is used when it exists there (a portable copy);
-// otherwise it goes to the user's settings folder, created at the first write.
-// Open loads the file over Defaults or creates it from them. Writes replace
-// the file atomically; a failed write raises a FileError (Create or Write) naming
+// otherwise it goes to the user's settings folder, created at the first write,
+// and never beside the executable.
+// Open loads the file over Defaults or creates it from them. A write takes
+// a lock on the file's folder, applies what this object changed since Open
+// or its last write over the file as it is now (another program may have
+// written it meanwhile: see settingsmerge.h) and replaces the file
+// atomically; a failed write raises a FileError (Create or Write) naming
 // the path and keeps Modified.
 //
 // Only a regular file (or a link to one) is ever replaced, and only one that
-// Open could read and found to be a settings file (a section line, or empty).
-// Otherwise the program works on in memory: Open of a FIFO, device or socket
-// raises a FileError (Open) without opening it, and the first write after such an
-// Open raises a FileError (Create) saying why; later writes are skipped silently and
-// keep Modified. A path that becomes such a file later is refused the same
-// way. A new path, or a new Open, lifts the refusal.
+// Open could read and found to be a settings file (see readSettingsFile).
+// Otherwise the program works on with the defaults in memory: Open raises a
+// FileError saying why and that the file stays as it is (a FIFO, device or
+// socket is not even opened), and the writes after it are skipped silently,
+// keeping Modified. A path that becomes a FIFO, device or socket later is
+// refused at the first write, which raises a FileError (Create) once. A new
+// path, or a new Open, lifts the refusal.
 //
 // SharedInitFile is the process's one settings object, made by
 // startInitFileUnit() at program start and written (errors reach the caller)
@@ -35,7 +40,8 @@ public:
     // No parameters, beside the running executable.
     TInitFile();
     // userFolder: where the default file goes when none stands beside the
-    // executable; empty keeps it beside the executable.
+    // executable; empty when the user has no such folder: then there is no
+    // file, Open raises an Exception saying so and later writes are skipped.
     TInitFile(std::vector<std::string> parameters, std::string executablePath, std::string userFolder = {});
     // Writes the text when Modified is set (not normalised); never throws.
     ~TInitFile() override;
@@ -59,12 +65,17 @@ private:
     bool writeFile();
     void createConfigFolder() const;
     void refuseWrites(std::string reason);
+    void keepInMemoryOnly();
+    TextList textToWrite() const;
 
     std::vector<std::string> m_parameters;
     std::string m_executablePath;
     std::string m_userFolder;
     std::string m_iniPath;
     TextList m_defaults;
+    // The text as this program last read or wrote the file: what it changed
+    // since is what a write applies over the file as found.
+    TextList m_textRead;
     std::string m_folderToCreate;  // the user's settings folder, when the path lies in it
     // Why the file at the path must not be replaced (empty when it may be):
     // writing would put our text in place of content nobody has seen.
@@ -74,8 +85,15 @@ private:
 
 // "kovafilter" in the user's configuration folder; empty when the
 // environment gives no such folder.
-std::string userSettingsFolder(const platform::EnvironmentLookup &environment);
+std::string userSettingsFolder(const platform::EnvironmentLookup &environment,
+                               const platform::AccountHomeLookup &accountHome = platform::processAccountHome);
 
+// The settings file at path, read as an edited text (see editedtext.h). A
+// FileError says why it cannot be used: a folder, FIFO, device or socket
+// (Open, none of them opened), a file that cannot be read or is over
+// platform::kWholeFileLimit, or text without a section line (Read): a
+// listing or other data named by mistake. An empty file is a settings file.
+TextList readSettingsFile(const std::string &path);
 // How Open reads a settings text: the defaults, with every section of loaded
 // merged over them.
 void mergeOverDefaults(TInitData &settings, const TextList &defaults, const TextList &loaded);

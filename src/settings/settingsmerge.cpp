@@ -1,5 +1,6 @@
 #include "settings/settingsmerge.h"
 
+#include "settings/initdata.h"
 #include "settings/sectionedtext.h"
 #include "text/bytetext.h"
 
@@ -32,17 +33,24 @@ std::vector<std::string> changedLines(const std::vector<std::string> &read, cons
 
 } // namespace
 
-TextList changesAppliedOver(const TextList &onDisk, const TInitData &read, const TInitData &now)
+TextList changesAppliedOver(const TextList &onDisk, const TextList &read, const TextList &now)
 {
     TInitData result;
     result.assign(onDisk);
-    const TextList names = now.SectionNames();
+    const TextList resultNames = result.SectionNames();
+    TInitData readText;
+    readText.assign(read);
+    TInitData nowText;
+    nowText.assign(now);
+    const TextList names = nowText.SectionNames();
     for (const std::string &name : names.lines()) {
-        const std::vector<std::string> readBody = read.ReadSection(name).lines();
-        const std::vector<std::string> nowBody = now.ReadSection(name).lines();
-        if (nowBody == readBody)
+        const std::vector<std::string> readBody = readText.ReadSection(name).lines();
+        const std::vector<std::string> nowBody = nowText.ReadSection(name).lines();
+        const bool onDiskToo = std::any_of(resultNames.lines().begin(), resultNames.lines().end(),
+                                           [&](const std::string &other) { return sameTextIgnoringCase(name, other); });
+        if (nowBody == readBody && onDiskToo)
             continue;
-        if (!sameEntryNames(readBody, nowBody)) {
+        if (!onDiskToo || !sameEntryNames(readBody, nowBody)) {
             result.WriteSection(name, TextList(nowBody));
             continue;
         }

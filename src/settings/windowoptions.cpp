@@ -1,6 +1,5 @@
 #include "settings/windowoptions.h"
 
-#include "platform/filesystem.h"
 #include "settings/initfile.h"
 
 namespace kova {
@@ -65,10 +64,8 @@ TInitData readWindowSettings(const std::string &path)
     TextList defaults;
     defaults.setDelimiter(';');
     defaults.setDelimitedText(windowOptionDefaults());
-    TextList loaded;
-    loaded.setText(platform::readWholeFile(path));
     TInitData settings;
-    mergeOverDefaults(settings, defaults, loaded);
+    mergeOverDefaults(settings, defaults, readSettingsFile(path));
     normaliseEntryNames(settings);
     return settings;
 }

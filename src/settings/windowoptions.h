@@ -35,7 +35,8 @@ struct WindowOptions
 std::string windowOptionDefaults();
 
 // The settings file at path as the window opens it: merged over the window's
-// defaults, entry names normalised. The file is only read, never written.
+// defaults, entry names normalised. The file is only read, never written; a
+// file the window would refuse raises the FileError of readSettingsFile.
 TInitData readWindowSettings(const std::string &path);
 
 } // namespace kova

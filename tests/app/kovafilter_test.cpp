@@ -11,11 +11,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,7 +59,8 @@ protected:
     }
 
     // Runs the program without a display, as on a server, with the variables
-    // of settings ("NAME=value") added; true when it ended by itself.
+    // of settings ("NAME=value") added, and those named alone ("NAME")
+    // removed; true when it ended by itself.
     bool run(const QStringList &arguments, const QStringList &settings = {})
     {
         return runProgram(QStringLiteral(KOVAFILTER_PATH), arguments, settings);
@@ -68,14 +72,20 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             environment.remove(QString::fromLatin1(name));
-        for (const QString &setting : settings)
-            environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+        for (const QString &setting : settings) {
+            if (setting.contains(QLatin1Char('=')))
+                environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+            else
+                environment.remove(setting);
+        }
         program.setProcessEnvironment(environment);
-        if (m_fileSizeLimit != RLIM_INFINITY)
-            program.setChildProcessModifier([limit = m_fileSizeLimit] {
-                const rlimit fileSize{limit, limit};
+        program.setChildProcessModifier([limit = m_fileSizeLimit, user = m_user] {
+            const rlimit fileSize{limit, limit};
+            if (limit != RLIM_INFINITY)
                 ::setrlimit(RLIMIT_FSIZE, &fileSize);
-            });
+            if (user && (::setgid(*user) != 0 || ::setuid(*user) != 0))
+                ::_exit(126);
+        });
         program.setWorkingDirectory(m_folder.path());
         program.start(executable, arguments);
         const bool ended = program.waitForFinished(kGenerousTimeoutMs);
@@ -93,6 +103,8 @@ protected:
 
     QTemporaryDir m_folder;
     rlim_t m_fileSizeLimit = RLIM_INFINITY;
+    // The account the program runs as, when not the test's own.
+    std::optional<uid_t> m_user;
     int m_exitCode = -1;
     std::string m_output;
     std::string m_errors;
@@ -386,6 +398,39 @@ TEST_F(InstalledProgramTest, SettingsGoToTheUsersConfigurationFolder)
 
     EXPECT_EQ(m_exitCode, 0) << m_errors;
     EXPECT_THAT(readFile(userFile()), HasSubstr("[KEYWORD]\r\n0=\\TITRE;\r\n"));
+    EXPECT_EQ(QDir(path(QStringLiteral("bin"))).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kovafilter")});
+}
+
+// Without a usable $HOME the account's home folder holds the settings, never
+// the program's folder.
+TEST_F(InstalledProgramTest, WithoutHomeTheAccountsHomeServes)
+{
+    const passwd *account = ::getpwuid(::getuid());
+    ASSERT_NE(account, nullptr);
+    const std::string expected = std::string(account->pw_dir) + "/.config/kovafilter/kovafilter.Ini";
+    for (const QString &home : {QStringLiteral("HOME"), QStringLiteral("HOME=relative/home")}) {
+        ASSERT_TRUE(runProgram(program(), {QStringLiteral("--help")}, {home, QStringLiteral("XDG_CONFIG_HOME")}))
+            << m_errors;
+        EXPECT_THAT(m_output, HasSubstr("\nIci : " + expected + "\n")) << home.toStdString();
+    }
+}
+
+// An account without a home (a service's, say) keeps its settings in memory:
+// the job runs, the user is told once, nothing is written beside the program.
+TEST_F(InstalledProgramTest, WithoutAnyHomeNothingIsWrittenBesideTheProgram)
+{
+    constexpr uid_t kAccountWithoutEntry = 54321;
+    if (::geteuid() != 0 || ::getpwuid(kAccountWithoutEntry) != nullptr)
+        GTEST_SKIP() << "needs root to run as an account the password database does not know";
+    ASSERT_EQ(::chmod(m_folder.path().toLocal8Bit().constData(), 0777), 0);
+    ASSERT_EQ(::chmod(path(QStringLiteral("bin")).toLocal8Bit().constData(), 0777), 0);
+    m_user = kAccountWithoutEntry;
+
+    ASSERT_TRUE(runProgram(program(), {path(QStringLiteral("prog.lst"))}, {QStringLiteral("HOME"), QStringLiteral("XDG_CONFIG_HOME")}))
+        << m_errors;
+
+    EXPECT_EQ(readFile(path(QStringLiteral("prog_lst.lst"))), "\\ROUT: b\r\n") << m_errors;
+    EXPECT_EQ(occurrences(m_errors, "Aucun dossier personnel"), 1u) << m_errors;
     EXPECT_EQ(QDir(path(QStringLiteral("bin"))).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kovafilter")});
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/filesystem.h"
 #include "text/exceptions.h"
+#include "text/paths.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -65,7 +66,8 @@ protected:
         m_executable = executable.empty() ? inBin("kovafilter") : executable;
     }
 
-    TInitFile newFile() const { return TInitFile(m_parameters, m_executable); }
+    // The user's settings folder is the executable's, so the default file lies beside it.
+    TInitFile newFile() const { return TInitFile(m_parameters, m_executable, folderPart(m_executable)); }
 
     std::string binFolder() const { return m_root + "/bin"; }
     std::string inBin(const std::string &name) const { return binFolder() + "/" + name; }
@@ -176,9 +178,31 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"EmptyCommandLineValueIsTheDefault", {"IniFile="}, "", "~/kovafilter.Ini"}),
     [](const testing::TestParamInfo<PlaceCase> &row) { return std::string(row.param.name); });
 
-TEST_F(UserFolderTest, WithoutAUserFolderTheFileStaysBesideTheExecutable)
+// An installed program must never write into bin/: without a home folder
+// the settings are the defaults in memory, Open says so once and later
+// writes are skipped.
+TEST_F(UserFolderTest, WithoutAUserFolderNothingIsWritten)
 {
-    EXPECT_EQ(InitFileTest::newFile().IniPath(), inBin("kovafilter.Ini"));
+    TInitFile file(m_parameters, m_executable, "");
+    file.Defaults().assign(TextList(kDefaults));
+    EXPECT_EQ(file.IniPath(), "");
+    EXPECT_THROW_MSG(file.Open(""), Exception, testing::StartsWith("Aucun dossier personnel"));
+    EXPECT_EQ(file.text(), TextList(kDefaults).text());
+
+    file.WriteString("S", "a", "changed");
+    EXPECT_NO_THROW(file.UpdateFile());
+    EXPECT_NO_THROW(file.Flush());
+    EXPECT_TRUE(QDir(QString::fromStdString(binFolder())).isEmpty());
+}
+
+TEST_F(UserFolderTest, APortableCopyServesWithoutAUserFolder)
+{
+    writeFile(inBin("kovafilter.Ini"), "[S]\r\na=portable\r\n");
+    TInitFile file(m_parameters, m_executable, "");
+    file.Defaults().assign(TextList(kDefaults));
+    EXPECT_FALSE(file.Open(""));
+    EXPECT_EQ(file.IniPath(), inBin("kovafilter.Ini"));
+    EXPECT_EQ(file.ReadEntry("S", "a"), "a=portable");
 }
 
 TEST_F(UserFolderTest, FirstOpenCreatesTheFolderAndTheFile)
@@ -216,7 +240,8 @@ TEST(UserSettingsFolder, IsTheProgramsFolderInTheUsersConfigurationFolder)
     };
     EXPECT_EQ(userSettingsFolder(environment("/home/u/.cfg")), "/home/u/.cfg/kovafilter");
     EXPECT_EQ(userSettingsFolder(environment("/home/u/.cfg/")), "/home/u/.cfg/kovafilter");
-    EXPECT_EQ(userSettingsFolder(environment(nullptr)), "");
+    const auto noAccountHome = [] { return std::optional<std::string>(); };
+    EXPECT_EQ(userSettingsFolder(environment(nullptr), noAccountHome), "");
 }
 
 struct OpenCase
@@ -263,9 +288,9 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"LineFeedsOnly", "junk\n[S]\nb=9\nc=3\n\n[T]\n; note\nt=1", kLoadedLines, false, true},
         OpenCase{"CarriageReturnsOnly", "junk\r[S]\rb=9\rc=3\r\r[T]\r; note\rt=1\r", kLoadedLines,
                  false, true},
-        OpenCase{"NulEndsText", "[S]\r\nb=9\r\n\0[T]\r\nt=1\r\n"s, {"[S]", "a=1", "b=9"}, false, true},
+        OpenCase{"Utf8MarkSkipped", "\xEF\xBB\xBF[S]\r\nb=9\r\n", {"[S]", "a=1", "b=9"}, false, true},
+        OpenCase{"Utf8MarkOnly", "\xEF\xBB\xBF", kDefaults, false, false},
         OpenCase{"EmptyFile", "", kDefaults, false, false},
-        OpenCase{"NoSectionLine", "a=5\r\njunk\r\n", kDefaults, false, false},
         OpenCase{"NamelessSectionLeftOut", "[]\r\nq=1\r\n[T]\r\nt=1\r\n",
                  {"[S]", "a=1", "b=2", "", "[T]", "t=1"}, false, true}),
     [](const testing::TestParamInfo<OpenCase> &row) { return std::string(row.param.name); });
@@ -379,15 +404,26 @@ TEST_F(InitFileTest, DestructorSwallowsWriteError)
     EXPECT_NO_THROW(file.reset());
 }
 
-TEST_F(InitFileTest, FolderAsPathIsMissingFileThatCannotBeCreated)
+TEST_F(InitFileTest, FolderAsPathIsRefusedWithTheDefaultsInMemory)
 {
     const std::string path = inRoot("folder.ini");
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path)));
     auto file = fileAt(path);
     file->Defaults().append("k x =1");
-    EXPECT_FILE_ERROR(file->Open(""), Create, testing::HasSubstr("« " + path + " »"));
+    EXPECT_FILE_ERROR(file->Open(""), Open, testing::HasSubstr("« " + path + " » : c'est un dossier"));
     EXPECT_EQ(file->lines(), (Lines{"[S]", "a=1", "b=2", "", "kx=1"}));
     EXPECT_FALSE(file->Modified());
+}
+
+TEST_F(InitFileTest, DanglingLinkIsAMissingFileCreatedWhereItLeads)
+{
+    const std::string path = inRoot("a.ini");
+    std::filesystem::create_symlink(inRoot("kept/a.ini"), path);
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(inRoot("kept"))));
+    auto file = fileAt(path);
+    EXPECT_TRUE(file->Open(""));
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(platform::readWholeFile(inRoot("kept/a.ini")), "[S]\r\na=1\r\nb=2\r\n\r\n");
 }
 
 TEST_F(InitFileTest, FailedWriteRaisesCreationErrorAndKeepsModified)
@@ -414,7 +450,7 @@ TEST_F(InitFileTest, UpdateFileWithoutPathIsFilerError)
 }
 
 // What a settings path holds in the tests below.
-enum class Holding { Text, LargeText, Fifo, Socket };
+enum class Holding { Text, LargeText, Fifo, Socket, Folder };
 
 // Opens the FIFO's writing end whenever a reader waits on it: code that
 // wrongly opens the FIFO then fails its test instead of hanging it.
@@ -467,8 +503,8 @@ struct RefusalCase
 {
     const char *name;
     Holding holding;
-    std::string openError;  // the message's reason when Open fails, else empty
-    std::string writeReason;
+    std::string reason;   // what Open says of the file
+    std::string content = {};  // of a Text
 };
 
 void PrintTo(const RefusalCase &c, std::ostream *out)
@@ -500,7 +536,7 @@ TEST_P(FileNotReplaced, WorksInMemoryAndTellsOnce)
     std::optional<FifoUnblocker> unblocker;
     switch (c.holding) {
     case Holding::Text:
-        writeFile(path, "a=5\r\njunk\r\n");
+        writeFile(path, c.content);
         break;
     case Holding::LargeText:
         writeFile(path, "[S]\r\n");
@@ -514,22 +550,21 @@ TEST_P(FileNotReplaced, WorksInMemoryAndTellsOnce)
         socket.emplace(path);
         ASSERT_TRUE(socket->bound());
         break;
+    case Holding::Folder:
+        ASSERT_TRUE(std::filesystem::create_directory(path));
+        break;
     }
     const std::string before = state(path);
 
     auto file = fileAt(path);
     file->assign(TextList{"[K]", "keep=1"});
-    if (c.openError.empty()) {
-        EXPECT_FALSE(file->Open(""));
-    } else {
-        EXPECT_THROW_MSG(file->Open(""), EStreamError, testing::HasSubstr("« " + path + " » : " + c.openError));
-        EXPECT_EQ(file->lines(), (Lines{"[K]", "keep=1"})) << "the text does not change";
-        EXPECT_FALSE(file->Modified());
-    }
+    EXPECT_THROW_MSG(file->Open(""), FileError,
+                     testing::EndsWith("« " + path + " » : " + c.reason
+                                       + " ; les paramètres restent en mémoire, ce fichier n'est pas remplacé"));
+    EXPECT_EQ(file->lines(), kDefaults) << "the program works on with the defaults";
+    EXPECT_FALSE(file->Modified());
 
-    file->WriteValue("K", "keep", "2");
-    EXPECT_FILE_ERROR(file->UpdateFile(), Create,
-                     "Impossible de créer le fichier « " + path + " » : " + c.writeReason);
+    file->WriteValue("S", "a", "2");
     EXPECT_NO_THROW(file->UpdateFile()) << "the user was told once";
     EXPECT_NO_THROW(file->Flush());
     EXPECT_TRUE(file->Modified());
@@ -537,17 +572,26 @@ TEST_P(FileNotReplaced, WorksInMemoryAndTellsOnce)
     EXPECT_EQ(state(path), before);
 }
 
+const std::string kWideText = "; enregistrez-le en UTF-8 ou en Latin-1";
+const std::string kNulByte = "il contient un octet nul : ce n'est pas un texte (UTF-16 sans marque, ou données binaires)";
+
 INSTANTIATE_TEST_SUITE_P(
     InitFileTest, FileNotReplaced,
     testing::Values(
-        RefusalCase{"TextWithoutSectionLine", Holding::Text, "",
-                    "le fichier existant n'est pas un fichier de paramètres, il n'est pas remplacé"},
-        RefusalCase{"TooLargeToRead", Holding::LargeText, "il dépasse la taille permise (16 Mio)",
-                    "le fichier existant n'a pas pu être lu, il n'est pas remplacé"},
-        RefusalCase{"Fifo", Holding::Fifo, "ce n'est pas un fichier ordinaire",
-                    "ce n'est pas un fichier ordinaire, il n'est pas remplacé"},
-        RefusalCase{"Socket", Holding::Socket, "ce n'est pas un fichier ordinaire",
-                    "ce n'est pas un fichier ordinaire, il n'est pas remplacé"}),
+        RefusalCase{"TextWithoutSectionLine", Holding::Text,
+                    "ce n'est pas un fichier de paramètres (aucune ligne de section « [...] »)", "a=5\r\njunk\r\n"},
+        // Read up to the NUL, the keywords after it would be lost at the next write.
+        RefusalCase{"NulBeforeMoreKeywords", Holding::Text, kNulByte, "[S]\r\nb=9\r\n\0[KEYWORD]\r\n0=RET\r\n"s},
+        RefusalCase{"NulPaddingAfterTheLastLine", Holding::Text, kNulByte, "[S]\r\nb=9\r\n\0\0\0"s},
+        RefusalCase{"Utf16WithItsMark", Holding::Text, "il est écrit en UTF-16 " + kWideText,
+                    "\xFF\xFE[\0S\0]\0\r\0\n\0"s},
+        RefusalCase{"Utf16WithoutAMark", Holding::Text, kNulByte, "\0[\0S\0]\0\r\0\n"s},
+        RefusalCase{"Utf32WithItsMark", Holding::Text, "il est écrit en UTF-32 " + kWideText,
+                    "\xFF\xFE\0\0[\0\0\0S\0\0\0]\0\0\0"s},
+        RefusalCase{"TooLargeToRead", Holding::LargeText, "il dépasse la taille permise (16 Mio)"},
+        RefusalCase{"Fifo", Holding::Fifo, "ce n'est pas un fichier ordinaire"},
+        RefusalCase{"Socket", Holding::Socket, "ce n'est pas un fichier ordinaire"},
+        RefusalCase{"Folder", Holding::Folder, "c'est un dossier"}),
     [](const testing::TestParamInfo<RefusalCase> &row) { return std::string(row.param.name); });
 
 // A link to a device is refused as the device is; nothing is written there.
@@ -557,7 +601,8 @@ TEST_F(InitFileTest, DeviceIsRefusedWithoutOpeningIt)
     std::filesystem::create_symlink("/dev/null", path);
     auto file = fileAt(path);
     EXPECT_FILE_ERROR(file->Open(""), Open,
-                     "Impossible d'ouvrir le fichier « " + path + " » : ce n'est pas un fichier ordinaire");
+                     "Impossible d'ouvrir le fichier « " + path + " » : ce n'est pas un fichier ordinaire"
+                     " ; les paramètres restent en mémoire, ce fichier n'est pas remplacé");
     EXPECT_FALSE(file->Modified());
 }
 
@@ -618,6 +663,47 @@ TEST_F(InitFileTest, WrittenFileReadsBackToSameText)
     EXPECT_EQ(reader->text(), platform::readWholeFile(path));
 }
 
+// Two programs on one settings file, each holding the text it read at its
+// start: one saves a keyword list, the other stores an option, then both
+// write once more as they close. Whatever the order, neither undoes the other.
+class TwoProgramsOnOneFile : public InitFileTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(TwoProgramsOnOneFile, NeitherUndoesWhatTheOtherSaved)
+{
+    const bool keywordsFirst = GetParam();
+    const std::string path = inRoot("a.ini");
+    writeFile(path, "[KEYWORD]\r\n0=\\TITRE;\r\n\r\n[T]\r\nFilter=*.lst\r\nExt=.lst\r\n");
+    auto editor = fileAt(path);
+    auto window = fileAt(path);
+    editor->Open("");
+    window->Open("");
+    const auto saveKeywords = [&] {
+        editor->WriteSection("KEYWORD", TextList{"0=\\TITRE;", "1=\\NEW:"});
+        editor->UpdateFile();
+    };
+    const auto storeOption = [&] {
+        window->WriteString("T", "Ext", ".out");
+        window->UpdateFile();
+    };
+    if (keywordsFirst) {
+        saveKeywords();
+        storeOption();
+    } else {
+        storeOption();
+        saveKeywords();
+    }
+    editor->Flush();
+    window->Flush();
+
+    EXPECT_EQ(platform::readWholeFile(path), "[KEYWORD]\r\n0=\\TITRE;\r\n1=\\NEW:\r\n\r\n[T]\r\nFilter=*.lst\r\nExt=.out\r\n"
+                                             "\r\n[S]\r\na=1\r\nb=2\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(InitFileTest, TwoProgramsOnOneFile, testing::Bool(),
+                         [](const testing::TestParamInfo<bool> &row) {
+                             return std::string(row.param ? "KeywordsSavedFirst" : "OptionStoredFirst");
+                         });
+
 TEST_F(InitFileTest, ReplacedCommandLineChoosesThePathAtTheNextResolution)
 {
     TInitFile file = newFile();
@@ -631,7 +717,7 @@ TEST_F(InitFileTest, ReplacedCommandLineChoosesThePathAtTheNextResolution)
 
 TEST_F(InitFileTest, UnitEndFlushesAndReleasesTheSharedFile)
 {
-    startInitFileUnit(m_parameters, m_executable);
+    startInitFileUnit(m_parameters, m_executable, binFolder());
     EXPECT_EQ(SharedInitFile().IniPath(), inBin("kovafilter.Ini"));
     SharedInitFile().assign(TextList{"[S]", "k x =1"});
     endInitFileUnit();
@@ -641,7 +727,7 @@ TEST_F(InitFileTest, UnitEndFlushesAndReleasesTheSharedFile)
 
 TEST_F(InitFileTest, UnitEndPassesOnFlushErrorAndStillReleases)
 {
-    startInitFileUnit(m_parameters, m_executable);
+    startInitFileUnit(m_parameters, m_executable, binFolder());
     SharedInitFile().setIniPath(inRoot("missing/a.ini"));
     EXPECT_FILE_ERROR(endInitFileUnit(), Create, testing::_);
     EXPECT_THROW(SharedInitFile(), ProgrammingError);

@@ -13,13 +13,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-TInitData textOf(const Lines &lines)
-{
-    TInitData data;
-    data.assign(TextList(lines));
-    return data;
-}
-
 // What another program left on disk, what this one read at its start, what
 // it holds now, and what it must write.
 struct MergeCase
@@ -41,7 +34,7 @@ class ChangesAppliedOver : public testing::TestWithParam<MergeCase> {};
 TEST_P(ChangesAppliedOver, KeepsWhatThisProgramDidNotChange)
 {
     const MergeCase &c = GetParam();
-    EXPECT_EQ(changesAppliedOver(TextList(c.onDisk), textOf(c.read), textOf(c.now)).lines(), c.expected);
+    EXPECT_EQ(changesAppliedOver(TextList(c.onDisk), TextList(c.read), TextList(c.now)).lines(), c.expected);
 }
 
 const Lines kKeywords{"[KEYWORD]", "0=\\TITRE;", "1=\\ROUT:", "", "[KOVAFILTER]", "Src. path=/a", "Dst. path=/b"};
@@ -78,11 +71,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {"[KOVAFILTER]", "New file ext=.lst", "Filter=*.lst"},
                   {"[KOVAFILTER]", "New file ext=.out", "Filter=*.lst"},
                   {"[KOVAFILTER]", "New file ext=.out", "Filter=*.lst"}},
-        MergeCase{"ChangesToASectionTheOtherProgramRemovedComeBack",
+        MergeCase{"ASectionTheFileLacksIsWrittenWhole",
                   {"[KEYWORD]", "0=\\TITRE;"},
                   {"[KEYWORD]", "0=\\TITRE;", "", "[KOVAFILTER]", "Filter=*.lst", "New file ext=.lst"},
-                  {"[KEYWORD]", "0=\\TITRE;", "", "[KOVAFILTER]", "Filter=*.asm", "New file ext=.lst"},
-                  {"[KEYWORD]", "0=\\TITRE;", "", "[KOVAFILTER]", "Filter=*.asm"}}),
+                  {"[KEYWORD]", "0=\\TITRE;", "", "[KOVAFILTER]", "Filter=*.lst", "New file ext=.lst"},
+                  {"[KEYWORD]", "0=\\TITRE;", "", "[KOVAFILTER]", "Filter=*.lst", "New file ext=.lst"}},
+        MergeCase{"ADefaultEntryTheFileLacksStaysOut",
+                  {"[KOVAFILTER]", "Filter=*.lst"},
+                  {"[KOVAFILTER]", "Filter=*.lst", "New file ext=.lst"},
+                  {"[KOVAFILTER]", "Filter=*.asm", "New file ext=.lst"},
+                  {"[KOVAFILTER]", "Filter=*.asm"}}),
     test::caseName);
 
 } // namespace

@@ -178,7 +178,7 @@ TEST(WindowOptionsTest, StoredOptionsLoadBack)
 }
 
 // A settings file read for another program gives the very text the window
-// opens, and stays as it was.
+// opens, or is refused for the same reason, and stays as it was.
 struct SettingsFileCase
 {
     const char *name;
@@ -196,8 +196,23 @@ const SettingsFileCase kSettingsFiles[] = {
     {"BlankBeforeEquals", "[KOVAFILTER]\r\nDest name modified =true\r\n[KEYWORD]\r\n0 =\\B;\r\n"},
     {"EmptyLinesInASection", "[KEYWORD]\r\n0=\\B;\r\n\r\n1=\\IN;\r\n"},
     {"SectionStandingTwice", "[KEYWORD]\r\n0=\\B;\r\n[keyword]\r\n0=\\OUT;\r\n"},
+    {"Utf8Mark", "\xEF\xBB\xBF[KEYWORD]\r\n0=\\B;\r\n"},
     {"NoSettingsFile", "just text\n"},
+    {"NulInside", std::string("[KEYWORD]\r\n0=\\B;\r\n\0\r\n1=\\IN;\r\n", 29)},
+    {"Utf16", std::string("\xFF\xFE[\0K\0]\0", 8)},
 };
+
+// The reason step raised, empty when it raised nothing.
+template <typename Step>
+std::string refusalOf(Step &&step)
+{
+    try {
+        step();
+    } catch (const FileError &refusal) {
+        return refusal.reason();
+    }
+    return {};
+}
 
 class WindowSettingsFile : public testing::TestWithParam<SettingsFileCase>
 {
@@ -209,13 +224,17 @@ TEST_P(WindowSettingsFile, ReadsAsTheWindowOpensItWithoutWriting)
     const std::string path = folder.path("kf.Ini");
     platform::writeWholeFileAtomically(path, GetParam().content);
 
-    const TInitData read = readWindowSettings(path);
+    TInitData read;
+    const std::string readRefusal = refusalOf([&] { read = readWindowSettings(path); });
     EXPECT_EQ(platform::readWholeFile(path), GetParam().content);
 
     TInitFile opened({}, folder.path("kovafilter"));
     opened.Defaults().setDelimitedText(windowOptionDefaults());
-    opened.Open(path);
-    EXPECT_EQ(read.lines(), opened.lines());
+    const std::string openRefusal = refusalOf([&] { opened.Open(path); });
+    EXPECT_EQ(openRefusal.substr(0, readRefusal.size()), readRefusal);
+    EXPECT_EQ(openRefusal.empty(), readRefusal.empty());
+    if (readRefusal.empty())
+        EXPECT_EQ(read.lines(), opened.lines());
     opened.setModified(false);
 }
 

@@ -139,6 +139,30 @@ TEST_F(MainWindowTest, BadBooleanLeavesTheFoldersReadBeforeItShown)
     EXPECT_FALSE(window->CheckBox2->isChecked());
 }
 
+// Read up to its NUL, the file would lose its keywords at the first write:
+// the window says so once, works on with its defaults and the command line,
+// and never writes the file, not even at its end.
+TEST_F(MainWindowTest, UnusableSettingsFileIsSaidOnceAndNeverWritten)
+{
+    using namespace std::string_literals;
+    const std::string content = "[KOVAFILTER]\r\nNew file ext=.txt\r\n\0[KEYWORD]\r\n0=RET\r\n"s;
+    writeFile(iniPath(), content);
+    start({"/data/prog.lst"});
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_THAT(messages[0].toStdString(), HasSubstr("« " + iniPath() + " » : il contient un octet nul"));
+    EXPECT_EQ(text(window->JvEdit4), ".lst") << "the defaults, not half the file";
+    EXPECT_EQ(text(window->Edit3), "prog.lst");
+    EXPECT_TRUE(window->AutoRun());
+
+    window->Button4->click();
+    editor.reset();
+    window.reset();
+    endInitFileUnit();
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(settingsText(), content);
+}
+
 TEST_F(MainWindowTest, FinWritesTheOptionsAndCloses)
 {
     writeFile(iniPath(), "[KOVAFILTER]\r\nFilter=*.OLD\r\n");

@@ -80,7 +80,7 @@ protected:
     void startWithExactly(std::vector<std::string> parameters)
     {
         initializeVersionText();
-        startInitFileUnit(parameters, path(QStringLiteral("kovafilter")));
+        startInitFileUnit(parameters, path(QStringLiteral("kovafilter")), path(QString()));
         window = std::make_unique<TForm1>(std::move(parameters));
         editor = std::make_unique<TForm2>(*window);
         window->setKeywordEditor(editor.get());

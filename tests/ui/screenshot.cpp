@@ -95,7 +95,8 @@ int main(int argc, char **argv)
     const kova::platform::ScopedClock scopedClock(clock);
     // The progress shows as soon as the job runs.
     const kova::ui::ScopedStatusTimes statusTimes(0);
-    kova::startInitFileUnit(parameters, folder.filePath(QStringLiteral("kovafilter")).toStdString());
+    kova::startInitFileUnit(parameters, folder.filePath(QStringLiteral("kovafilter")).toStdString(),
+                            folder.path().toStdString());
 
     bool saved = false;
     {
