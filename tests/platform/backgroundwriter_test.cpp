@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
+#include <semaphore>
 #include <string>
 #include <thread>
 
@@ -25,6 +27,13 @@ BlockWriter slowWriter(std::string &written)
         written += std::string(data, size) == block ? block : "<changed during its write>";
     };
 }
+
+// Tells that the objects made after it are gone: it is destroyed after them.
+struct DropMark
+{
+    std::atomic<bool> &dropped;
+    ~DropMark() { dropped = true; }
+};
 
 // Fills the writer's block with size bytes of one letter, and hands it on.
 void handOnLetters(BackgroundWriter &writer, char letter, std::size_t size = kBlock)
@@ -77,17 +86,41 @@ TEST(BackgroundWriter, AFailedWriteIsThrownByTheNextCallAndEndsTheWriting)
     EXPECT_EQ(written, std::string(kBlock, 'a'));
 }
 
+// Dropped while the block handed on is being written, the writer waits for
+// that write and writes nothing after it: not the block being filled, and
+// nothing once the drop is over. The write goes on only a while after the
+// drop began, so a drop that did not wait would be over before it.
 TEST(BackgroundWriter, DroppedWithABlockHandedOnItEndsWithoutWritingMore)
 {
+    std::binary_semaphore writing(0);
+    std::binary_semaphore mayGoOn(0);
+    std::binary_semaphore writeEnded(0);
+    std::atomic<bool> dropped = false;
+    std::atomic<int> writesAfterTheDrop = 0;
     std::string written;
     {
-        BackgroundWriter writer(slowWriter(written), kBlock);
+        std::jthread opener;
+        const DropMark mark{dropped};
+        BackgroundWriter writer(
+            [&](const char *data, std::size_t size) {
+                writing.release();
+                mayGoOn.acquire();
+                written.append(data, size);
+                writesAfterTheDrop += dropped ? 1 : 0;
+                writeEnded.release();
+            },
+            kBlock);
         handOnLetters(writer, 'a');
-        handOnLetters(writer, 'b');
+        std::memset(writer.block(), 'b', kBlock);
+        writing.acquire();
+        opener = std::jthread([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            mayGoOn.release();
+        });
     }
-    EXPECT_TRUE(written.empty() || written == std::string(kBlock, 'a') ||
-                written == std::string(kBlock, 'a') + std::string(kBlock, 'b'))
-        << written;
+    writeEnded.acquire();
+    EXPECT_EQ(writesAfterTheDrop, 0) << "the drop was over before the write it should wait for";
+    EXPECT_EQ(written, std::string(kBlock, 'a'));
 }
 
 } // namespace
