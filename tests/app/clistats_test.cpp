@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <ostream>
 #include <sstream>
 
@@ -130,6 +131,24 @@ public:
     std::uint32_t ticks = 0xFFFFFF00; // about to wrap
 };
 
+// Sends what is written to a stream into another while it lives.
+class StreamCapture
+{
+public:
+    StreamCapture(std::ostream &stream, std::ostream &into)
+        : m_stream(stream)
+        , m_previous(stream.rdbuf(into.rdbuf()))
+    {
+    }
+    ~StreamCapture() { m_stream.rdbuf(m_previous); }
+    StreamCapture(const StreamCapture &) = delete;
+    StreamCapture &operator=(const StreamCapture &) = delete;
+
+private:
+    std::ostream &m_stream;
+    std::streambuf *m_previous;
+};
+
 TEST(ProgressLineTest, ShowsOnlyOnceTheJobLastsThenAtIntervalsAndWipesItself)
 {
     std::ostringstream terminal;
@@ -165,12 +184,23 @@ TEST(ProgressLineTest, AShortJobLeavesTheTerminalAsItWas)
     EXPECT_EQ(terminal.str(), "");
 }
 
+// Without a terminal a long job shows nothing, nowhere: not on the standard
+// streams either, where a progress line would mix with the summary or the
+// errors a script reads.
 TEST(ProgressLineTest, WithoutATerminalNothingShows)
 {
+    std::ostringstream standardStreams;
+    const StreamCapture captures[] = {{std::cout, standardStreams}, {std::cerr, standardStreams},
+                                      {std::clog, standardStreams}};
     SteppedClock clock;
-    ProgressLine progress(nullptr, 3, clock);
-    clock.ticks += ProgressLine::kDelay;
-    progress.update(3, 100);
+    {
+        ProgressLine progress(nullptr, 3, clock);
+        for (std::size_t done = 0; done <= 3; ++done) {
+            clock.ticks += ProgressLine::kDelay;
+            progress.update(done, std::uint64_t{done} << 20);
+        }
+    }
+    EXPECT_EQ(standardStreams.str(), "");
 }
 
 } // namespace
