@@ -21,12 +21,55 @@ struct ComparedFile
 {
     std::string resolvedPath;
     std::optional<platform::FileIdentity> identity;
+};
 
-    explicit ComparedFile(const std::string &path)
-        : resolvedPath(platform::resolvedPath(path))
-        , identity(platform::identityOf(path))
+// Resolves the paths of a plan folder by folder, each folder once: a plan of
+// many files in a few folders then costs at most one system call a file, not
+// one per part of its path. A link in the file's own name is left as it is:
+// its identity is compared instead.
+class FileComparer
+{
+public:
+    ComparedFile compared(const std::string &path)
     {
+        const Folder *folder = folderOf(path);
+        if (!folder)
+            return {platform::resolvedPath(path), platform::identityOf(path)};
+        return {pathInFolder(folder->resolvedPath, filePart(path)),
+                folder->exists ? platform::identityOf(path) : std::nullopt};
     }
+
+    // A source whose identity the plan took already.
+    ComparedFile compared(const Job &job)
+    {
+        if (const Folder *folder = folderOf(job.source))
+            return {pathInFolder(folder->resolvedPath, filePart(job.source)), job.sourceIdentity};
+        return compared(job.source);
+    }
+
+private:
+    struct Folder
+    {
+        std::string resolvedPath;
+        bool exists;
+    };
+
+    // None where the name is no plain file name ("", "." or "..").
+    const Folder *folderOf(const std::string &path)
+    {
+        const std::string name = filePart(path);
+        if (name.empty() || name == "." || name == "..")
+            return nullptr;
+        std::string folder = folderPart(path);
+        if (folder.empty())
+            folder = ".";
+        auto found = m_folders.find(folder);
+        if (found == m_folders.end())
+            found = m_folders.emplace(folder, Folder{platform::resolvedPath(folder), platform::folderExists(folder)}).first;
+        return &found->second;
+    }
+
+    std::unordered_map<std::string, Folder> m_folders;
 };
 
 struct WrittenFile
@@ -39,8 +82,9 @@ struct WrittenFile
 class WrittenFiles
 {
 public:
-    explicit WrittenFiles(const std::vector<Job> &jobs)
+    explicit WrittenFiles(const std::vector<Job> &jobs, FileComparer &comparer)
         : m_jobs(jobs)
+        , m_comparer(comparer)
     {
     }
 
@@ -49,7 +93,7 @@ public:
     // a name that is taken, even by a link of its own file.
     std::optional<Issue> add(WrittenFile file, bool byIdentity)
     {
-        const ComparedFile compared(file.path);
+        const ComparedFile compared = m_comparer.compared(file.path);
         if (const WrittenFile *earlier = find(compared, byIdentity))
             return Issue{Problem::TwoSourcesOneDestination, file.path, m_jobs[earlier->job].source,
                          m_jobs[file.job].source, {}};
@@ -73,6 +117,7 @@ public:
 
 private:
     const std::vector<Job> &m_jobs;
+    FileComparer &m_comparer;
     std::vector<WrittenFile> m_files;
     std::unordered_map<std::string, std::size_t> m_byPath;
     std::map<platform::FileIdentity, std::size_t> m_byIdentity;
@@ -84,9 +129,10 @@ bool isChecked(const Job &job)
 }
 
 // Only a job's own destination may be its source, and only when meant.
-std::optional<Issue> sourceWrittenBy(const std::vector<Job> &jobs, std::size_t j, const WrittenFiles &written)
+std::optional<Issue> sourceWrittenBy(const std::vector<Job> &jobs, std::size_t j, const WrittenFiles &written,
+                                     FileComparer &comparer)
 {
-    const WrittenFile *file = written.find(ComparedFile(jobs[j].source));
+    const WrittenFile *file = written.find(comparer.compared(jobs[j]));
     if (!file)
         return std::nullopt;
     const bool ownDestination = file->job == j && file->path == jobs[j].destination;
@@ -99,7 +145,8 @@ std::optional<Issue> sourceWrittenBy(const std::vector<Job> &jobs, std::size_t j
 
 std::optional<Issue> checkWrites(const std::vector<Job> &jobs)
 {
-    WrittenFiles written(jobs);
+    FileComparer comparer;
+    WrittenFiles written(jobs, comparer);
     for (std::size_t j = 0; j < jobs.size(); ++j) {
         if (!isChecked(jobs[j]))
             continue;
@@ -114,7 +161,7 @@ std::optional<Issue> checkWrites(const std::vector<Job> &jobs)
     for (std::size_t j = 0; j < jobs.size(); ++j) {
         if (!isChecked(jobs[j]))
             continue;
-        if (auto issue = sourceWrittenBy(jobs, j, written))
+        if (auto issue = sourceWrittenBy(jobs, j, written, comparer))
             return issue;
     }
     return std::nullopt;
@@ -157,6 +204,8 @@ private:
             job.sourceIsStream = true;
         else
             job.size = status->size;
+        if (status)
+            job.sourceIdentity = status->identity;
     }
 
     // A stream is read where it may be, never replaced in place.

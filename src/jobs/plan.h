@@ -9,6 +9,7 @@
 #include "jobs/outcome.h"
 #include "jobs/sourcewalk.h"
 #include "platform/backups.h"
+#include "platform/fileidentity.h"
 
 #include <cstdint>
 #include <optional>
@@ -81,6 +82,8 @@ struct Job
     bool sourceIsStream = false;
     // Taken while planning: the progress of a run counts against it.
     std::uint64_t size = 0;
+    // Of an existing source, taken while planning.
+    std::optional<platform::FileIdentity> sourceIdentity;
     // Known before the job runs: it fails with it.
     std::optional<Issue> problem;
 };

@@ -5,6 +5,7 @@
 #include "platform/fileidentity.h"
 #include "platform/filesystem.h"
 #include "platform/sourcefile.h"
+#include "platform/temporaryfiles.h"
 #include "text/exceptions.h"
 #include "text/paths.h"
 #include "text/textkind.h"
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include <unistd.h>
@@ -35,15 +37,28 @@ JobOutcome ended(JobState state, std::optional<Issue> issue = std::nullopt)
     return outcome;
 }
 
-void createFolderOf(const std::string &path)
+// The folders a run writes its results in, each looked at, and made when
+// missing, once a run rather than once a file.
+class ResultFolders
 {
-    const std::string folder = folderPart(path);
-    std::error_code error;
-    if (folder.empty() || platform::folderExists(folder) || std::filesystem::create_directories(folder, error) ||
-        !error)
-        return;
-    throw FileError(FileError::Operation::Create, folder, systemReason(error.value()));
-}
+public:
+    void makeFolderOf(const std::string &path)
+    {
+        const std::string folder = folderPart(path);
+        // Held while the folder is made, so that no other job writes in it before.
+        const std::lock_guard lock(m_mutex);
+        if (folder.empty() || m_ready.contains(folder))
+            return;
+        std::error_code error;
+        if (!platform::folderExists(folder) && !std::filesystem::create_directories(folder, error) && error)
+            throw FileError(FileError::Operation::Create, folder, systemReason(error.value()));
+        m_ready.insert(folder);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::set<std::string> m_ready;
+};
 
 // The bytes read by every job, told to the caller under one lock.
 class ProgressTotals
@@ -70,19 +85,139 @@ private:
     RunProgress m_progress;
 };
 
-// One job, from its source to its committed destination.
-class JobRunner
+std::optional<Issue> keptBackup(const Job &job, std::string &backup)
+{
+    backup = job.backupName.empty() ? platform::backupName(job.source, job.backup, {}) : job.backupName;
+    switch (platform::keepBackup(job.source, backup)) {
+    case platform::BackupResult::Kept:
+        return std::nullopt;
+    case platform::BackupResult::NameTaken:
+        return Issue{Problem::BackupExists, backup, job.source, {}, {}};
+    case platform::BackupResult::NameIsLinkOfFile:
+        return Issue{Problem::BackupIsLinkOfFile, backup, job.source, {}, {}};
+    }
+    return std::nullopt;
+}
+
+// A job whose text is written, waiting for its batch to be made durable; the
+// source stays open while it holds the lock of a file replaced in place.
+struct PendingJob
+{
+    std::size_t index;
+    const Job *job;
+    JobOutcome outcome;
+    std::unique_ptr<platform::SourceFile> lockedSource;
+    std::unique_ptr<platform::OutputFile> output;
+};
+
+// Commits the results of many jobs together, as version-control tools store
+// many small objects: the texts of a batch are written, flushed together,
+// and only then put in place under their names, each folder synced once
+// after. A batch is bounded in files (two descriptors each) and bytes, so
+// that descriptors and the dirty memory stay bounded. A job whose text was
+// whole when a stop came is done: its batch is still committed, as a file
+// done is kept; a job then still running ends Stopped, its old file kept.
+class BatchCommit
 {
 public:
-    JobRunner(const Job &job, const RunSettings &settings, const std::stop_token &stop, ProgressTotals &totals)
-        : m_job(job)
-        , m_settings(settings)
-        , m_stop(stop)
-        , m_totals(totals)
+    static constexpr std::size_t kMaxFiles = 200;
+    static constexpr std::uint64_t kMaxBytes = std::uint64_t{32} << 20;
+
+    explicit BatchCommit(std::vector<JobOutcome> &outcomes)
+        : m_outcomes(outcomes)
     {
     }
 
-    JobOutcome run()
+    // Commits the batch here when pending fills it.
+    void add(PendingJob pending, std::uint64_t bytes)
+    {
+        std::vector<PendingJob> full;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_pending.push_back(std::move(pending));
+            m_bytes += bytes;
+            if (m_pending.size() < kMaxFiles && m_bytes < kMaxBytes)
+                return;
+            full = std::exchange(m_pending, {});
+            m_bytes = 0;
+        }
+        commit(std::move(full));
+    }
+
+    // Once every job has run.
+    void finish() { commit(std::exchange(m_pending, {})); }
+
+private:
+    void commit(std::vector<PendingJob> batch)
+    {
+        if (batch.empty())
+            return;
+        std::vector<platform::AtomicFileWriter *> writers;
+        for (PendingJob &pending : batch)
+            writers.push_back(pending.output->replacement());
+        platform::AtomicFileWriter::syncContentTogether(writers);
+        std::set<std::string> folders;
+        {
+            // The signals are held once for the whole batch, not per file.
+            const platform::RemovalListUpdate holdSignals;
+            for (PendingJob &pending : batch)
+                m_outcomes[pending.index] = putInPlace(pending, folders);
+        }
+        // Released before the folders are synced: the files are in place.
+        batch.clear();
+        for (const std::string &folder : folders)
+            platform::syncFolder(folder);
+    }
+
+    static JobOutcome putInPlace(PendingJob &pending, std::set<std::string> &folders)
+    {
+        try {
+            if (pending.job->backup != platform::BackupControl::None)
+                if (std::optional<Issue> refused = keptBackup(*pending.job, pending.outcome.backup))
+                    return ended(JobState::Failed, refused);
+            pending.output->commit(platform::AtomicFileWriter::FolderSync::ByCaller);
+            folders.insert(pending.output->replacement()->folder());
+            return std::move(pending.outcome);
+        } catch (const std::exception &failure) {
+            return ended(JobState::Failed, fileFailure(pending.job->source, FailureText(failure)));
+        }
+    }
+
+    std::vector<JobOutcome> &m_outcomes;
+    std::mutex m_mutex;
+    std::vector<PendingJob> m_pending;
+    std::uint64_t m_bytes = 0;
+};
+
+// What the jobs of a run share.
+struct RunContext
+{
+    const RunSettings &settings;
+    const std::stop_token &stop;
+    ProgressTotals &totals;
+    ResultFolders &folders;
+    // None where each job commits its own result.
+    BatchCommit *batch;
+};
+
+// One job, from its source to its committed destination, or to its batch,
+// which then tells its outcome.
+class JobRunner
+{
+public:
+    JobRunner(std::size_t index, const Job &job, const RunContext &context)
+        : m_index(index)
+        , m_job(job)
+        , m_settings(context.settings)
+        , m_stop(context.stop)
+        , m_totals(context.totals)
+        , m_folders(context.folders)
+        , m_batch(context.batch)
+    {
+    }
+
+    // None when the job went to the batch.
+    std::optional<JobOutcome> run()
     {
         if (m_job.problem)
             return ended(JobState::Failed, m_job.problem);
@@ -120,20 +255,20 @@ private:
         return [this] { stopWhenAsked(); };
     }
 
-    JobOutcome filterStandardInput()
+    std::optional<JobOutcome> filterStandardInput()
     {
         return filterInto(platform::waitingReader(STDIN_FILENO, m_settings.standardInputName, waiting()),
                           platform::AtomicFileWriter::kNewFileMode, std::nullopt);
     }
 
-    JobOutcome filterFile()
+    std::optional<JobOutcome> filterFile()
     {
-        const std::unique_ptr<platform::SourceFile> source = openSource();
-        if (std::optional<JobOutcome> refused = refusedSource(*source))
+        m_source = openSource();
+        if (std::optional<JobOutcome> refused = refusedSource(*m_source))
             return *refused;
         if (const std::optional<Issue> taken = backupNameTaken())
             return ended(JobState::Failed, taken);
-        return filterInto(source->reader(waiting()), source->permissions(), keptTimes(*source));
+        return filterInto(m_source->reader(waiting()), m_source->permissions(), keptTimes(*m_source));
     }
 
     std::optional<platform::FileTimes> keptTimes(const platform::SourceFile &source) const
@@ -149,7 +284,8 @@ private:
     {
         for (;;) {
             auto source = std::make_unique<platform::SourceFile>(m_job.source);
-            if (!replacesInPlace(*source) || source->lockExclusively(waiting()))
+            m_locked = replacesInPlace(*source);
+            if (!m_locked || source->lockExclusively(waiting()))
                 return source;
         }
     }
@@ -195,7 +331,8 @@ private:
                      m_job.source, {}, {}};
     }
 
-    JobOutcome filterInto(platform::BlockReader reader, mode_t newFileMode, const std::optional<platform::FileTimes> &times)
+    std::optional<JobOutcome> filterInto(platform::BlockReader reader, mode_t newFileMode,
+                                         const std::optional<platform::FileTimes> &times)
     {
         if (m_job.destination == kStandardStream) {
             return done(filterBlocks(std::move(reader),
@@ -203,39 +340,36 @@ private:
                                      m_settings.keywords, progressReport(), m_settings.stage));
         }
         if (m_job.createsFolder)
-            createFolderOf(m_job.destination);
-        platform::OutputFile output(m_job.destination, newFileMode, waiting());
+            m_folders.makeFolderOf(m_job.destination);
+        auto output = std::make_unique<platform::OutputFile>(m_job.destination, newFileMode, waiting());
         const FilterResult result =
-            filterBlocks(std::move(reader), output.writer(), m_settings.keywords, progressReport(), m_settings.stage);
+            filterBlocks(std::move(reader), output->writer(), m_settings.keywords, progressReport(), m_settings.stage);
         if (times)
-            output.setTimes(*times);
-        output.syncContent();
+            output->setTimes(*times);
+        if (m_batch && output->replacement()) {
+            const std::uint64_t written = result.bytesWritten;
+            m_batch->add({m_index, &m_job, done(result), keptLock(), std::move(output)}, written);
+            return std::nullopt;
+        }
+        output->syncContent();
         // The last moment a stop still leaves the destination as it was.
         stopWhenAsked();
         JobOutcome outcome = done(result);
         if (m_job.backup != platform::BackupControl::None) {
-            if (std::optional<Issue> refused = keepBackup(outcome.backup))
+            if (std::optional<Issue> refused = keptBackup(m_job, outcome.backup))
                 return ended(JobState::Failed, refused);
         }
-        output.commit();
+        output->commit();
         outcome.replacedDespiteStop = m_stop.stop_requested();
         return outcome;
     }
 
-    std::optional<Issue> keepBackup(std::string &backup) const
+    // The source, while it holds the lock of a file replaced in place.
+    std::unique_ptr<platform::SourceFile> keptLock()
     {
-        backup = m_job.backupName.empty()
-            ? platform::backupName(m_job.source, m_job.backup, {})
-            : m_job.backupName;
-        switch (platform::keepBackup(m_job.source, backup)) {
-        case platform::BackupResult::Kept:
-            return std::nullopt;
-        case platform::BackupResult::NameTaken:
-            return Issue{Problem::BackupExists, backup, m_job.source, {}, {}};
-        case platform::BackupResult::NameIsLinkOfFile:
-            return Issue{Problem::BackupIsLinkOfFile, backup, m_job.source, {}, {}};
-        }
-        return std::nullopt;
+        if (m_locked)
+            return std::move(m_source);
+        return nullptr;
     }
 
     static JobOutcome done(const FilterResult &result)
@@ -245,12 +379,26 @@ private:
         return outcome;
     }
 
+    std::size_t m_index;
     const Job &m_job;
     const RunSettings &m_settings;
     const std::stop_token &m_stop;
     ProgressTotals &m_totals;
+    ResultFolders &m_folders;
+    BatchCommit *m_batch;
+    std::unique_ptr<platform::SourceFile> m_source;
+    bool m_locked = false;
     std::uint64_t m_bytesTold = 0;
 };
+
+// A batch pays where several results go to files; one file, or standard
+// output, is committed as it is written.
+bool committedInBatches(const Plan &plan)
+{
+    return std::count_if(plan.jobs.begin(), plan.jobs.end(), [](const Job &job) {
+               return !job.problem && job.destination != kStandardStream;
+           }) > 1;
+}
 
 } // namespace
 
@@ -275,9 +423,13 @@ RunSummary runPlan(const Plan &plan, const RunSettings &settings, std::stop_toke
     summary.outcomes.resize(plan.jobs.size());
     std::atomic<std::size_t> next{0};
     ProgressTotals totals(settings.progress);
+    ResultFolders folders;
+    BatchCommit batch(summary.outcomes);
+    const RunContext context{settings, stop, totals, folders, committedInBatches(plan) ? &batch : nullptr};
     const auto work = [&] {
         for (std::size_t i = next++; i < plan.jobs.size(); i = next++) {
-            summary.outcomes[i] = JobRunner(plan.jobs[i], settings, stop, totals).run();
+            if (std::optional<JobOutcome> outcome = JobRunner(i, plan.jobs[i], context).run())
+                summary.outcomes[i] = std::move(*outcome);
             totals.add(1, 0);
         }
     };
@@ -288,6 +440,7 @@ RunSummary runPlan(const Plan &plan, const RunSettings &settings, std::stop_toke
     work();
     // Every outcome is written before it is handed back.
     threads.clear();
+    batch.finish();
     return summary;
 }
 

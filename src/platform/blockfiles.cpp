@@ -1,5 +1,6 @@
 #include "platform/blockfiles.h"
 
+#include "platform/fileidentity.h"
 #include "text/exceptions.h"
 
 #include <cerrno>
@@ -129,8 +130,9 @@ bool isStreamDevice(const std::string &path)
 
 OutputFile::OutputFile(const std::string &path, mode_t newFileMode, const std::function<void()> &whileWaiting)
 {
-    if (!isStreamDevice(path)) {
-        m_replacement.emplace(path, TemporaryFile::Unnamed, newFileMode);
+    const WriteTarget target = writeTargetOf(path);
+    if (!target.existing || fileKindOf(target.existing->st_mode) != FileKind::Stream) {
+        m_replacement.emplace(target, TemporaryFile::Unnamed, newFileMode);
         return;
     }
     m_descriptor = openStreamForWriting(path, whileWaiting);
@@ -182,10 +184,10 @@ void OutputFile::syncContent()
         m_replacement->syncContent();
 }
 
-void OutputFile::commit()
+void OutputFile::commit(AtomicFileWriter::FolderSync folderSync)
 {
     if (m_replacement)
-        m_replacement->commit();
+        m_replacement->commit(folderSync);
 }
 
 } // namespace kova::platform

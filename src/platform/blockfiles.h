@@ -98,7 +98,9 @@ public:
     // Brings a replacement's text to the disk, as commit would first.
     void syncContent();
     // Puts the written text in place; without commit a file stays as it was.
-    void commit();
+    void commit(AtomicFileWriter::FolderSync folderSync = AtomicFileWriter::FolderSync::Now);
+    // The file that commit puts in place; none for a device or pipe.
+    AtomicFileWriter *replacement() { return m_replacement ? &*m_replacement : nullptr; }
 
 private:
     static int openStreamForWriting(const std::string &path, const std::function<void()> &whileWaiting);

@@ -20,7 +20,8 @@ std::optional<FileStatus> statusOf(const std::string &path)
     if (::stat(path.c_str(), &info) != 0)
         return std::nullopt;
     const FileKind kind = fileKindOf(info.st_mode);
-    return FileStatus{kind, kind == FileKind::Regular ? static_cast<std::uint64_t>(info.st_size) : 0};
+    return FileStatus{kind, kind == FileKind::Regular ? static_cast<std::uint64_t>(info.st_size) : 0,
+                      FileIdentity{info.st_dev, info.st_ino}};
 }
 
 bool pathTaken(const std::string &path)

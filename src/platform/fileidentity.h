@@ -26,6 +26,7 @@ struct FileStatus
     FileKind kind;
     // Of a regular file.
     std::uint64_t size = 0;
+    FileIdentity identity;
 };
 
 // The kind of file that st_mode bits describe.

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <map>
 #include <random>
 #include <utility>
 #include <vector>
@@ -96,6 +97,11 @@ namespace {
 constexpr int kMaxLinkHops = 40;
 constexpr int kMaxNameAttempts = 100;
 
+int linkFile(const char *from, const char *to)
+{
+    return ::linkat(AT_FDCWD, from, AT_FDCWD, to, AT_SYMLINK_FOLLOW);
+}
+
 // What the symbolic link at path points to; a relative link counts from the
 // link's own folder.
 std::string linkDestination(const std::string &path)
@@ -112,20 +118,25 @@ std::string linkDestination(const std::string &path)
     return joinPath(containingFolder(path), destination, kPosixPaths);
 }
 
-// The file a write to path lands on: the end of its chain of links, existing
-// or not, so that replacing it keeps the links; other paths as given, so that
-// errors name them as the user wrote them.
-std::string writeTarget(const std::string &path)
+} // namespace
+
+WriteTarget writeTargetOf(const std::string &path)
 {
-    std::string target = path;
+    WriteTarget target{path, std::nullopt};
     for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
         struct stat info {};
-        if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        if (::lstat(target.path.c_str(), &info) != 0)
             return target;
-        target = linkDestination(target);
+        if (!S_ISLNK(info.st_mode)) {
+            target.existing = info;
+            return target;
+        }
+        target.path = linkDestination(target.path);
     }
     throw FileError(FileError::Operation::Create, path, systemReason(ELOOP));
 }
+
+namespace {
 
 // A folder is no file to replace, and a file the user may not write is kept,
 // as cp keeps it, before anything is written.
@@ -156,7 +167,13 @@ mode_t keepOwner(int descriptor, const struct stat &replaced)
 // Unnamed files need the file system's support, and /proc to link them in.
 bool mayCreateUnnamedFiles()
 {
-    return ::access("/proc/self/fd", X_OK) == 0;
+    static const bool procVisible = ::access("/proc/self/fd", X_OK) == 0;
+    return procVisible;
+}
+
+std::string descriptorPath(int descriptor)
+{
+    return "/proc/self/fd/" + std::to_string(descriptor);
 }
 
 // The errors of a file system (or kernel) without unnamed files.
@@ -196,8 +213,8 @@ std::string createUnderFreshName(FileError::Operation operation, const std::stri
     }
 }
 
-// Makes the rename itself survive a power cut. Best effort: the new file is
-// in place already, and some file systems refuse to sync a folder.
+} // namespace
+
 void syncFolder(const std::string &folder)
 {
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -207,19 +224,21 @@ void syncFolder(const std::string &folder)
     ::close(descriptor);
 }
 
-} // namespace
-
 AtomicFileWriter::AtomicFileWriter(const std::string &targetPath, TemporaryFile temporary, mode_t newFileMode)
-    : m_targetPath(writeTarget(targetPath))
-    , m_folder(containingFolder(m_targetPath))
+    : AtomicFileWriter(writeTargetOf(targetPath), temporary, newFileMode)
 {
-    struct stat replaced {};
-    const bool replacing = statOf(m_targetPath, replaced);
-    if (replacing)
-        checkReplaceable(m_targetPath, replaced);
+}
+
+AtomicFileWriter::AtomicFileWriter(const WriteTarget &target, TemporaryFile temporary, mode_t newFileMode)
+{
+    m_targetPath = target.path;
+    m_folder = containingFolder(m_targetPath);
+    m_replacing = target.existing.has_value();
+    if (m_replacing)
+        checkReplaceable(m_targetPath, *target.existing);
     createTemporaryFile(temporary, newFileMode);
-    if (replacing) {
-        m_keptMode = keepOwner(m_descriptor, replaced);
+    if (m_replacing) {
+        m_keptMode = keepOwner(m_descriptor, *target.existing);
         // From the start, so that a named temporary file is as private as the old one.
         ::fchmod(m_descriptor, *m_keptMode);
     }
@@ -253,17 +272,45 @@ void AtomicFileWriter::setTimes(const timespec &accessed, const timespec &modifi
     ::futimens(m_descriptor, times);
 }
 
+// Writing has cleared any set-user and set-group bits, as the kernel does
+// for a process that may not set them.
+void AtomicFileWriter::restoreKeptMode()
+{
+    if (m_keptMode)
+        ::fchmod(m_descriptor, *m_keptMode);
+}
+
 void AtomicFileWriter::syncContent()
 {
     if (m_synced)
         return;
-    // Writing has cleared any set-user and set-group bits, as the kernel does
-    // for a process that may not set them.
-    if (m_keptMode)
-        ::fchmod(m_descriptor, *m_keptMode);
+    restoreKeptMode();
     if (::fsync(m_descriptor) != 0)
         throw FileError(FileError::Operation::Write, m_targetPath, systemReason(errno));
     m_synced = true;
+}
+
+// syncfs(2) writes back every dirty file of the file system, commits its
+// journal and flushes the disk's cache once: the cost of one fsync for the
+// whole batch. A file system is told apart by the device of the first writer
+// of each folder, so that a batch of one folder costs one fstat.
+void AtomicFileWriter::syncContentTogether(const std::vector<AtomicFileWriter *> &writers)
+{
+    for (AtomicFileWriter *writer : writers)
+        writer->restoreKeptMode();
+    std::map<std::string, bool> folderFlushed;
+    std::map<dev_t, bool> deviceFlushed;
+    for (AtomicFileWriter *writer : writers) {
+        const auto [folder, firstOfFolder] = folderFlushed.try_emplace(writer->m_folder, false);
+        struct stat info {};
+        if (firstOfFolder && ::fstat(writer->m_descriptor, &info) == 0) {
+            const auto [device, firstOfDevice] = deviceFlushed.try_emplace(info.st_dev, false);
+            if (firstOfDevice)
+                device->second = ::syncfs(writer->m_descriptor) == 0;
+            folder->second = device->second;
+        }
+        writer->m_synced = folder->second;
+    }
 }
 
 void AtomicFileWriter::closeSynced()
@@ -275,11 +322,31 @@ void AtomicFileWriter::closeSynced()
         throw FileError(FileError::Operation::Write, m_targetPath, systemReason(errno));
 }
 
-void AtomicFileWriter::commit()
+void AtomicFileWriter::commit(FolderSync folderSync)
 {
-    closeSynced();
-    renameOverTarget();
-    syncFolder(m_folder);
+    syncContent();
+    // A new file takes its name in one link: nothing to rename, nothing to
+    // remove on a signal.
+    if (m_temporaryPath.empty() && !m_replacing && linkUnnamedAtTarget()) {
+        if (::close(std::exchange(m_descriptor, -1)) != 0)
+            throw FileError(FileError::Operation::Write, m_targetPath, systemReason(errno));
+    } else {
+        closeSynced();
+        renameOverTarget();
+    }
+    if (folderSync == FolderSync::Now)
+        syncFolder(m_folder);
+}
+
+// False when a file came to the target's name meanwhile: it is then replaced
+// by rename, as any existing one.
+bool AtomicFileWriter::linkUnnamedAtTarget()
+{
+    if (linkFile(descriptorPath(m_descriptor).c_str(), m_targetPath.c_str()) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    throw FileError(FileError::Operation::Write, m_targetPath, systemReason(errno));
 }
 
 bool AtomicFileWriter::commitUnlessTaken()
@@ -323,9 +390,9 @@ void AtomicFileWriter::createTemporaryFile(TemporaryFile temporary, mode_t newFi
 // the target: linking cannot replace an existing file.
 void AtomicFileWriter::nameTemporaryFile()
 {
-    const std::string self = "/proc/self/fd/" + std::to_string(m_descriptor);
+    const std::string self = descriptorPath(m_descriptor);
     m_temporaryPath = createUnderFreshName(FileError::Operation::Write, m_folder, m_targetPath, [&self](const char *path) {
-        return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path, AT_SYMLINK_FOLLOW) == 0;
+        return linkFile(self.c_str(), path) == 0;
     });
 }
 

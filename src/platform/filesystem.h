@@ -9,7 +9,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <time.h>
 
@@ -38,12 +40,27 @@ void writeWholeFileAtomically(const std::string &path, std::string_view content)
 // SIGINT, SIGTERM and SIGHUP (see temporaryfiles.h).
 enum class TemporaryFile { Unnamed, Named };
 
+// Makes a rename in folder survive a power cut. Best effort: the new file is
+// in place already, and some file systems refuse to sync a folder.
+void syncFolder(const std::string &folder);
+
 // A file's last access and last change of content.
 struct FileTimes
 {
     timespec accessed{};
     timespec modified{};
 };
+
+// The file a write to path lands on: the end of its chain of links, existing
+// or not, so that replacing it keeps the links (other paths as given, so that
+// errors name them as the user wrote them), and what is there now. A
+// FileError (Create) for a chain that loops or cannot be read.
+struct WriteTarget
+{
+    std::string path;
+    std::optional<struct stat> existing;
+};
+WriteTarget writeTargetOf(const std::string &path);
 
 // Writes a new content for a file and puts it in place with one rename, as a
 // careful editor saves. The target is the end of its chain of symbolic links,
@@ -59,6 +76,8 @@ public:
     // A new file (none at the target yet) gets newFileMode less the umask.
     explicit AtomicFileWriter(const std::string &targetPath, TemporaryFile temporary = TemporaryFile::Unnamed,
                               mode_t newFileMode = kNewFileMode);
+    // The same for a target already looked at.
+    AtomicFileWriter(const WriteTarget &target, TemporaryFile temporary, mode_t newFileMode);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter &) = delete;
     AtomicFileWriter &operator=(const AtomicFileWriter &) = delete;
@@ -73,9 +92,17 @@ public:
     // Brings the new content to the disk (FileError, Write); commit does it
     // too, so a caller that wants a last word before the rename calls it first.
     void syncContent();
-    // Syncs the new content, renames it over the target and syncs the folder
-    // (FileError, Write).
-    void commit();
+    // Syncs the new content, puts it in place under the target's name and,
+    // unless the caller syncs the folder itself (see syncFolder), syncs the
+    // folder (FileError, Write).
+    enum class FolderSync { Now, ByCaller };
+    void commit(FolderSync folderSync = FolderSync::Now);
+    // The folder commit puts the new file in.
+    const std::string &folder() const { return m_folder; }
+    // Brings the content of many writers to the disk together, with one flush
+    // of each file system they write on instead of one per file; a writer
+    // whose flush failed syncs its own file at commit, which reports it.
+    static void syncContentTogether(const std::vector<AtomicFileWriter *> &writers);
     // As commit, but false, the target untouched and the new file dropped,
     // when something is at the target's name already.
     bool commitUnlessTaken();
@@ -84,7 +111,9 @@ public:
 
 private:
     void createTemporaryFile(TemporaryFile temporary, mode_t newFileMode);
+    void restoreKeptMode();
     void closeSynced();
+    bool linkUnnamedAtTarget();
     void nameTemporaryFile();
     void renameOverTarget();
 
@@ -95,6 +124,8 @@ private:
     int m_descriptor = -1;
     // The replaced file's mode, or the one set, as the new file is to have it.
     std::optional<mode_t> m_keptMode;
+    // Something was at the target when the writer was made.
+    bool m_replacing = false;
     bool m_synced = false;
 };
 

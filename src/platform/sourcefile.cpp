@@ -3,7 +3,9 @@
 #include "text/exceptions.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include <fcntl.h>
@@ -14,6 +16,8 @@
 namespace kova::platform {
 
 namespace {
+
+constexpr std::uint64_t kSequentialHintSize = std::uint64_t{1} << 20;
 
 void callWhileWaiting(const std::function<void()> &whileWaiting)
 {
@@ -40,11 +44,10 @@ SourceFile::SourceFile(std::string path)
     m_size = static_cast<std::uint64_t>(info.st_size);
     m_identity = {info.st_dev, info.st_ino};
     m_times = {info.st_atim, info.st_mtim};
-    if (m_kind == FileKind::Regular) {
-        // Regular files never block; their reads then go straight.
-        ::fcntl(m_descriptor, F_SETFL, O_RDONLY);
+    // Regular files never block, O_NONBLOCK or not: their reads go straight.
+    // Read-ahead is worth asking for where the file is more than a few reads.
+    if (m_kind == FileKind::Regular && m_size > kSequentialHintSize)
         ::posix_fadvise(m_descriptor, 0, 0, POSIX_FADV_SEQUENTIAL);
-    }
 }
 
 SourceFile::~SourceFile()
@@ -69,12 +72,47 @@ std::string SourceFile::head(std::size_t count) const
             continue;
         if (got < 0)
             throw FileError(FileError::Operation::Read, m_path, systemReason(errno));
-        if (got == 0)
-            break;
         filled += static_cast<std::size_t>(got);
+        // A regular file reads short only at its end.
+        if (got == 0 || m_kind == FileKind::Regular)
+            break;
     }
     bytes.resize(filled);
+    if (m_kind == FileKind::Regular) {
+        noteEnd(filled, filled, count);
+        m_head = bytes;
+    }
     return bytes;
+}
+
+void SourceFile::noteEnd(std::uint64_t end, std::size_t got, std::size_t asked) const
+{
+    if (got < asked && end == m_size)
+        m_end = end;
+}
+
+std::size_t SourceFile::readRegular(char *buffer, std::size_t capacity)
+{
+    if (m_offset < m_head.size()) {
+        const std::size_t count = std::min<std::size_t>(capacity, m_head.size() - m_offset);
+        std::memcpy(buffer, m_head.data() + m_offset, count);
+        m_offset += count;
+        if (m_offset == m_head.size())
+            std::string().swap(m_head);
+        return count;
+    }
+    if (m_end && m_offset >= *m_end)
+        return 0;
+    for (;;) {
+        const ssize_t got = ::pread(m_descriptor, buffer, capacity, static_cast<off_t>(m_offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw FileError(FileError::Operation::Read, m_path, systemReason(errno));
+        m_offset += static_cast<std::uint64_t>(got);
+        noteEnd(m_offset, static_cast<std::size_t>(got), capacity);
+        return static_cast<std::size_t>(got);
+    }
 }
 
 BlockReader SourceFile::reader(std::function<void()> whileWaiting)
@@ -88,7 +126,7 @@ BlockReader SourceFile::reader(std::function<void()> whileWaiting)
 std::size_t SourceFile::read(char *buffer, std::size_t capacity, const std::function<void()> &whileWaiting)
 {
     if (m_kind == FileKind::Regular)
-        return readSome(m_descriptor, buffer, capacity, m_path);
+        return readRegular(buffer, capacity);
     return readWhenReady(m_descriptor, buffer, capacity, m_path, whileWaiting);
 }
 

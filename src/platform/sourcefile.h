@@ -34,7 +34,7 @@ public:
     FileTimes times() const { return m_times; }
 
     // Up to count bytes from the start of a regular file, the read position
-    // left where it was.
+    // left where it was; the reader hands them on without reading them again.
     std::string head(std::size_t count) const;
 
     // Blocks of the file. A stream is waited for in slices; whileWaiting is
@@ -49,6 +49,10 @@ public:
 
 private:
     std::size_t read(char *buffer, std::size_t capacity, const std::function<void()> &whileWaiting);
+    std::size_t readRegular(char *buffer, std::size_t capacity);
+    // A read short of its count that ends where the file ended when opened
+    // is its end: no read more is needed to see it.
+    void noteEnd(std::uint64_t end, std::size_t got, std::size_t asked) const;
 
     std::string m_path;
     int m_descriptor = -1;
@@ -57,6 +61,11 @@ private:
     std::uint64_t m_size = 0;
     FileIdentity m_identity;
     FileTimes m_times;
+    // Of a regular file: where the reader is, the last head read, and the
+    // end once a read has shown it.
+    std::uint64_t m_offset = 0;
+    mutable std::string m_head;
+    mutable std::optional<std::uint64_t> m_end;
 };
 
 } // namespace kova::platform

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <climits>
 #include <cstring>
+#include <utility>
 #include <unistd.h>
 
 namespace kova::platform {
@@ -37,8 +38,8 @@ extern "C" void removeListedAndResignal(int signal)
     ::raise(signal);
 }
 
-// Checked at every listing rather than once: a child process may have reset
-// what its parent had set.
+// Checked in each outermost update rather than once: a child process may
+// have reset what its parent had set.
 void handleCleanupSignals()
 {
     for (const int signal : kCleanupSignals) {
@@ -62,24 +63,34 @@ sigset_t cleanupSignalSet()
     return signals;
 }
 
+// The updates this thread has open, of which the outermost holds the signals;
+// whether the handlers were checked since it began.
+thread_local int t_openUpdates = 0;
+thread_local bool t_handlersChecked = false;
+
 } // namespace
 
 RemovalListUpdate::RemovalListUpdate()
 {
+    if (t_openUpdates++ > 0)
+        return;
     const sigset_t signals = cleanupSignalSet();
     ::pthread_sigmask(SIG_BLOCK, &signals, &m_previousMask);
+    t_handlersChecked = false;
 }
 
 RemovalListUpdate::~RemovalListUpdate()
 {
-    ::pthread_sigmask(SIG_SETMASK, &m_previousMask, nullptr);
+    if (--t_openUpdates == 0)
+        ::pthread_sigmask(SIG_SETMASK, &m_previousMask, nullptr);
 }
 
 void RemovalListUpdate::add(const std::string &path)
 {
     if (path.size() >= PATH_MAX)
         return;
-    handleCleanupSignals();
+    if (!std::exchange(t_handlersChecked, true))
+        handleCleanupSignals();
     for (Slot &slot : g_listed) {
         int expected = kFree;
         if (slot.state.compare_exchange_strong(expected, kFilling, std::memory_order_acquire)) {

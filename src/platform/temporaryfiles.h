@@ -15,7 +15,9 @@ namespace kova::platform {
 // Holds SIGINT, SIGTERM and SIGHUP in the calling thread while the list
 // changes, so that the handler never sees a file made but not yet listed, or
 // renamed away but still listed. Create the file (or rename or remove it)
-// while the update lives, then add (or remove) its path.
+// while the update lives, then add (or remove) its path. Updates nest: only
+// the outermost one holds and releases the signals, so that a caller holding
+// one over many files changes the mask once.
 class RemovalListUpdate
 {
 public:

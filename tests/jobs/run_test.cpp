@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <future>
@@ -224,10 +225,15 @@ TEST_P(RunTest, StopDuringAJobKeepsTheJobsDoneAndLeavesTheRest)
     m_tree.write("out/b_lst.lst", "older result");
     test::FeedingPipe endless(path("in/b.lst"));
     std::stop_source stop;
+    // Every job but the endless one is written (its file may wait for the
+    // others to be put in place).
+    const std::size_t finishing = GetParam() == 1 ? 1 : 2;
+    std::atomic<std::size_t> jobsDone = 0;
+    m_settings.progress = [&](const RunProgress &progress) { jobsDone = progress.jobsDone; };
     const Plan made = plan({"in/a.lst", "in/b.lst", "in/c.lst"}, Request(DestinationKind::InFolder, "out").streams());
     auto running = std::async(std::launch::async, [&] { return run(made, stop.get_token()); });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!m_tree.exists("out/a_lst.lst") && std::chrono::steady_clock::now() < deadline)
+    while (jobsDone < finishing && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     stop.request_stop();
     const RunSummary summary = running.get();

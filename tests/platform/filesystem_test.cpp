@@ -62,6 +62,13 @@ extern "C" int rename(const char *from, const char *to) noexcept
     return libraryFunction<int(const char *, const char *)>("rename")(from, to);
 }
 
+extern "C" int linkat(int fromFolder, const char *from, int toFolder, const char *to, int flags) noexcept
+{
+    if (g_systemCallTrace)
+        g_systemCallTrace->push_back("link to " + std::filesystem::path(to).filename().string());
+    return libraryFunction<int(int, const char *, int, const char *, int)>("linkat")(fromFolder, from, toFolder, to, flags);
+}
+
 extern "C" mode_t umask(mode_t mask) noexcept
 {
     if (g_systemCallTrace)
@@ -260,9 +267,15 @@ TEST_P(Replacement, ContentReachesTheDiskBeforeTheRenameAndTheFolderAfterIt)
     const SystemCallTrace trace;
     replace("old", "new");
     replace("new", "new");
+    std::vector<std::string> calls = trace.calls();
+    // A named temporary file is renamed over the new target, an unnamed one
+    // linked to it at once; one about to replace a file is given a hidden
+    // name first.
+    std::erase_if(calls, [](const std::string &call) { return call.starts_with("link to .kova-"); });
+    const std::string placed = GetParam().temporary == TemporaryFile::Named ? "rename to new" : "link to new";
     const std::vector<std::string> expected{"sync file", "rename to old", "sync folder",
-                                            "sync file", "rename to new", "sync folder"};
-    EXPECT_EQ(trace.calls(), expected);
+                                            "sync file", placed, "sync folder"};
+    EXPECT_EQ(calls, expected);
 }
 
 // The kernel takes the umask away; reading it would change it for every
