@@ -1,14 +1,18 @@
-// A batch of small listings filtered by one kovafilter-cli run, against a
-// shell loop that starts kovafilter-cli once per file, as users did before
-// the program took many files. The number of listings comes from
-// KOVA_BENCH_FILES (10 000 by default); their folder from KOVA_BENCH_DIR (the
-// system's temporary folder by default).
+// A batch of small listings (1 to 40 KiB, most of them small) filtered by one
+// kovafilter-cli run, each row beside its peer: folder to folder against
+// cp -r of the tree, in place with backups against dos2unix over the same
+// files, and a shell loop that starts kovafilter-cli once per file, as users
+// did before the program took many files. The number of listings comes from
+// KOVA_BENCH_FILES (10 000 by default); their folder from KOVA_BENCH_DIR
+// (/var/tmp by default: a real disk, where durability costs what it costs).
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -25,17 +29,20 @@ std::size_t fileCount()
 fs::path benchFolder()
 {
     const char *value = std::getenv("KOVA_BENCH_DIR");
-    return fs::path(value ? value : fs::temp_directory_path().string()) / "kova-bench-batch";
+    return fs::path(value ? value : "/var/tmp") / "kova-bench-batch";
 }
 
-// A listing of a few dozen lines, as an assembled module gives, two in ten
-// with a marker to cut before.
+// A CR LF listing as an assembled module gives, two lines in ten with a
+// marker to cut before; its size between 1 and 40 KiB, spread evenly on a
+// log scale, so that small modules are the most.
 std::string smallListing(std::size_t number)
 {
+    std::mt19937 random(static_cast<unsigned>(number));
+    const auto size = static_cast<std::size_t>(1024.0 * std::pow(40.0, std::uniform_real_distribution<>(0, 1)(random)));
     std::string text;
-    for (unsigned line = 0; line < 40; ++line) {
+    for (unsigned line = 0; text.size() < size; ++line) {
         text += std::to_string(1000 + line) + " 3E 00         LD   A," + std::to_string(number % 256);
-        text += line % 5 == 0 ? "  ; \\ROUT: module " + std::to_string(number) + "\n" : "  ; sans marque\n";
+        text += line % 5 == 0 ? "  ; \\ROUT: module " + std::to_string(number) + "\r\n" : "  ; sans marque\r\n";
     }
     return text;
 }
@@ -44,7 +51,7 @@ std::string smallListing(std::size_t number)
 const fs::path &listings()
 {
     static const fs::path folder = [] {
-        const fs::path made = benchFolder() / ("listings-" + std::to_string(fileCount()));
+        const fs::path made = benchFolder() / ("listings-crlf-" + std::to_string(fileCount()));
         if (!fs::exists(made / "complete")) {
             fs::remove_all(made);
             fs::create_directories(made);
@@ -81,6 +88,18 @@ void countFiles(benchmark::State &state)
         benchmark::Counter(static_cast<double>(fileCount() * state.iterations()), benchmark::Counter::kIsRate);
 }
 
+std::string quoted(const fs::path &path)
+{
+    return "'" + path.string() + "'";
+}
+
+// Each timed command starts with the disk's earlier writes flushed, so that
+// no row pays for another's.
+void flushEarlierWrites()
+{
+    std::system("sync");
+}
+
 // One process for the whole folder; jobs 0 leaves the default, one thread per core.
 void BM_OneBatchRun(benchmark::State &state)
 {
@@ -88,15 +107,68 @@ void BM_OneBatchRun(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         const fs::path output = freshOutput("batch-out");
+        flushEarlierWrites();
         state.ResumeTiming();
-        if (!runShell(state,
-                      std::string("'") + KOVA_CLI_PATH + "' -q -r" + jobs + " -o '" + output.string() + "' '" +
-                          listings().string() + "'"))
+        if (!runShell(state, quoted(KOVA_CLI_PATH) + " -q -r" + jobs + " -o " + quoted(output) + " " + quoted(listings())))
             break;
     }
     countFiles(state);
 }
 BENCHMARK(BM_OneBatchRun)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The peer of the row above: a copy of the tree, which syncs nothing.
+void BM_CopyTree(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path output = freshOutput("copy-out");
+        fs::remove(output);
+        flushEarlierWrites();
+        state.ResumeTiming();
+        if (!runShell(state, "cp -r " + quoted(listings()) + " " + quoted(output)))
+            break;
+    }
+    countFiles(state);
+}
+BENCHMARK(BM_CopyTree)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// A fresh copy of the listings to change in place.
+fs::path freshCopy(const char *name)
+{
+    const fs::path copy = freshOutput(name);
+    fs::remove(copy);
+    std::system(("cp -r " + quoted(listings()) + " " + quoted(copy)).c_str());
+    flushEarlierWrites();
+    return copy;
+}
+
+void BM_InPlaceWithBackups(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path copy = freshCopy("in-place");
+        state.ResumeTiming();
+        if (!runShell(state, quoted(KOVA_CLI_PATH) + " -q -r -i --backup " + quoted(copy)))
+            break;
+    }
+    countFiles(state);
+}
+BENCHMARK(BM_InPlaceWithBackups)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The peer of the row above: dos2unix over the same files, in place too
+// (it writes a temporary file and renames it, without a backup).
+void BM_Dos2unix(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path copy = freshCopy("dos2unix");
+        state.ResumeTiming();
+        if (!runShell(state, "find " + quoted(copy) + " -name '*.lst' -exec dos2unix -q {} +"))
+            break;
+    }
+    countFiles(state);
+}
+BENCHMARK(BM_Dos2unix)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // A process per file, started by a shell loop.
 void BM_ShellLoop(benchmark::State &state)
