@@ -11,6 +11,7 @@ packages=(
   desktop-file-utils appstream fonts-dejavu-core
   dpkg-dev file lintian
   help2man locales bash-completion zsh fish
+  dos2unix
 )
 if [ "${1:-}" = --clang ]; then
   packages+=(clang libclang-rt-14-dev)
