@@ -2,8 +2,9 @@
 # and --version, in French: help2man runs in a French locale, so its section
 # names are French (NOM, SYNOPSIS, DESCRIPTION, OPTIONS, EXEMPLES, ...) and
 # it reads the help's "Usage :" and "ou :" lines as the synopsis and
-# "Options :" as the options. docs/man/<program>.h2m adds the name line,
-# examples, authors, copyright and cross references.
+# "Options :" as the options, and its --version as the authors and
+# copyright. docs/man/<program>.h2m adds the name line, examples and cross
+# references.
 #
 # Each page is man/<program>.1 of the build folder, to read with man -l, and
 # man/man1/<program>.1.gz, compressed as Debian wants it, which the install
@@ -66,6 +67,9 @@ if(CMAKE_SCRIPT_MODE_FILE)
     string(REPLACE "-" "\\-" minusSynopsis "${minusSynopsis}")
     string(REPLACE "\n.SH SYNOPSIS\n${synopsis}\n" "\n.SH SYNOPSIS\n${minusSynopsis}\n" text "${text}")
   endif()
+  # The licence line of --version on a line of its own, as the disclaimer
+  # after it: joined to the copyright line, groff would stretch that line.
+  string(REPLACE "\nLicence " "\n.br\nLicence " text "${text}")
   # help2man's French names this section in the singular; French manual
   # pages name it AUTEURS.
   string(REPLACE "\n.SH AUTEUR\n" "\n.SH AUTEURS\n" text "${text}")

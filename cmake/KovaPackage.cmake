@@ -1,7 +1,7 @@
 # The Debian packages: `cpack -G DEB` in the build folder turns the install
 # rules into one package per component:
 #   kovafilter-cli_<version>_<architecture>.deb  component cli: kovafilter-cli,
-#       its manual page and bash completion (Qt Core only)
+#       its manual page and bash, zsh and fish completions (Qt Core only)
 #   kovafilter_<version>_<architecture>.deb      component window: kovafilter,
 #       its menu entry, icon, AppStream metadata and manual page; it depends
 #       on kovafilter-cli of the same version

@@ -64,41 +64,47 @@ void startUnits(std::vector<std::string> parameters)
 // The settings file this command line would use; finding it writes nothing.
 std::string settingsPathFor(const std::vector<std::string> &parameters)
 {
-    return kova::TInitFile(parameters, kova::platform::executablePath(), userSettingsFolder()).IniPath();
+    const std::string path =
+        kova::TInitFile(parameters, kova::platform::executablePath(), userSettingsFolder()).IniPath();
+    return path.empty() ? "aucun, faute de dossier personnel" : path;
 }
 
+// Laid out as help2man reads it: the usage lines, the description, then the
+// "Options :" and "Fichiers :" headings of the manual page's sections.
 std::string helpText(const std::vector<std::string> &parameters)
 {
     return "Usage : kovafilter [SOURCE [DESTINATION | SOURCE...]] [IniFile=FICHIER] [NOSTART]\n"
+           "  ou :  kovafilter --help | --version\n"
            "\n"
            "Ouvre la fenêtre de KOVA FILTER, qui copie un fichier source ligne par ligne\n"
            "et coupe chaque ligne avant le premier mot clef qu'elle contient.\n"
            "\n"
+           "Sans affichage, les messages vont sur la sortie d'erreur ; un traitement\n"
+           "refusé ou en échec, ou NOSTART, termine le programme avec le code 1.\n"
+           "\n"
+           "Options :\n"
            "  SOURCE           le fichier à filtrer : la fenêtre le reçoit, lance le\n"
            "                   traitement dès qu'elle est activée, puis se ferme\n"
            "  DESTINATION      le fichier destination ; le traitement automatique en\n"
            "                   garde le dossier et dérive le nom de celui de la source\n"
-           "  IniFile=FICHIER  un autre fichier de paramètres (aussi « IniFile FICHIER »\n"
-           "                   ou « IniFile:FICHIER ») ; un nom sans dossier est pris\n"
-           "                   à côté du programme\n"
            "  SOURCE...        plusieurs sources : tous les fichiers nommés existent, dans\n"
            "                   le dossier de la première, le filtre de recherche\n"
            "                   (Filter) accepte leurs noms, et aucun n'est la\n"
            "                   destination d'un autre ; chacune est filtrée dans ce\n"
            "                   dossier. Sinon le deuxième est la DESTINATION\n"
+           "  IniFile=FICHIER  un autre fichier de paramètres (aussi « IniFile FICHIER »\n"
+           "                   ou « IniFile:FICHIER ») ; un nom sans dossier est pris\n"
+           "                   à côté du programme\n"
            "  NOSTART          remplit la fenêtre sans lancer le traitement\n"
-           "  --help, -h       affiche cette aide\n"
-           "  --version        affiche la version\n"
+           "  -h, --help       affiche cette aide\n"
+           "      --version    affiche la version\n"
            "\n"
+           "Fichiers :\n"
            "Le fichier de paramètres est kovafilter.Ini à côté du programme quand il y\n"
            "existe (copie portable), sinon celui du dossier de configuration de\n"
            "l'utilisateur ($XDG_CONFIG_HOME/kovafilter/, par défaut ~/.config/kovafilter/).\n"
            "Ici : "
-           + settingsPathFor(parameters)
-           + "\n"
-             "\n"
-             "Sans affichage, les messages vont sur la sortie d'erreur ; un traitement\n"
-             "refusé ou en échec, ou NOSTART, termine le programme avec le code 1.\n";
+           + settingsPathFor(parameters) + "\n";
 }
 
 // The answer to "--help" or "--version"; false when the command line asks neither.
@@ -109,8 +115,7 @@ bool answerInformationRequest(const std::vector<std::string> &parameters)
         std::cout << helpText(parameters);
         return true;
     case kova::app::InformationRequest::Version:
-        std::cout << kProgramName << " (" << kova::VersionInfoText(kova::TInfo::ProductName) << ") "
-                  << kova::VersionInfoText(kova::TInfo::FileVersion) << '\n';
+        std::cout << kova::versionAnswer(kProgramName);
         return true;
     case kova::app::InformationRequest::None:
         break;

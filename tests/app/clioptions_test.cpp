@@ -24,10 +24,13 @@ void PrintTo(const CliOptions &options, std::ostream *out)
          << " flags:" << (options.help ? " help" : "") << (options.version ? " version" : "")
          << (options.recursive ? " recursive" : "") << (options.hidden ? " hidden" : "")
          << (options.inPlace ? " in-place" : "") << (options.dryRun ? " dry-run" : "")
-         << (options.quiet ? " quiet" : "");
+         << (options.quiet ? " quiet" : "") << (options.keepTimes ? " keep-times" : "")
+         << " files-from: " << options.filesFrom << (options.nullSeparated ? " (null)" : "");
 }
 
 namespace {
+
+using namespace std::string_literals;
 
 // The options that files alone give, changed by adjust.
 CliOptions optionsFor(std::vector<std::string> sources, const std::function<void(CliOptions &)> &adjust = {})
@@ -106,6 +109,25 @@ const Case kValid[] = {
      optionsFor({"a"}, [](auto &o) { o.outputFolder = "out", o.jobs = 3; })},
     {"StatsInWords", {"--stats", "a"}, optionsFor({"a"}, [](auto &o) { o.stats = StatsFormat::Text; })},
     {"StatsInJson", {"--stats=json", "a"}, optionsFor({"a"}, [](auto &o) { o.stats = StatsFormat::Json; })},
+    {"KeepTimes", {"--keep-times", "a"}, optionsFor({"a"}, [](auto &o) { o.keepTimes = true; })},
+    {"PreserveTimestampsAsCpSpellsIt",
+     {"--preserve=timestamps,timestamps", "a"},
+     optionsFor({"a"}, [](auto &o) { o.keepTimes = true; })},
+    {"KeepTimesOfStandardInputIntoAFile",
+     {"--keep-times", "--output=out.lst", "a"},
+     optionsFor({"a"}, [](auto &o) { o.keepTimes = true, o.output = "out.lst"; })},
+};
+
+// The sources of --files-from come later: the operands alone are kept, and
+// none is needed.
+const Case kListed[] = {
+    {"ListAlone", {"--files-from=list"}, optionsFor({}, [](auto &o) { o.filesFrom = "list"; })},
+    {"ListWithOperands",
+     {"a", "--files-from", "-", "-0", "b"},
+     optionsFor({"a", "b"}, [](auto &o) { o.filesFrom = "-", o.nullSeparated = true; })},
+    {"ListAndStandardInputAsSource",
+     {"--files-from=list", "--null", "-"},
+     optionsFor({"-"}, [](auto &o) { o.filesFrom = "list", o.nullSeparated = true; })},
 };
 
 // --backup[=CONTROL] and -S/--suffix as GNU cp spells them.
@@ -150,6 +172,7 @@ TEST_P(ValidArguments, GiveTheirOptions)
 INSTANTIATE_TEST_SUITE_P(Operands, ValidArguments, testing::ValuesIn(kOperands), test::caseName);
 INSTANTIATE_TEST_SUITE_P(Cases, ValidArguments, testing::ValuesIn(kValid), test::caseName);
 INSTANTIATE_TEST_SUITE_P(Backups, ValidArguments, testing::ValuesIn(kBackups), test::caseName);
+INSTANTIATE_TEST_SUITE_P(Listed, ValidArguments, testing::ValuesIn(kListed), test::caseName);
 
 struct ErrorCase
 {
@@ -179,11 +202,27 @@ const ErrorCase kWrong[] = {
     {"FilterWithoutRecursion", {"--filter=*.s", "a"}, "--filter ne va qu'avec --recursive"},
     {"HiddenWithoutRecursion", {"--hidden", "a"}, "--hidden ne va qu'avec --recursive"},
     {"QuietStats", {"-q", "--stats", "a"}, "--quiet et --stats ne vont pas ensemble"},
+    {"NullWithoutAList", {"-0", "a"}, "--null ne va qu'avec --files-from"},
+    {"StandardInputAsListAndSource",
+     {"--files-from=-", "-"},
+     "l'entrée standard ne peut être à la fois la liste de --files-from et une source"},
+    {"PreserveOtherAttributes",
+     {"--preserve=timestamps,mode", "a"},
+     "--preserve ne garde que timestamps, pas « mode »"},
+    {"PreserveNothing", {"--preserve=", "a"}, "--preserve ne garde que timestamps, pas «  »"},
+    {"KeepTimesOnStandardOutput",
+     {"--keep-times", "--output=-", "a"},
+     "--keep-times ne va pas avec la sortie standard, qui n'a pas de dates"},
+    {"KeepTimesOfStandardInput",
+     {"--keep-times", "-"},
+     "--keep-times ne va pas avec l'entrée standard, qui n'a pas de dates"},
 };
 
 // Operands that --output and "-" cannot take.
 const ErrorCase kWrongOperands[] = {
-    {"OutputWithTwoSources", {"--output=o.lst", "a", "b"}, "--output nomme la destination d'une seule source, pas de 2"},
+    {"OutputWithTwoSources",
+     {"--output=o.lst", "a", "b"},
+     "--output nomme la destination d'une seule source, pas de 2"},
     {"OutputWithAWalk", {"-r", "--output=o.lst", "tree"}, "--output ne va pas avec -r, -o ou --in-place"},
     {"OutputWithAnOutputFolder", {"-o", "d", "--output=o.lst", "a"}, "--output ne va pas avec -r, -o ou --in-place"},
     {"OutputInPlace", {"-i", "--output=o.lst", "a"}, "--output ne va pas avec -r, -o ou --in-place"},
@@ -191,7 +230,8 @@ const ErrorCase kWrongOperands[] = {
     {"OutputWithoutItsFile", {"a", "--output"}, "l'option --output attend un fichier"},
     {"StandardInputIntoAFileAsOnce",
      {"-", "out.lst"},
-     "« - » ne va qu'avec une source seule : pour écrire l'entrée standard dans « out.lst », utilisez --output=out.lst"},
+     "« - » ne va qu'avec une source seule : pour écrire l'entrée standard dans « out.lst », utilisez "
+     "--output=out.lst"},
     {"StandardStreamsAsOnce",
      {"-", "-"},
      "« - » ne va qu'avec une source seule : pour écrire l'entrée standard dans « - », utilisez --output=-"},
@@ -228,6 +268,73 @@ TEST_P(WrongArguments, RaiseAUsageError)
 INSTANTIATE_TEST_SUITE_P(Cases, WrongArguments, testing::ValuesIn(kWrong), test::caseName);
 INSTANTIATE_TEST_SUITE_P(Operands, WrongArguments, testing::ValuesIn(kWrongOperands), test::caseName);
 INSTANTIATE_TEST_SUITE_P(Backups, WrongArguments, testing::ValuesIn(kWrongBackups), test::caseName);
+
+struct ListCase
+{
+    const char *name;
+    std::vector<std::string> arguments;
+    std::string list;
+    std::vector<std::string> sources;
+};
+
+void PrintTo(const ListCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+// Names as find -print and find -print0 write them: every byte but the
+// separator belongs to a name.
+const ListCase kLists[] = {
+    {"OneNameALine", {"--files-from=l"}, "a.lst\nb c.lst\n", {"a.lst", "b c.lst"}},
+    {"LastLineWithoutItsEnd", {"--files-from=l"}, "a.lst\nb.lst", {"a.lst", "b.lst"}},
+    {"EmptyLinesPassedOver", {"--files-from=l"}, "\n\na.lst\n\n", {"a.lst"}},
+    {"CarriageReturnKept", {"--files-from=l"}, "a.lst\r\n", {"a.lst\r"}},
+    {"AfterTheOperands", {"z.lst", "--files-from=l"}, "a.lst\n", {"z.lst", "a.lst"}},
+    {"NulSeparated", {"--files-from=l", "-0"}, "a\nb.lst\0c.lst\0\0"s, {"a\nb.lst", "c.lst"}},
+    {"LastNameWithoutItsNul", {"--files-from=l", "-0"}, "a.lst\0b.lst"s, {"a.lst", "b.lst"}},
+    {"EmptyListWithoutOperands", {"--files-from=l"}, "", {}},
+};
+
+class ListedSources : public testing::TestWithParam<ListCase>
+{
+};
+
+TEST_P(ListedSources, FollowTheOperands)
+{
+    CliOptions options = parseArguments(GetParam().arguments);
+    addListedSources(options, GetParam().list);
+    EXPECT_EQ(options.sources, GetParam().sources);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ListedSources, testing::ValuesIn(kLists), test::caseName);
+
+// The names listed meet the rules of operands.
+const ListCase kWrongLists[] = {
+    {"StandardInputListed",
+     {"--files-from=l"},
+     "a.lst\n-\n",
+     {"« - » dans la liste de --files-from : un fichier de ce nom s'écrit ./-"}},
+    {"TwoSourcesForOneOutput",
+     {"--output=o.lst", "--files-from=l"},
+     "a.lst\nb.lst\n",
+     {"--output nomme la destination d'une seule source, pas de 2"}},
+    {"StandardInputOperandWithListedNames",
+     {"-", "--files-from=l"},
+     "a.lst\n",
+     {"« - » ne va qu'avec une source seule"}},
+};
+
+class WrongListedSources : public testing::TestWithParam<ListCase>
+{
+};
+
+TEST_P(WrongListedSources, RaiseAUsageError)
+{
+    CliOptions options = parseArguments(GetParam().arguments);
+    EXPECT_THROW_MSG(addListedSources(options, GetParam().list), UsageError, GetParam().sources.front());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WrongListedSources, testing::ValuesIn(kWrongLists), test::caseName);
 
 } // namespace
 } // namespace kova::cli

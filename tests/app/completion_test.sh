@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Completes kovafilter-cli command lines as bash does, with the completion
-# file the build installs, and checks what is offered. Exit 77 (skipped)
-# without bash-completion.
-#   completion_test.sh COMPLETION_FILE
+# files the build writes and installs, and checks what is offered; the same
+# for fish, and zsh reads its file, where these shells are installed. Exit 77
+# (skipped) without bash-completion.
+#   completion_test.sh COMPLETION_FOLDER
 set -u
 library=/usr/share/bash-completion/bash_completion
 [ -r "$library" ] || exit 77
+completions=$(cd "$1" && pwd)
 # shellcheck source=/dev/null
 source "$library"
 # shellcheck source=/dev/null
-source "$1"
+source "$completions/kovafilter-cli"
 # Only a completion that bash itself runs may change its options.
 compopt() { :; }
 
@@ -48,6 +50,42 @@ offers kovafilter-cli --output k "kf.Ini"
 offers kovafilter-cli -i --backup=nu "numbered"
 offers kovafilter-cli -o "" "listings"
 offers kovafilter-cli --ini k "kf.Ini"
-offers kovafilter-cli --stats j "json"
+offers kovafilter-cli --stats=j "json"
 offers kovafilter-cli -r "" "kf.Ini listings prog.lst"
+# As the parser reads them: the word after --stats or --backup is a file; after
+# "--" every word is; a value is a value whatever it looks like.
+offers kovafilter-cli --stats "" "kf.Ini listings prog.lst"
+offers kovafilter-cli -i --backup "" "kf.Ini listings prog.lst"
+offers kovafilter-cli -- --rec ""
+offers kovafilter-cli -- k "kf.Ini"
+offers kovafilter-cli --keywords -- --rec "--recursive"
+offers kovafilter-cli -rj 2 --rec "--recursive"
+offers kovafilter-cli -rqo l "listings"
+offers kovafilter-cli --files-from k "kf.Ini"
+offers kovafilter-cli --preserve t "timestamps"
+offers kovafilter-cli --keywords --rec ""
+
+# fish_offers LINE EXPECTED: the sorted offers of fish for the command line.
+fish_offers()
+{
+    local got
+    got=$(fish --no-config -c "source $completions/kovafilter-cli.fish; complete -C '$1'" | cut -f1 | sort | tr '\n' ' ')
+    if [ "$got" != "$2 " ]; then
+        echo "fish completing '$1': got '$got', expected '$2 '"
+        failures=$((failures + 1))
+    fi
+}
+
+if command -v fish >/dev/null; then
+    fish_offers "kovafilter-cli --rec" "--recursive"
+    fish_offers "kovafilter-cli --stats=" "--stats=json"
+    fish_offers "kovafilter-cli --backup=nu" "--backup=numbered"
+    fish_offers "kovafilter-cli --stats k" "kf.Ini"
+    fish_offers "kovafilter-cli -o " "listings/"
+    fish_offers "kovafilter-cli --preserve " "timestamps"
+fi
+if command -v zsh >/dev/null && ! zsh -n "$completions/_kovafilter-cli"; then
+    echo "zsh cannot read its completion file"
+    failures=$((failures + 1))
+fi
 exit $((failures > 0))

@@ -19,6 +19,7 @@
 #include <optional>
 #include <thread>
 
+#include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -219,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"OutputWithTwoSources", {"--output=out.lst", "prog.lst", "folder"}, 2,
                     "--output nomme la destination d'une seule source"},
         FailureCase{"BackupSuffixAsOnce", {"-i", "--backup=.orig", "prog.lst"}, 2, "--suffix=.orig"},
-        FailureCase{"MissingKeywordsFile", {"--keywords", "k.txt", "prog.lst"}, 1, "« k.txt »"},
+        FailureCase{"MissingKeywordsFile", {"--keywords", "k.txt", "prog.lst"}, 2, "« k.txt »"},
         FailureCase{"BadUsage", {"--nope"}, 2, "option inconnue « --nope » (voir --help)"}),
     [](const testing::TestParamInfo<FailureCase> &row) { return std::string(row.param.name); });
 
@@ -237,11 +238,29 @@ TEST_F(CliTest, VersionAndEveryOptionFormWork)
 {
     const Outcome version = run({"--version"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_THAT(version.out, testing::StartsWith("kovafilter-cli 1."));
+    EXPECT_THAT(version.out, testing::StartsWith("kovafilter-cli (KOVA Filter) 1."));
     writeWholeFileAtomically(path("keywords.txt"), "RET\n");
     writeWholeFileAtomically(path("-x.lst"), kListing);
     EXPECT_EQ(run({"--keywords=keywords.txt", "--output=-", "--", "-x.lst"}).out,
               "0000 3E 00  LD A,0  ; \\TITRE; Essai\r\nRET\r\n0003 00     NOP     ; \\rout: Init\r\n");
+}
+
+// As GNU programs give it, with the holder and year of the licence file.
+TEST_F(CliTest, VersionNamesTheCopyrightLicenceAndAuthors)
+{
+    const std::string licence = readWholeFile(KOVA_LICENSE_PATH);
+    const std::size_t start = licence.find("Copyright (c) ");
+    ASSERT_NE(start, std::string::npos);
+    const std::string holder = licence.substr(start + 14, licence.find('\n', start) - start - 14);
+
+    const Outcome version = run({"--version"});
+
+    EXPECT_THAT(version.out, testing::MatchesRegex("kovafilter-cli \\(KOVA Filter\\) [0-9.]+\n"
+                                                   "Copyright \\(C\\) " + holder + "\\.\n"
+                                                   "Licence MIT : .*\n"
+                                                   ".*AUCUNE GARANTIE.*\n"
+                                                   "\n"
+                                                   "Écrit par .*\n"));
 }
 
 // A settings file gives the keywords, the destination name and the search
@@ -276,7 +295,7 @@ TEST_F(CliTest, ABadBooleanInTheSettingsNamesTheFile)
 {
     writeWholeFileAtomically(path("kf.Ini"), "[KOVAFILTER]\r\nDest name modified=peut-être\r\n");
     const Outcome result = run({"--ini", "kf.Ini", "prog.lst"});
-    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.exitCode, 2);
     EXPECT_THAT(result.error, HasSubstr("« kf.Ini »"));
     EXPECT_EQ(entries(), (std::vector<std::string>{"kf.Ini", "prog.lst"}));
 }
@@ -794,6 +813,110 @@ TEST_F(CliTest, JsonSummaryNamesEveryFileSoThatAScriptFindsIt)
     EXPECT_EQ(readWholeFile(path(destination.toStdString())), kFiltered);
     EXPECT_FALSE(run({"--stats=json", "prog.lst"}).out.find("Base64") != std::string::npos)
         << "a UTF-8 name stands alone";
+}
+
+// find -print0 through a pipe: names with a newline or a blank in them reach
+// the program whole, each filtered beside itself.
+TEST_F(CliTest, NamesFromFindPrint0ThroughStandardInput)
+{
+    write("in/two\nlines.lst", kListing);
+    write("in/a b.lst", kListing);
+
+    QProcess process;
+    process.setWorkingDirectory(QString::fromStdString(m_folder.root()));
+    process.start("sh", {"-c", "find in -name '*.lst' -print0 | \"$0\" --files-from=- -0 prog.lst", KOVAFILTER_CLI_PATH});
+    ASSERT_TRUE(process.waitForFinished(30000));
+
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(readWholeFile(path("in/two\nlines_lst.lst")), kFiltered);
+    EXPECT_EQ(readWholeFile(path("in/a b_lst.lst")), kFiltered);
+    EXPECT_EQ(readWholeFile(path("prog_lst.lst")), kFiltered);
+}
+
+struct ListCase
+{
+    const char *name;
+    QStringList arguments;
+    std::string input;
+    int exitCode;
+    std::string message;
+    std::vector<std::string> entries;
+};
+
+void PrintTo(const ListCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class FileLists : public CliTest, public testing::WithParamInterface<ListCase>
+{
+protected:
+    FileLists() { write("list.txt", "prog.lst\n\nmissing.lst\n"); }
+};
+
+// A list is read whole before anything is done: what it cannot give writes
+// nothing; a listed file that fails is reported as an operand would be.
+TEST_P(FileLists, AreReadAsOperands)
+{
+    const Outcome result = run(GetParam().arguments, GetParam().input);
+    EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.error;
+    EXPECT_THAT(result.error, HasSubstr(GetParam().message));
+    EXPECT_EQ(entries(), GetParam().entries);
+}
+
+const ListCase kFileLists[] = {
+    {"OneNameALine",
+     {"--files-from", "list.txt"},
+     {},
+     1,
+     "missing.lst",
+     {"list.txt", "prog.lst", "prog_lst.lst"}},
+    {"NamesFromStandardInput", {"--files-from=-"}, "prog.lst\n", 0, "", {"list.txt", "prog.lst", "prog_lst.lst"}},
+    {"EmptyListDoesNothing", {"--files-from=-", "--stats"}, "", 0, "", {"list.txt", "prog.lst"}},
+    {"MissingList",
+     {"--files-from=nowhere.txt", "prog.lst"},
+     {},
+     1,
+     "« nowhere.txt »",
+     {"list.txt", "prog.lst"}},
+    {"FolderAsList", {"--files-from=.", "prog.lst"}, {}, 1, "« . »", {"list.txt", "prog.lst"}},
+    {"StandardInputAsListAndSource",
+     {"--files-from=-", "-"},
+     "prog.lst\n",
+     2,
+     "l'entrée standard ne peut être à la fois la liste de --files-from et une source",
+     {"list.txt", "prog.lst"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileLists, testing::ValuesIn(kFileLists), test::caseName);
+
+// For build tools that compare times: the result is as old as its source,
+// to the nanosecond, in every spelling; without asking, it is new. Each run
+// reads the source, which may change its access time: set anew each time.
+TEST_F(CliTest, KeptTimesAreTheSources)
+{
+    const timespec old[] = {{978'307'200, 123'456'789}, {946'684'800, 987'654'321}};
+    const auto runOnOld = [&](const QStringList &arguments) {
+        EXPECT_EQ(::utimensat(AT_FDCWD, path("prog.lst").c_str(), old, 0), 0);
+        return run(arguments).exitCode;
+    };
+    const auto times = [&](const std::string &name) {
+        struct stat info {};
+        EXPECT_EQ(::stat(path(name).c_str(), &info), 0) << name;
+        return std::vector<long>{info.st_atim.tv_sec, info.st_atim.tv_nsec, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+    };
+    const std::vector<long> oldTimes{old[0].tv_sec, old[0].tv_nsec, old[1].tv_sec, old[1].tv_nsec};
+
+    EXPECT_EQ(runOnOld({"--keep-times", "prog.lst"}), 0);
+    EXPECT_EQ(runOnOld({"--preserve=timestamps", "--output=named.txt", "prog.lst"}), 0);
+    EXPECT_EQ(runOnOld({"--preserve", "timestamps", "-r", "-o", "out", "prog.lst"}), 0);
+    EXPECT_EQ(runOnOld({"--output=plain.txt", "prog.lst"}), 0);
+
+    EXPECT_EQ(times("prog_lst.lst"), oldTimes);
+    EXPECT_EQ(times("named.txt"), oldTimes);
+    EXPECT_EQ(times("out/prog_lst.lst"), oldTimes);
+    EXPECT_NE(times("plain.txt")[2], oldTimes[2]);
+    EXPECT_EQ(readWholeFile(path("prog_lst.lst")), kFiltered);
 }
 
 // Output that could not be written is an error, as for GNU tools: a full

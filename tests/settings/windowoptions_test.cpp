@@ -233,8 +233,9 @@ TEST_P(WindowSettingsFile, ReadsAsTheWindowOpensItWithoutWriting)
     const std::string openRefusal = refusalOf([&] { opened.Open(path); });
     EXPECT_EQ(openRefusal.substr(0, readRefusal.size()), readRefusal);
     EXPECT_EQ(openRefusal.empty(), readRefusal.empty());
-    if (readRefusal.empty())
+    if (readRefusal.empty()) {
         EXPECT_EQ(read.lines(), opened.lines());
+    }
     opened.setModified(false);
 }
 

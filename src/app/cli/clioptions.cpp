@@ -2,7 +2,6 @@
 
 #include "filter/listingfiles.h"
 #include "jobs/plan.h"
-#include "platform/versioninfo.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,15 +11,9 @@ namespace kova::cli {
 
 namespace {
 
-enum class ValueUse { None, Required, AfterEqualsOnly };
-
 struct OptionRule
 {
-    const char *longName;
-    char shortName;
-    ValueUse value;
-    // What the value is, for the message when it is missing.
-    const char *valueWords;
+    OptionSpec spec;
     std::function<void(CliOptions &, const std::optional<std::string> &)> apply;
 };
 
@@ -74,32 +67,74 @@ void setBackupSuffix(CliOptions &options, const std::string &suffix)
         options.backup = platform::BackupControl::Simple;
 }
 
+// GNU cp's attribute list; of its attributes, results keep only their times.
+void checkPreserved(const std::string &attributes)
+{
+    std::size_t start = 0;
+    for (std::size_t end; start <= attributes.size(); start = end + 1) {
+        end = std::min(attributes.find(',', start), attributes.size());
+        if (attributes.compare(start, end - start, "timestamps") != 0)
+            throw UsageError("--preserve ne garde que timestamps, pas « " + attributes.substr(start, end - start) +
+                             " »");
+    }
+}
+
 const std::vector<OptionRule> &optionRules()
 {
+    using enum ValueUse;
     static const std::vector<OptionRule> rules{
-        {"help", 'h', ValueUse::None, "", [](CliOptions &o, const auto &) { o.help = true; }},
-        {"version", 'V', ValueUse::None, "", [](CliOptions &o, const auto &) { o.version = true; }},
-        {"keywords", '\0', ValueUse::Required, "un nom de fichier",
-         [](CliOptions &o, const auto &v) { o.keywordsFile = *v; }},
-        {"ini", '\0', ValueUse::Required, "un nom de fichier", [](CliOptions &o, const auto &v) { o.iniFile = *v; }},
-        {"recursive", 'r', ValueUse::None, "", [](CliOptions &o, const auto &) { o.recursive = true; }},
-        {"filter", '\0', ValueUse::Required, "des motifs", [](CliOptions &o, const auto &v) { o.filter = *v; }},
-        {"hidden", '\0', ValueUse::None, "", [](CliOptions &o, const auto &) { o.hidden = true; }},
-        {"output", '\0', ValueUse::Required, "un fichier", [](CliOptions &o, const auto &v) { o.output = *v; }},
-        {"output-dir", 'o', ValueUse::Required, "un dossier",
+        {{"output", '\0', Required, ValueKind::File, "un fichier", "",
+          "écrit le résultat de l'unique source dans ce fichier"},
+         [](CliOptions &o, const auto &v) { o.output = *v; }},
+        {{"files-from", '\0', Required, ValueKind::File, "un fichier", "", "lit d'autres sources dans ce fichier"},
+         [](CliOptions &o, const auto &v) { o.filesFrom = *v; }},
+        {{"null", '0', None, ValueKind::None, "", "", "noms de --files-from finis par un octet nul"},
+         [](CliOptions &o, const auto &) { o.nullSeparated = true; }},
+        {{"recursive", 'r', None, ValueKind::None, "", "", "parcourt les dossiers et leurs sous-dossiers"},
+         [](CliOptions &o, const auto &) { o.recursive = true; }},
+        {{"hidden", '\0', None, ValueKind::None, "", "", "avec -r, prend aussi les fichiers cachés"},
+         [](CliOptions &o, const auto &) { o.hidden = true; }},
+        {{"filter", '\0', Required, ValueKind::Words, "des motifs", "", "motifs des fichiers que -r retient"},
+         [](CliOptions &o, const auto &v) { o.filter = *v; }},
+        {{"output-dir", 'o', Required, ValueKind::Folder, "un dossier", "", "écrit les résultats dans ce dossier"},
          [](CliOptions &o, const auto &v) { o.outputFolder = *v; }},
-        {"in-place", 'i', ValueUse::None, "", [](CliOptions &o, const auto &) { o.inPlace = true; }},
-        {"backup", '\0', ValueUse::AfterEqualsOnly, "",
+        {{"in-place", 'i', None, ValueKind::None, "", "", "remplace chaque source par son texte filtré"},
+         [](CliOptions &o, const auto &) { o.inPlace = true; }},
+        {{"backup", '\0', AfterEqualsOnly, ValueKind::Words, "", "none simple numbered existing",
+          "avec --in-place, garde d'abord l'original"},
          [](CliOptions &o, const auto &v) {
              o.backup = backupControl(v);
              o.backupChosen = true;
          }},
-        {"suffix", 'S', ValueUse::Required, "un suffixe",
+        {{"suffix", 'S', Required, ValueKind::Words, "un suffixe", "", "suffixe des sauvegardes simples"},
          [](CliOptions &o, const auto &v) { setBackupSuffix(o, *v); }},
-        {"dry-run", 'n', ValueUse::None, "", [](CliOptions &o, const auto &) { o.dryRun = true; }},
-        {"jobs", 'j', ValueUse::Required, "un nombre", [](CliOptions &o, const auto &v) { o.jobs = jobCount(*v); }},
-        {"stats", '\0', ValueUse::AfterEqualsOnly, "", [](CliOptions &o, const auto &v) { o.stats = statsFormat(v); }},
-        {"quiet", 'q', ValueUse::None, "", [](CliOptions &o, const auto &) { o.quiet = true; }},
+        {{"keep-times", '\0', None, ValueKind::None, "", "", "les résultats gardent les dates de leur source"},
+         [](CliOptions &o, const auto &) { o.keepTimes = true; }},
+        {{"preserve", '\0', Required, ValueKind::Words, "timestamps", "timestamps",
+          "garde les dates (timestamps), comme --keep-times"},
+         [](CliOptions &o, const auto &v) {
+             checkPreserved(*v);
+             o.keepTimes = true;
+         }},
+        {{"dry-run", 'n', None, ValueKind::None, "", "", "affiche ce qui serait fait, sans rien écrire"},
+         [](CliOptions &o, const auto &) { o.dryRun = true; }},
+        {{"jobs", 'j', Required, ValueKind::Number, "un nombre", "", "filtre ce nombre de fichiers à la fois"},
+         [](CliOptions &o, const auto &v) { o.jobs = jobCount(*v); }},
+        {{"keywords", '\0', Required, ValueKind::File, "un nom de fichier", "",
+          "les mots-clés de ce fichier, un par ligne"},
+         [](CliOptions &o, const auto &v) { o.keywordsFile = *v; }},
+        {{"ini", '\0', Required, ValueKind::File, "un nom de fichier", "",
+          "les réglages de ce fichier, jamais modifié"},
+         [](CliOptions &o, const auto &v) { o.iniFile = *v; }},
+        {{"stats", '\0', AfterEqualsOnly, ValueKind::Words, "", "json",
+          "affiche le résumé de chaque fichier et le total"},
+         [](CliOptions &o, const auto &v) { o.stats = statsFormat(v); }},
+        {{"quiet", 'q', None, ValueKind::None, "", "", "n'affiche que les erreurs"},
+         [](CliOptions &o, const auto &) { o.quiet = true; }},
+        {{"help", 'h', None, ValueKind::None, "", "", "affiche l'aide"},
+         [](CliOptions &o, const auto &) { o.help = true; }},
+        {{"version", 'V', None, ValueKind::None, "", "", "affiche la version"},
+         [](CliOptions &o, const auto &) { o.version = true; }},
     };
     return rules;
 }
@@ -151,13 +186,13 @@ private:
         const size_t equals = argument.find('=');
         const std::string given = argument.substr(0, equals);
         const OptionRule &option =
-            findOption(given, [&](const OptionRule &s) { return given == "--" + std::string(s.longName); });
+            findOption(given, [&](const OptionRule &r) { return given == "--" + std::string(r.spec.longName); });
         std::optional<std::string> value;
         if (equals != std::string::npos) {
-            if (option.value == ValueUse::None)
+            if (option.spec.value == ValueUse::None)
                 throw UsageError("l'option " + given + " ne prend pas de valeur");
             value = argument.substr(equals + 1);
-        } else if (option.value == ValueUse::Required) {
+        } else if (option.spec.value == ValueUse::Required) {
             value = nextArgument(given, option);
         }
         option.apply(options, value);
@@ -170,8 +205,8 @@ private:
         for (size_t at = 1; at < argument.size(); ++at) {
             const std::string given = std::string("-") + argument[at];
             const OptionRule &option =
-                findOption(given, [&](const OptionRule &s) { return s.shortName == argument[at]; });
-            if (option.value != ValueUse::Required) {
+                findOption(given, [&](const OptionRule &r) { return r.spec.shortName == argument[at]; });
+            if (option.spec.value != ValueUse::Required) {
                 option.apply(options, std::nullopt);
                 continue;
             }
@@ -183,7 +218,7 @@ private:
     std::string nextArgument(const std::string &given, const OptionRule &option)
     {
         if (m_next == m_arguments.size())
-            throw UsageError("l'option " + given + " attend " + option.valueWords);
+            throw UsageError("l'option " + given + " attend " + option.spec.valueWords);
         return m_arguments[m_next++];
     }
 
@@ -207,28 +242,53 @@ void checkCombinations(const CliOptions &options)
         throw UsageError("--hidden ne va qu'avec --recursive");
     if (options.quiet && options.stats != StatsFormat::None)
         throw UsageError("--quiet et --stats ne vont pas ensemble");
+    if (options.nullSeparated && options.filesFrom.empty())
+        throw UsageError("--null ne va qu'avec --files-from");
+    if (options.keepTimes && options.output == jobs::kStandardStream)
+        throw UsageError("--keep-times ne va pas avec la sortie standard, qui n'a pas de dates");
 }
 
 void placeFiles(std::vector<std::string> files, CliOptions &options)
 {
-    if (files.empty())
-        throw UsageError("précisez un fichier source");
     if (options.output && files.size() > 1)
         throw UsageError("--output nomme la destination d'une seule source, pas de " + std::to_string(files.size()));
     if (options.output && options.output->empty())
         throw UsageError("--output attend un fichier");
     // "- FILE" was standard input into FILE once: say how to write that now.
-    if (files.size() == 2 && files.front() == jobs::kStandardStream && !options.output && !hasBatchOption(options))
+    if (files.size() == 2 && files.front() == jobs::kStandardStream && options.filesFrom.empty() && !options.output &&
+        !hasBatchOption(options))
         throw UsageError("« - » ne va qu'avec une source seule : pour écrire l'entrée standard dans « " + files.back() +
                          " », utilisez --output=" + files.back());
     if (files.size() > 1 && std::find(files.begin(), files.end(), jobs::kStandardStream) != files.end())
         throw UsageError("« - » ne va qu'avec une source seule");
     if (hasBatchOption(options) && files.front() == jobs::kStandardStream)
         throw UsageError("« - » ne va pas avec -r, -o ou --in-place");
+    if (options.keepTimes && files.front() == jobs::kStandardStream)
+        throw UsageError("--keep-times ne va pas avec l'entrée standard, qui n'a pas de dates");
     options.sources = std::move(files);
 }
 
+std::vector<std::string> namesIn(std::string_view list, char separator)
+{
+    std::vector<std::string> names;
+    for (std::size_t start = 0; start < list.size();) {
+        const std::size_t end = std::min(list.find(separator, start), list.size());
+        if (end > start)
+            names.emplace_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
+}
+
 } // namespace
+
+std::vector<OptionSpec> optionSpecs()
+{
+    std::vector<OptionSpec> specs;
+    for (const OptionRule &rule : optionRules())
+        specs.push_back(rule.spec);
+    return specs;
+}
 
 bool hasBatchOption(const CliOptions &options)
 {
@@ -242,14 +302,36 @@ CliOptions parseArguments(const std::vector<std::string> &arguments)
     if (options.help || options.version)
         return options;
     checkCombinations(options);
-    placeFiles(std::move(files), options);
+    if (options.filesFrom.empty()) {
+        if (files.empty())
+            throw UsageError("précisez un fichier source");
+        placeFiles(std::move(files), options);
+    } else if (options.filesFrom == jobs::kStandardStream &&
+               std::find(files.begin(), files.end(), jobs::kStandardStream) != files.end()) {
+        throw UsageError("l'entrée standard ne peut être à la fois la liste de --files-from et une source");
+    } else {
+        options.sources = std::move(files);
+    }
     return options;
+}
+
+void addListedSources(CliOptions &options, std::string_view list)
+{
+    std::vector<std::string> files = options.sources;
+    for (std::string &name : namesIn(list, options.nullSeparated ? '\0' : '\n')) {
+        if (name == jobs::kStandardStream)
+            throw UsageError("« - » dans la liste de --files-from : un fichier de ce nom s'écrit ./-");
+        files.push_back(std::move(name));
+    }
+    if (!files.empty())
+        placeFiles(std::move(files), options);
 }
 
 std::string usageText()
 {
     return "Usage : kovafilter-cli [OPTIONS] SOURCE...\n"
            "  ou :  kovafilter-cli [OPTIONS] --output=DESTINATION SOURCE\n"
+           "  ou :  kovafilter-cli [OPTIONS] --files-from=LISTE [SOURCE...]\n"
            "\n"
            "Copie chaque SOURCE ligne par ligne ; une ligne qui contient un mot-clé\n"
            "commence à ce mot-clé, ce qui le précède est coupé. Chaque ligne écrite\n"
@@ -273,6 +355,12 @@ std::string usageText()
         "      --output=FICHIER      écrit le résultat de l'unique SOURCE dans\n"
         "                            FICHIER (« - » : la sortie standard) ; un\n"
         "                            FICHIER égal à la source la remplace\n"
+        "      --files-from=LISTE    prend aussi pour sources les noms du fichier\n"
+        "                            LISTE, un par ligne (« - » : l'entrée\n"
+        "                            standard) ; les lignes vides sont ignorées\n"
+        "  -0, --null                avec --files-from, chaque nom finit par un\n"
+        "                            octet nul au lieu d'une fin de ligne (find\n"
+        "                            -print0), si bien qu'un nom peut en contenir\n"
         "  -r, --recursive           filtre les fichiers des dossiers SOURCE et de\n"
         "                            leurs sous-dossiers que le filtre de recherche\n"
         "                            retient ; les fichiers et dossiers cachés\n"
@@ -299,6 +387,11 @@ std::string usageText()
         "                            a déjà, sinon simple ; none aucune\n"
         "  -S, --suffix=SUFFIXE      le suffixe des sauvegardes simples (par\n"
         "                            défaut .bak) ; implique --backup\n"
+        "      --keep-times          chaque résultat garde les dates de modification\n"
+        "                            et d'accès de sa source, pour les outils de\n"
+        "                            construction qui comparent les dates\n"
+        "      --preserve=timestamps\n"
+        "                            la même chose, comme l'écrit cp\n"
         "  -n, --dry-run             affiche ce qui serait fait, sans rien écrire\n"
         "  -j, --jobs=N              filtre N fichiers à la fois (par défaut, autant\n"
         "                            que de processeurs)\n"
@@ -320,14 +413,12 @@ std::string usageText()
         "d'erreur quand c'est un terminal et que le travail dure. Un texte qui finit\n"
         "au Ctrl-Z avec des octets après lui donne un avertissement.\n"
         "\n"
-        "Code de sortie : 0 tout est fait (avertissements compris), 1 un fichier en\n"
-        "échec ou refusé, 2 mauvais usage (rien n'est fait), 128+N arrêt par le\n"
-        "signal N.\n";
-}
-
-std::string versionText()
-{
-    return "kovafilter-cli " + VersionInfoText(TInfo::FileVersion) + "\n";
+        "Code de sortie :\n"
+        "  0      tout est fait (avertissements compris)\n"
+        "  1      un fichier en échec ou refusé, ou une LISTE de --files-from\n"
+        "         illisible (rien n'est fait)\n"
+        "  2      mauvais usage (rien n'est fait)\n"
+        "  128+N  arrêt par le signal N\n";
 }
 
 } // namespace kova::cli

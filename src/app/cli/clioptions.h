@@ -3,14 +3,18 @@
 // options bundled ("-rq", "-j4", "-o DIR"), long ones with their value after
 // "=" or as the next argument ("--keywords=FILE", "--keywords FILE"), "--"
 // ending the options. Every operand is a source; "-" alone stands for
-// standard input, filtered to standard output. One destination file is named
-// by --output, for one source only. Wrong usage raises UsageError.
+// standard input, filtered to standard output. --files-from names more
+// sources, read from a list once the command line is parsed. One destination
+// file is named by --output, for one source only. Wrong usage raises
+// UsageError. One table describes every option, for the parser and for the
+// shell completions made from it.
 
 #include "platform/backups.h"
 #include "text/exceptions.h"
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kova::cli {
@@ -22,11 +26,44 @@ class UsageError : public Exception
 
 enum class StatsFormat { None, Text, Json };
 
+enum class ValueUse {
+    None,
+    // "--opt=VALUE", "--opt VALUE", "-xVALUE" or "-x VALUE".
+    Required,
+    // "--opt" alone or "--opt=VALUE": the next argument is never its value.
+    AfterEqualsOnly,
+};
+
+// What an option's value names, so that a shell completes it.
+enum class ValueKind { None, File, Folder, Number, Words };
+
+struct OptionSpec
+{
+    const char *longName;
+    // '\0': none.
+    char shortName;
+    ValueUse value;
+    ValueKind kind;
+    // What the value is, for the message when it is missing.
+    const char *valueWords;
+    // The words a Words value may be, separated by blanks; empty: any.
+    const char *choices;
+    // One line for the menus of shell completions.
+    const char *description;
+};
+
+// Every option, in the order --help gives them.
+std::vector<OptionSpec> optionSpecs();
+
 struct CliOptions
 {
     bool help = false;
     bool version = false;
     std::vector<std::string> sources;
+    // A list of more sources ("-": standard input), one a line or, with
+    // nullSeparated, each ended by a NUL byte.
+    std::string filesFrom;
+    bool nullSeparated = false;
     // --output: the one source's destination ("-": standard output).
     std::optional<std::string> output;
     std::string keywordsFile;
@@ -47,6 +84,8 @@ struct CliOptions
     bool dryRun = false;
     // 0: as many as the machine has cores.
     unsigned jobs = 0;
+    // Results take their sources' access and modification times.
+    bool keepTimes = false;
     StatsFormat stats = StatsFormat::None;
     bool quiet = false;
 
@@ -59,7 +98,10 @@ inline constexpr unsigned kMostJobs = 1024;
 bool hasBatchOption(const CliOptions &options);
 
 CliOptions parseArguments(const std::vector<std::string> &arguments);
+// Adds the names of a --files-from list to the operands and checks them
+// together, as parseArguments checks operands alone. Empty names are passed
+// over; "-" is refused, a list being no place for standard input.
+void addListedSources(CliOptions &options, std::string_view list);
 std::string usageText();
-std::string versionText();
 
 } // namespace kova::cli

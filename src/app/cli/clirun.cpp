@@ -9,14 +9,18 @@
 #include "jobs/run.h"
 #include "platform/clock.h"
 #include "platform/fileidentity.h"
+#include "platform/blockfiles.h"
 #include "platform/filesystem.h"
 #include "platform/signalstop.h"
+#include "platform/versioninfo.h"
 #include "reports/issuetext.h"
+#include "settings/editedtext.h"
 #include "settings/keywordsection.h"
 #include "settings/windowoptions.h"
 #include "text/exceptions.h"
 
 #include <algorithm>
+#include <optional>
 #include <thread>
 
 #include <unistd.h>
@@ -40,7 +44,7 @@ struct FilterSetup
 TextList keywordsFromFile(const std::string &path)
 {
     TextList keywords;
-    keywords.setText(platform::readWholeFile(path));
+    keywords.setText(readEditedText(path));
     return keywords;
 }
 
@@ -62,13 +66,26 @@ void applySettings(const std::string &path, FilterSetup &setup)
     setup.searchFilter = options.filter.value_or(kSourceFilePattern);
 }
 
+// A keyword or settings file that cannot be used is wrong usage: the run
+// never starts, rather than filter with other keywords than those meant.
+template <typename Step>
+void readOptionFile(const char *option, const std::string &path, Step &&step)
+{
+    try {
+        RunOnFile(path, step);
+    } catch (const Exception &unusable) {
+        throw UsageError(std::string(option) + " : " + unusable.message());
+    }
+}
+
 FilterSetup setupOf(const CliOptions &options)
 {
     FilterSetup setup;
     if (!options.keywordsFile.empty())
-        setup.keywords = RunOnFile(options.keywordsFile, [&] { return keywordsFromFile(options.keywordsFile); });
+        readOptionFile("--keywords", options.keywordsFile,
+                       [&] { setup.keywords = keywordsFromFile(options.keywordsFile); });
     if (!options.iniFile.empty())
-        RunOnFile(options.iniFile, [&] { applySettings(options.iniFile, setup); });
+        readOptionFile("--ini", options.iniFile, [&] { applySettings(options.iniFile, setup); });
     return setup;
 }
 
@@ -80,10 +97,25 @@ void checkOperandsOnDisk(const CliOptions &options)
         throw UsageError("--output nomme un fichier, et « " + *options.output +
                          " » est un dossier : pour y écrire, utilisez -o");
     const auto &sources = options.sources;
-    if (sources.size() == 2 && !options.output && !hasBatchOption(options) && !platform::pathTaken(sources[1]))
+    if (sources.size() == 2 && options.filesFrom.empty() && !options.output && !hasBatchOption(options) &&
+        !platform::pathTaken(sources[1]))
         throw UsageError("« " + sources[1] + " » n'existe pas ; chaque fichier nommé est une source, rien n'est écrit : " +
                          "pour écrire le résultat de « " + sources[0] + " » dans « " + sources[1] +
                          " », utilisez --output=" + sources[1]);
+}
+
+// The whole list of --files-from, read before anything else is done.
+std::string fileList(const std::string &path)
+{
+    std::optional<platform::InputFile> file;
+    platform::BlockReader reader = path == kStandardStream
+        ? platform::descriptorReader(STDIN_FILENO, "entrée standard")
+        : file.emplace(path).reader();
+    std::string list;
+    std::vector<char> block(std::size_t{1} << 16);
+    while (const std::size_t size = reader.read(block.data(), block.size()))
+        list.append(block.data(), size);
+    return list;
 }
 
 void placeResults(const CliOptions &options, jobs::PlanRequest &request)
@@ -206,11 +238,14 @@ jobs::RunSettings runSettingsOf(const TextList &keywords, const CliOptions &opti
     settings.standardInputName = "entrée standard";
     settings.standardOutputName = "sortie standard";
     settings.stage = filterStage;
+    settings.keepTimes = options.keepTimes;
     return settings;
 }
 
-int runFiles(const CliOptions &options, std::ostream &out, std::ostream &error, const FilterStage &filterStage)
+int runFiles(CliOptions options, std::ostream &out, std::ostream &error, const FilterStage &filterStage)
 {
+    if (!options.filesFrom.empty())
+        addListedSources(options, fileList(options.filesFrom));
     checkOperandsOnDisk(options);
     const FilterSetup setup = setupOf(options);
     const jobs::Plan plan = makePlan(planRequestOf(options, setup));
@@ -251,7 +286,7 @@ int runCli(const std::vector<std::string> &arguments, std::ostream &out, std::os
             return kSuccess;
         }
         if (options.version) {
-            out << versionText();
+            out << versionAnswer(kProgramName);
             return kSuccess;
         }
         return runFiles(options, out, error, filterStage);
