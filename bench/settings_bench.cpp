@@ -4,7 +4,7 @@
 // defaults' own section grown long (merged entry by entry with the defaults).
 // The files go to KOVA_BENCH_DIR (the system's temporary folder by default).
 
-#include "settings/initfile.h"
+#include "settings/settingsfile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,7 +69,7 @@ void openSettings(benchmark::State &state, const std::string &shape, std::functi
     const fs::path path = benchFolder() / (shape + "-" + std::to_string(state.range(0)) + ".ini");
     std::ofstream(path, std::ios::binary | std::ios::trunc) << content(state.range(0));
     for (auto _ : state) {
-        kova::TInitFile settings;
+        kova::SettingsFile settings;
         settings.Defaults().assign(kDefaults);
         benchmark::DoNotOptimize(settings.Open(path.string()));
         // Nothing is to be written back when the object goes.

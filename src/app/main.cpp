@@ -25,14 +25,14 @@
 #include "platform/temporaryfiles.h"
 #include "platform/versioninfo.h"
 #include "scramble/crc.h"
-#include "settings/initfile.h"
+#include "settings/settingsfile.h"
 #include "settings/settingsscrambler.h"
 #include "text/exceptions.h"
 #include "ui/aboutaccess.h"
 #include "ui/application.h"
 #include "ui/desktopidentity.h"
-#include "ui/form1.h"
-#include "ui/form2.h"
+#include "ui/keywordeditor.h"
+#include "ui/mainwindow.h"
 #include "ui/messagebox.h"
 #include "ui/textconv.h"
 
@@ -57,15 +57,15 @@ void startUnits(std::vector<std::string> parameters)
     kova::initializeVersionText();
     QCoreApplication::setApplicationVersion(QString::fromStdString(kova::VersionText()));
     kova::initializeCrcTables();
-    kova::startInitFileUnit(std::move(parameters), kova::platform::executablePath(), userSettingsFolder());
-    kova::SharedInitFile().setScrambler(kova::makeSettingsScrambler());
+    kova::startSharedSettings(std::move(parameters), kova::platform::executablePath(), userSettingsFolder());
+    kova::sharedSettings().setScrambler(kova::makeSettingsScrambler());
 }
 
 // The settings file this command line would use; finding it writes nothing.
 std::string settingsPathFor(const std::vector<std::string> &parameters)
 {
     const std::string path =
-        kova::TInitFile(parameters, kova::platform::executablePath(), userSettingsFolder()).IniPath();
+        kova::SettingsFile(parameters, kova::platform::executablePath(), userSettingsFolder()).IniPath();
     return path.empty() ? "aucun, faute de dossier personnel" : path;
 }
 
@@ -131,7 +131,7 @@ void printError(const QString &text)
 bool endUnits()
 {
     try {
-        kova::RunOnFile(kova::SharedInitFile().IniPath(), kova::endInitFileUnit);
+        kova::RunOnFile(kova::sharedSettings().IniPath(), kova::endSharedSettings);
         return true;
     } catch (const kova::Exception &error) {
         kova::app::reportError(std::cerr, kProgramName, error.message());
@@ -141,10 +141,10 @@ bool endUnits()
 
 // Headless: what the window shows goes to stderr, and a window left open
 // after its activation, which would wait forever, closes.
-void runWithoutDisplay(kova::ui::TForm1 &mainWindow, bool &leftOpen)
+void runWithoutDisplay(kova::ui::MainWindow &mainWindow, bool &leftOpen)
 {
-    QObject::connect(&mainWindow, &kova::ui::TForm1::statusShown, &mainWindow, &printError);
-    QObject::connect(&mainWindow, &kova::ui::TForm1::activationHandled, &mainWindow, [&] {
+    QObject::connect(&mainWindow, &kova::ui::MainWindow::statusShown, &mainWindow, &printError);
+    QObject::connect(&mainWindow, &kova::ui::MainWindow::activationHandled, &mainWindow, [&] {
         if (!mainWindow.isVisible())
             return;
         leftOpen = true;
@@ -163,15 +163,15 @@ int runWindows(kova::ui::KovaApplication &application, std::vector<std::string> 
     if (headless)
         messagesToStderr.emplace([](QWidget *, const QString &text) { printError(text); });
     bool leftOpen = false;
-    kova::ui::TForm1 mainWindow(std::move(parameters));
+    kova::ui::MainWindow mainWindow(std::move(parameters));
     if (headless)
         runWithoutDisplay(mainWindow, leftOpen);
-    kova::ui::TForm2 keywordEditor(mainWindow);
+    kova::ui::KeywordEditor keywordEditor(mainWindow);
     mainWindow.setKeywordEditor(&keywordEditor);
     // Makes the About box; both go with the main window.
     new kova::ui::AboutBoxAccess(&mainWindow);
 
-    QObject::connect(&mainWindow, &kova::ui::TForm1::closed, &application,
+    QObject::connect(&mainWindow, &kova::ui::MainWindow::closed, &application,
                      &QCoreApplication::quit, Qt::QueuedConnection);
     mainWindow.show();
     // Without a window manager a window becomes active only when asked to.
@@ -195,7 +195,7 @@ int runProgram(int argc, char **argv)
     // The application has taken its own options (such as -platform) out of
     // argv: the settings file and the windows see the program's parameters only.
     const std::vector<std::string> parameters = kova::platform::parametersOf(argc, argv);
-    kova::SharedInitFile().setParameters(parameters);
+    kova::sharedSettings().setParameters(parameters);
 
     const int result = runWindows(application, parameters, kova::ui::runsWithoutDisplay());
     const bool written = endUnits();

@@ -14,23 +14,23 @@ std::string &recordedVersionText()
 
 } // namespace
 
-std::string VersionInfoText(TInfo name)
+std::string VersionInfoText(VersionField name)
 {
     switch (name) {
-    case TInfo::CompanyName:
+    case VersionField::CompanyName:
         return generated::kCompanyName;
-    case TInfo::FileDescription:
+    case VersionField::FileDescription:
         return generated::kFileDescription;
-    case TInfo::FileVersion:
+    case VersionField::FileVersion:
         return generated::kFileVersion;
-    case TInfo::ProductName:
+    case VersionField::ProductName:
         return generated::kProductName;
-    case TInfo::ProductVersion:
+    case VersionField::ProductVersion:
         return generated::kProductVersion;
-    case TInfo::InternalName:
-    case TInfo::LegalCopyright:
-    case TInfo::OriginalFilename:
-    case TInfo::Comments:
+    case VersionField::InternalName:
+    case VersionField::LegalCopyright:
+    case VersionField::OriginalFilename:
+    case VersionField::Comments:
         break;
     }
     return {};
@@ -56,7 +56,7 @@ const std::string &VersionText()
 
 void initializeVersionText()
 {
-    recordedVersionText() = VersionInfoText(TInfo::FileVersion);
+    recordedVersionText() = VersionInfoText(VersionField::FileVersion);
 }
 
 } // namespace kova

@@ -5,7 +5,7 @@
 
 namespace kova {
 
-enum class TInfo {
+enum class VersionField {
     CompanyName,
     FileDescription,
     FileVersion,
@@ -18,7 +18,7 @@ enum class TInfo {
 };
 
 // The string of that name; the empty text for a name the program leaves empty.
-std::string VersionInfoText(TInfo name);
+std::string VersionInfoText(VersionField name);
 
 // What a program's --version prints, as GNU programs print it: its name, the
 // product and the version on the first line, then the copyright of the

@@ -22,7 +22,7 @@ std::string valuePart(const std::string &line)
 
 } // namespace
 
-bool LoadKeywords(const TInitData &settings, TextList &keywords)
+bool LoadKeywords(const SettingsText &settings, TextList &keywords)
 {
     const TextList stored = settings.ReadSection(kKeywordSection);
     keywords.clear();
@@ -31,7 +31,7 @@ bool LoadKeywords(const TInitData &settings, TextList &keywords)
     return !stored.isEmpty();
 }
 
-void SaveKeywords(TInitFile &settings, const TextList &keywords)
+void SaveKeywords(SettingsFile &settings, const TextList &keywords)
 {
     TextList section;
     // An empty line is no keyword; its index is skipped.

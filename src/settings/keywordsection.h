@@ -3,14 +3,14 @@
 // 'i=KEYWORD', i the keyword's position, the keyword upper-cased; empty lines
 // not stored.
 
-#include "settings/initfile.h"
+#include "settings/settingsfile.h"
 #include "text/textlist.h"
 
 namespace kova {
 
 // keywords := the stored section's values; true when the section had a line.
-bool LoadKeywords(const TInitData &settings, TextList &keywords);
+bool LoadKeywords(const SettingsText &settings, TextList &keywords);
 // Stores keywords in the section "KEYWORD" and writes the settings file.
-void SaveKeywords(TInitFile &settings, const TextList &keywords);
+void SaveKeywords(SettingsFile &settings, const TextList &keywords);
 
 } // namespace kova

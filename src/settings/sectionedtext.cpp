@@ -1,6 +1,6 @@
 #include "settings/sectionedtext.h"
 
-#include "settings/initdata.h"
+#include "settings/settingstext.h"
 
 #include <algorithm>
 #include <bit>
@@ -191,7 +191,7 @@ bool SectionedText::hasSection(const std::string &name)
 {
     if (name.empty())
         return false;
-    const std::optional<std::size_t> section = find(TInitData::SectionHeader(name));
+    const std::optional<std::size_t> section = find(SettingsText::SectionHeader(name));
     if (section && sectionNameOf(header(*section)) == name)
         return true;
     if (!m_joinedNamesValid) {

@@ -1,5 +1,5 @@
 #pragma once
-// The layout rules that TInitData's section writes share, and a settings text
+// The layout rules that SettingsText's section writes share, and a settings text
 // split at its section lines, so that a whole text merges in one pass: the
 // lines before the first section line, then every section line with the
 // lines up to the next one. Headers and entry names are found through a hash

@@ -1,7 +1,7 @@
 #include "settings/settingsmerge.h"
 
-#include "settings/initdata.h"
 #include "settings/sectionedtext.h"
+#include "settings/settingstext.h"
 #include "text/bytetext.h"
 
 #include <algorithm>
@@ -35,12 +35,12 @@ std::vector<std::string> changedLines(const std::vector<std::string> &read, cons
 
 TextList changesAppliedOver(const TextList &onDisk, const TextList &read, const TextList &now)
 {
-    TInitData result;
+    SettingsText result;
     result.assign(onDisk);
     const TextList resultNames = result.SectionNames();
-    TInitData readText;
+    SettingsText readText;
     readText.assign(read);
-    TInitData nowText;
+    SettingsText nowText;
     nowText.assign(now);
     const TextList names = nowText.SectionNames();
     for (const std::string &name : names.lines()) {

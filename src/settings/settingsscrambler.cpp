@@ -1,6 +1,6 @@
 #include "settings/settingsscrambler.h"
 
-#include "scramble/random.h"
+#include "scramble/keystreamscrambler.h"
 #include "text/bytetext.h"
 
 #include <limits>
@@ -27,7 +27,7 @@ SeedPair builtInSeedPair()
 
 std::string SettingsScrambler::scramble(const std::string &plain) const
 {
-    Trandom generator;
+    KeystreamScrambler generator;
     generator.SetSeeds(m_seeds.first, m_seeds.second);
     return generator.ScrambleToText(plain);
 }
@@ -39,7 +39,7 @@ bool SettingsScrambler::isScrambled(const std::string &stored) const
 
 std::string SettingsScrambler::unscramble(const std::string &stored) const
 {
-    Trandom generator;
+    KeystreamScrambler generator;
     generator.SetSeeds(m_seeds.first, m_seeds.second);
     return generator.Unscramble(stored);
 }

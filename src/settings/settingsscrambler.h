@@ -1,6 +1,6 @@
 #pragma once
 // The settings store's scrambler: every value of a "+" key goes through a fresh
-// Trandom given one seed pair, the same for every write and read, so stored
+// KeystreamScrambler given one seed pair, the same for every write and read, so stored
 // values read back. The pair is a built-in key chosen at build time
 // (KOVA_SCRAMBLE_SEED1/2): it obfuscates values, it does not encrypt them.
 

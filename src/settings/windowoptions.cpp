@@ -1,6 +1,6 @@
 #include "settings/windowoptions.h"
 
-#include "settings/initfile.h"
+#include "settings/settingsfile.h"
 
 namespace kova {
 
@@ -16,13 +16,13 @@ constexpr const char *kExitAfterJobKey = "Exit after job";
 constexpr const char *kSameFolderKey = "Dest. path eq Src. path";
 constexpr const char *kFindFolderKey = "Path Find File";
 
-void storeValue(TInitData &settings, const char *key, const std::optional<std::string> &value)
+void storeValue(SettingsText &settings, const char *key, const std::optional<std::string> &value)
 {
     if (value)
         settings.WriteValue(kSection, key, *value);
 }
 
-void storeBool(TInitData &settings, const char *key, std::optional<bool> value)
+void storeBool(SettingsText &settings, const char *key, std::optional<bool> value)
 {
     if (value)
         settings.WriteBool(kSection, key, *value);
@@ -30,7 +30,7 @@ void storeBool(TInitData &settings, const char *key, std::optional<bool> value)
 
 } // namespace
 
-void WindowOptions::load(TInitData &settings)
+void WindowOptions::load(SettingsText &settings)
 {
     sourceFolder = settings.ReadValue(kSection, kSourceFolderKey);
     destinationFolder = settings.ReadValue(kSection, kDestinationFolderKey);
@@ -41,7 +41,7 @@ void WindowOptions::load(TInitData &settings)
     destinationIsSourceFolder = settings.ReadBool(kSection, kSameFolderKey);
 }
 
-void WindowOptions::store(TInitData &settings) const
+void WindowOptions::store(SettingsText &settings) const
 {
     storeValue(settings, kSourceFolderKey, sourceFolder);
     storeValue(settings, kDestinationFolderKey, destinationFolder);
@@ -59,12 +59,12 @@ std::string windowOptionDefaults()
            + "\";\"Dest name modified=false\";\"Filter=" + kSourceFilePattern + "\";\"Exit after job=False\";";
 }
 
-TInitData readWindowSettings(const std::string &path)
+SettingsText readWindowSettings(const std::string &path)
 {
     TextList defaults;
     defaults.setDelimiter(';');
     defaults.setDelimitedText(windowOptionDefaults());
-    TInitData settings;
+    SettingsText settings;
     mergeOverDefaults(settings, defaults, readSettingsFile(path));
     normaliseEntryNames(settings);
     return settings;

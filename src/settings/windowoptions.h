@@ -13,7 +13,7 @@
 
 namespace kova {
 
-class TInitData;
+class SettingsText;
 
 struct WindowOptions
 {
@@ -26,8 +26,8 @@ struct WindowOptions
     std::optional<bool> destinationIsSourceFolder;
     std::optional<std::string> findFolder;  // last folder a source was named in; written, never loaded
 
-    void load(TInitData &settings);
-    void store(TInitData &settings) const;
+    void load(SettingsText &settings);
+    void store(SettingsText &settings) const;
 };
 
 // The section's default lines as one delimited text (items in double quotes,
@@ -37,6 +37,6 @@ std::string windowOptionDefaults();
 // The settings file at path as the window opens it: merged over the window's
 // defaults, entry names normalised. The file is only read, never written; a
 // file the window would refuse raises the FileError of readSettingsFile.
-TInitData readWindowSettings(const std::string &path);
+SettingsText readWindowSettings(const std::string &path);
 
 } // namespace kova

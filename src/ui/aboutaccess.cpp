@@ -1,7 +1,7 @@
 #include "ui/aboutaccess.h"
 
-#include "ui/guard.h"
-#include "ui/veraboutbox.h"
+#include "ui/aboutbox.h"
+#include "ui/guardedhandlers.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -13,7 +13,7 @@ namespace kova::ui {
 AboutBoxAccess::AboutBoxAccess(QWidget *window)
     : QObject(window)
     , m_window(window)
-    , m_box(new TVerAboutBox(window))
+    , m_box(new AboutBox(window))
     , m_showAction(new QAction(QStringLiteral("A propos de KOVA FILTER"), window))
     , m_menu(new QMenu(window))
 {
@@ -32,7 +32,7 @@ AboutBoxAccess::AboutBoxAccess(QWidget *window)
 void AboutBoxAccess::showBox()
 {
     if (!m_box)
-        m_box = new TVerAboutBox(m_window);
+        m_box = new AboutBox(m_window);
     m_box->show();
     m_box->raise();
     m_box->activateWindow();

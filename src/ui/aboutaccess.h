@@ -4,7 +4,7 @@
 // the program's start-up makes it; it disposes of itself on "OK", and the next
 // request makes a new one.
 
-#include "ui/veraboutbox.h"
+#include "ui/aboutbox.h"
 
 #include <QObject>
 #include <QPointer>
@@ -24,7 +24,7 @@ public:
     // Belongs to window, as the box does.
     explicit AboutBoxAccess(QWidget *window);
 
-    TVerAboutBox *box() const { return m_box; }
+    AboutBox *box() const { return m_box; }
     QMenu *contextMenu() const { return m_menu; }
     void showBox();
 
@@ -32,7 +32,7 @@ private:
     void showContextMenu(const QPoint &position);
 
     QWidget *m_window;
-    QPointer<TVerAboutBox> m_box;
+    QPointer<AboutBox> m_box;
     QAction *m_showAction;
     QMenu *m_menu;
 };

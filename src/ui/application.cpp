@@ -1,6 +1,6 @@
 #include "ui/application.h"
 
-#include "ui/guard.h"
+#include "ui/guardedhandlers.h"
 
 #include <QLibraryInfo>
 #include <QTranslator>

@@ -2,8 +2,8 @@
 
 #include "platform/filesystem.h"
 #include "text/paths.h"
-#include "ui/form1.h"
-#include "ui/guard.h"
+#include "ui/guardedhandlers.h"
+#include "ui/mainwindow.h"
 #include "ui/textconv.h"
 
 #include <QDropEvent>
@@ -44,12 +44,12 @@ bool isDragOrDrop(const QEvent *event)
 
 } // namespace
 
-FileDrops::FileDrops(TForm1 &window)
+FileDrops::FileDrops(MainWindow &window)
     : QObject(&window)
     , m_window(window)
 {
-    watch(window.GroupBox1);
-    watch(window.GroupBox2);
+    watch(window.m_sourceGroup);
+    watch(window.m_destinationGroup);
 }
 
 // The group and its fields, which would otherwise take the file's address as text.
@@ -71,7 +71,7 @@ bool FileDrops::eventFilter(QObject *watched, QEvent *event)
 // True when the drag is ours: accepted while it moves, taken when dropped.
 bool FileDrops::handle(QObject *watched, QDropEvent *event)
 {
-    const bool onSource = watched == m_window.GroupBox1 || watched->parent() == m_window.GroupBox1;
+    const bool onSource = watched == m_window.m_sourceGroup || watched->parent() == m_window.m_sourceGroup;
     const std::vector<std::string> paths = onSource ? droppedFiles(event->mimeData()) : droppedFolder(event->mimeData());
     if (paths.empty())
         return false;
@@ -82,7 +82,7 @@ bool FileDrops::handle(QObject *watched, QDropEvent *event)
         if (onSource)
             m_window.takeSourceFiles(paths);
         else
-            m_window.Edit2->setText(toQString(paths.front()));
+            m_window.m_destinationFolderEdit->setText(toQString(paths.front()));
     });
     return true;
 }

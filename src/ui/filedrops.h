@@ -16,7 +16,7 @@ class QMimeData;
 
 namespace kova::ui {
 
-class TForm1;
+class MainWindow;
 
 class FileDrops : public QObject
 {
@@ -24,7 +24,7 @@ class FileDrops : public QObject
 
 public:
     // Belongs to window.
-    explicit FileDrops(TForm1 &window);
+    explicit FileDrops(MainWindow &window);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -35,7 +35,7 @@ private:
     std::vector<std::string> droppedFolder(const QMimeData *data) const;
     bool handle(QObject *watched, QDropEvent *event);
 
-    TForm1 &m_window;
+    MainWindow &m_window;
 };
 
 } // namespace kova::ui

@@ -2,9 +2,9 @@
 
 #include "jobs/plan.h"
 #include "platform/filesystem.h"
-#include "settings/myutils.h"
-#include "text/paths.h"
+#include "settings/commandline.h"
 #include "text/bytetext.h"
+#include "text/paths.h"
 
 #include <algorithm>
 #include <set>

@@ -3,7 +3,7 @@
 // and HexEncode of any bytes read back, in upper and in lower case.
 
 #include "fuzzinput.h"
-#include "scramble/random.h"
+#include "scramble/keystreamscrambler.h"
 
 #include <algorithm>
 #include <optional>

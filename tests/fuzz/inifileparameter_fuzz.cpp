@@ -7,7 +7,7 @@
 // the mark names no file. Input: the parameters, split at NUL bytes.
 
 #include "fuzzinput.h"
-#include "settings/myutils.h"
+#include "settings/commandline.h"
 
 namespace {
 

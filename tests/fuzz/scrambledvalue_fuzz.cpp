@@ -7,7 +7,7 @@
 #include "base64encode.h"
 #include "fuzzinput.h"
 #include "scramble/crc.h"
-#include "scramble/random.h"
+#include "scramble/keystreamscrambler.h"
 #include "settings/settingsscrambler.h"
 #include "text/exceptions.h"
 

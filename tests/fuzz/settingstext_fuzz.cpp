@@ -11,8 +11,8 @@
 
 #include "fuzzinput.h"
 #include "scramble/crc.h"
+#include "settings/settingsfile.h"
 #include "settings/settingsscrambler.h"
-#include "settings/initfile.h"
 #include "text/bytetext.h"
 #include "text/exceptions.h"
 
@@ -26,7 +26,7 @@ using namespace kova::fuzz;
 constexpr std::size_t kLongestScrambledValue = 32763;
 
 // The program's settings object, without a path so that it never writes to disk.
-class PathlessSettingsFile : public TInitFile
+class PathlessSettingsFile : public SettingsFile
 {
 public:
     PathlessSettingsFile()
@@ -37,7 +37,7 @@ public:
     }
 };
 
-TInitFile &settingsFile()
+SettingsFile &settingsFile()
 {
     static PathlessSettingsFile file;
     return file;
@@ -80,7 +80,7 @@ TextList normalizedLines(const TextList &lines)
     return result;
 }
 
-void checkNormalizing(TInitFile &file)
+void checkNormalizing(SettingsFile &file)
 {
     const std::vector<std::string> before = file.lines();
     file.Normalize();
@@ -89,7 +89,7 @@ void checkNormalizing(TInitFile &file)
         expectEqual(file.lines()[i], normalizedLine(before[i]), "normalising changes entry names only");
 }
 
-void startWith(TInitFile &file, const TextList &defaults, std::string_view loadedText)
+void startWith(SettingsFile &file, const TextList &defaults, std::string_view loadedText)
 {
     TextList loaded;
     loaded.setText(loadedText);
@@ -98,7 +98,7 @@ void startWith(TInitFile &file, const TextList &defaults, std::string_view loade
     checkNormalizing(file);
 }
 
-void checkEveryEntryReads(TInitFile &file)
+void checkEveryEntryReads(SettingsFile &file)
 {
     const TextList sections = file.SectionNames();
     for (const std::string &section : sections.lines()) {
@@ -117,7 +117,7 @@ void checkEveryEntryReads(TInitFile &file)
     }
 }
 
-std::optional<std::string> readValue(TInitFile &file, const std::string &section, const std::string &key)
+std::optional<std::string> readValue(SettingsFile &file, const std::string &section, const std::string &key)
 {
     try {
         return file.ReadValue(section, key);
@@ -126,7 +126,7 @@ std::optional<std::string> readValue(TInitFile &file, const std::string &section
     }
 }
 
-int entriesNamed(const TInitData &data, const std::string &section, const std::string &key)
+int entriesNamed(const SettingsText &data, const std::string &section, const std::string &key)
 {
     TextList entries = data.ReadSection(section);
     int count = 0;
@@ -137,7 +137,7 @@ int entriesNamed(const TInitData &data, const std::string &section, const std::s
     return count;
 }
 
-void checkWrittenValueReadsBack(TInitFile &file, const TextList &defaults, const std::string &section,
+void checkWrittenValueReadsBack(SettingsFile &file, const TextList &defaults, const std::string &section,
                                 const std::string &key, const std::string &value)
 {
     const std::string trimmed = trimControls(value);
@@ -175,7 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string key(input.takeUntil('\0'));
     const std::string value(input.rest());
 
-    TInitFile &file = settingsFile();
+    SettingsFile &file = settingsFile();
     startWith(file, defaults, loadedText);
     checkEveryEntryReads(file);
     // Reading stores plain "+" values scrambled: the write starts from the loaded text again.

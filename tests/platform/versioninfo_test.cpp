@@ -10,7 +10,7 @@ namespace {
 struct Case
 {
     const char *name;
-    TInfo info;
+    VersionField info;
     const char *expected;
 };
 
@@ -30,20 +30,20 @@ TEST_P(VersionStrings, AreTheProgramsOwn)
 
 INSTANTIATE_TEST_SUITE_P(
     Names, VersionStrings,
-    ::testing::Values(Case{"CompanyName", TInfo::CompanyName, "Atelier des outils KOVA"},
-                      Case{"FileDescription", TInfo::FileDescription, "KOVA Filter"},
-                      Case{"FileVersion", TInfo::FileVersion, "1.0.2.1"},
-                      Case{"InternalName", TInfo::InternalName, ""},
-                      Case{"LegalCopyright", TInfo::LegalCopyright, ""},
-                      Case{"OriginalFilename", TInfo::OriginalFilename, ""},
-                      Case{"ProductName", TInfo::ProductName, "KOVA Filter"},
-                      Case{"ProductVersion", TInfo::ProductVersion, "1.0.0.0"},
-                      Case{"Comments", TInfo::Comments, ""}),
+    ::testing::Values(Case{"CompanyName", VersionField::CompanyName, "Atelier des outils KOVA"},
+                      Case{"FileDescription", VersionField::FileDescription, "KOVA Filter"},
+                      Case{"FileVersion", VersionField::FileVersion, "1.0.2.1"},
+                      Case{"InternalName", VersionField::InternalName, ""},
+                      Case{"LegalCopyright", VersionField::LegalCopyright, ""},
+                      Case{"OriginalFilename", VersionField::OriginalFilename, ""},
+                      Case{"ProductName", VersionField::ProductName, "KOVA Filter"},
+                      Case{"ProductVersion", VersionField::ProductVersion, "1.0.0.0"},
+                      Case{"Comments", VersionField::Comments, ""}),
     [](const ::testing::TestParamInfo<Case> &row) { return row.param.name; });
 
 TEST(VersionInfoText, NameOutsideTheListGivesTheEmptyText)
 {
-    EXPECT_EQ(VersionInfoText(static_cast<TInfo>(42)), "");
+    EXPECT_EQ(VersionInfoText(static_cast<VersionField>(42)), "");
 }
 
 TEST(VersionText, RecordsTheFileVersionAtStartUp)

@@ -33,7 +33,7 @@ protected:
     std::string path() const { return m_temp.filePath("k.ini").toStdString(); }
 
     QTemporaryDir m_temp;
-    TInitFile settings;
+    SettingsFile settings;
 };
 
 TEST(DefaultKeywordList, IsTheTwentySixMarkersInOrder)
@@ -97,9 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
 class KeywordsAcrossRestarts : public KeywordListTest
 {
 protected:
-    std::unique_ptr<TInitFile> restart()
+    std::unique_ptr<SettingsFile> restart()
     {
-        auto next = std::make_unique<TInitFile>();
+        auto next = std::make_unique<SettingsFile>();
         next->Defaults().assign(TextList{"[KOVAFILTER]", "Path Find File=./", "New file ext=.lst",
                                          "Exit after job=False", ""});
         next->Open(path());
@@ -152,7 +152,7 @@ class LoadKeywordsCase : public testing::TestWithParam<LoadCase> {};
 
 TEST_P(LoadKeywordsCase, TakesValuePartOfEveryStoredLine)
 {
-    TInitData settings;
+    SettingsText settings;
     settings.assign(TextList(GetParam().text));
     TextList keywords{"previous"};
     EXPECT_EQ(LoadKeywords(settings, keywords), GetParam().found);

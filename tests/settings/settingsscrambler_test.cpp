@@ -2,8 +2,8 @@
 
 #include "platform/clock.h"
 #include "scramble/crc.h"
-#include "scramble/random.h"
-#include "settings/initdata.h"
+#include "scramble/keystreamscrambler.h"
+#include "settings/settingstext.h"
 
 #include "support/casename.h"
 
@@ -125,7 +125,7 @@ protected:
 
     platform::FixedClock m_clock{0x4321};
     platform::ScopedClock m_useClock{m_clock};
-    TInitData m_data;
+    SettingsText m_data;
 };
 
 TEST_F(ScrambledKeys, PlainValueIsReadAndStoredScrambled)

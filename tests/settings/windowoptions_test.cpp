@@ -1,8 +1,8 @@
 #include "settings/windowoptions.h"
 
 #include "platform/filesystem.h"
-#include "settings/initdata.h"
-#include "settings/initfile.h"
+#include "settings/settingsfile.h"
+#include "settings/settingstext.h"
 #include "support/casename.h"
 #include "support/tempfolder.h"
 #include "text/exceptions.h"
@@ -18,9 +18,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-TInitData settingsOf(const Lines &lines)
+SettingsText settingsOf(const Lines &lines)
 {
-    TInitData settings;
+    SettingsText settings;
     settings.assign(TextList(lines));
     return settings;
 }
@@ -40,7 +40,7 @@ TEST(WindowOptionsTest, LoadsTheDefaults)
     TextList defaults;
     defaults.setDelimiter(';');
     defaults.setDelimitedText(windowOptionDefaults());
-    TInitData settings = settingsOf(defaults.lines());
+    SettingsText settings = settingsOf(defaults.lines());
 
     WindowOptions options;
     options.load(settings);
@@ -57,7 +57,7 @@ TEST(WindowOptionsTest, LoadsTheDefaults)
 
 TEST(WindowOptionsTest, LoadsStoredValuesAnyCaseAnyBooleanWord)
 {
-    TInitData settings = settingsOf({"[other]", "Filter=no", "", "[kovafilter]", "path SRC. file=/srv/in/",
+    SettingsText settings = settingsOf({"[other]", "Filter=no", "", "[kovafilter]", "path SRC. file=/srv/in/",
                                      "Path dest. File= /srv/out ", "Dest name modified=Oui",
                                      "New file ext=txt", "Filter=*.S", "Exit after job=1",
                                      "Dest. path eq Src. path=vrai", "Path Find File=/x"});
@@ -90,7 +90,7 @@ class WindowOptionsBadBoolean : public testing::TestWithParam<BadBooleanCase> {}
 
 TEST_P(WindowOptionsBadBoolean, StopsTheLoadKeepingTheFieldsReadBefore)
 {
-    TInitData settings = settingsOf({"[KOVAFILTER]", "Path src. File=/in", "Path dest. File=/out",
+    SettingsText settings = settingsOf({"[KOVAFILTER]", "Path src. File=/in", "Path dest. File=/out",
                                      "New file ext=.txt", "Filter=*.S", GetParam().key + "=peut-etre"});
     WindowOptions options;
     EXPECT_THROW(options.load(settings), EConvertError);
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WindowOptionsTest, StoresEverySetFieldInKeyOrder)
 {
-    TInitData settings;
+    SettingsText settings;
     WindowOptions options;
     options.sourceFolder = "/in";
     options.destinationFolder = "/out";
@@ -133,7 +133,7 @@ TEST(WindowOptionsTest, StoresEverySetFieldInKeyOrder)
 
 TEST(WindowOptionsTest, StoresOnlyTheSetFieldsLeavingTheOthers)
 {
-    TInitData settings = settingsOf({"[KOVAFILTER]", "Path src. File=/in", "Filter=*.OLD", "Exit after job=True"});
+    SettingsText settings = settingsOf({"[KOVAFILTER]", "Path src. File=/in", "Filter=*.OLD", "Exit after job=True"});
     WindowOptions options;
     options.filter = "*.NEW";
     options.findFolder = "/data";
@@ -146,7 +146,7 @@ TEST(WindowOptionsTest, StoresOnlyTheSetFieldsLeavingTheOthers)
 
 TEST(WindowOptionsTest, StoresNothingWhenNoFieldIsSet)
 {
-    TInitData settings = settingsOf({"[KOVAFILTER]", "Filter=*.S"});
+    SettingsText settings = settingsOf({"[KOVAFILTER]", "Filter=*.S"});
     WindowOptions().store(settings);
     EXPECT_FALSE(settings.Modified());
     EXPECT_EQ(settings.lines(), (Lines{"[KOVAFILTER]", "Filter=*.S"}));
@@ -154,7 +154,7 @@ TEST(WindowOptionsTest, StoresNothingWhenNoFieldIsSet)
 
 TEST(WindowOptionsTest, StoredOptionsLoadBack)
 {
-    TInitData settings;
+    SettingsText settings;
     WindowOptions stored;
     stored.sourceFolder = "/a b/";
     stored.destinationFolder = "/c";
@@ -224,11 +224,11 @@ TEST_P(WindowSettingsFile, ReadsAsTheWindowOpensItWithoutWriting)
     const std::string path = folder.path("kf.Ini");
     platform::writeWholeFileAtomically(path, GetParam().content);
 
-    TInitData read;
+    SettingsText read;
     const std::string readRefusal = refusalOf([&] { read = readWindowSettings(path); });
     EXPECT_EQ(platform::readWholeFile(path), GetParam().content);
 
-    TInitFile opened({}, folder.path("kovafilter"));
+    SettingsFile opened({}, folder.path("kovafilter"));
     opened.Defaults().setDelimitedText(windowOptionDefaults());
     const std::string openRefusal = refusalOf([&] { opened.Open(path); });
     EXPECT_EQ(openRefusal.substr(0, readRefusal.size()), readRefusal);

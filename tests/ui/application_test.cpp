@@ -3,7 +3,7 @@
 #include "ui/application.h"
 
 #include "text/exceptions.h"
-#include "ui/guard.h"
+#include "ui/guardedhandlers.h"
 #include "ui/messagebox.h"
 
 #include <QEvent>

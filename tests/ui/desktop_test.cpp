@@ -69,20 +69,20 @@ TEST_F(AboutBoxAccessTest, StartsWithTheBoxMadeAndHidden)
 
 TEST_F(AboutBoxAccessTest, FOneShowsTheFilledBoxAboveTheWindow)
 {
-    QTest::keyClick(window->Edit3, Qt::Key_F1);
+    QTest::keyClick(window->m_sourceNameEdit, Qt::Key_F1);
 
-    TVerAboutBox *box = access->box();
+    AboutBox *box = access->box();
     ASSERT_TRUE(box->isVisible());
     EXPECT_EQ(box->windowTitle(), QStringLiteral("KOVA FILTER"));
-    EXPECT_EQ(box->lblProductName->text().toStdString(), VersionInfoText(TInfo::ProductName));
+    EXPECT_EQ(box->m_productNameLabel->text().toStdString(), VersionInfoText(VersionField::ProductName));
     EXPECT_EQ(box->parentWidget(), window.get()) << "kept above the main window";
 }
 
 TEST_F(AboutBoxAccessTest, AfterOkTheNextFOneMakesANewBox)
 {
     QTest::keyClick(window.get(), Qt::Key_F1);
-    QPointer<TVerAboutBox> first = access->box();
-    QTest::mouseClick(first->btnOK, Qt::LeftButton);
+    QPointer<AboutBox> first = access->box();
+    QTest::mouseClick(first->m_okButton, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(first.isNull());
 
@@ -97,7 +97,7 @@ TEST_F(AboutBoxAccessTest, AfterOkTheNextFOneMakesANewBox)
 TEST_F(AboutBoxAccessTest, ContextMenuEntryShowsTheBox)
 {
     // A right click on the window between its groups, beside the status line.
-    const QPoint free = window->GroupBox3->geometry().topLeft() - QPoint(-4, 6);
+    const QPoint free = window->m_optionsGroup->geometry().topLeft() - QPoint(-4, 6);
     ASSERT_EQ(window->childAt(free), nullptr);
     // Through the window system, which makes a right click a context menu request.
     QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, free);
@@ -116,7 +116,7 @@ TEST_F(AboutBoxAccessTest, ContextMenuEntryShowsTheBox)
 // A dialog border: the window manager offers no minimise or maximise box.
 TEST(AboutBoxWindowTest, HasATitleAndACloseBoxOnly)
 {
-    TVerAboutBox box;
+    AboutBox box;
     const Qt::WindowFlags flags = box.windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
@@ -153,8 +153,8 @@ protected:
         writeFile(path(QStringLiteral("in/sub/a.lst")), "x\r\n");
         writeFile(path(QStringLiteral("out/keep.txt")), "");
         start();
-        window->Edit2->setText(QStringLiteral("/before"));
-        window->Edit4->setText(QStringLiteral("before.lst"));
+        window->m_destinationFolderEdit->setText(QStringLiteral("/before"));
+        window->m_destinationNameEdit->setText(QStringLiteral("before.lst"));
     }
 
     std::string expanded(const std::string &text) const
@@ -202,52 +202,52 @@ TEST_P(FileDropTest, FillsTheGroupDroppedOn)
 
     EXPECT_EQ(drop(target, c.dropped), c.taken);
 
-    EXPECT_EQ(bytesOf(window->Edit1), expanded(c.sourceFolder));
-    EXPECT_EQ(bytesOf(window->Edit3), c.sourceName);
-    EXPECT_EQ(bytesOf(window->Edit2), expanded(c.destinationFolder));
-    EXPECT_EQ(bytesOf(window->Edit4), c.destinationName);
+    EXPECT_EQ(bytesOf(window->m_sourceFolderEdit), expanded(c.sourceFolder));
+    EXPECT_EQ(bytesOf(window->m_sourceNameEdit), c.sourceName);
+    EXPECT_EQ(bytesOf(window->m_destinationFolderEdit), expanded(c.destinationFolder));
+    EXPECT_EQ(bytesOf(window->m_destinationNameEdit), c.destinationName);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Drops, FileDropTest,
     ::testing::Values(
-        DropCase{"FileOnTheSourceGroup", "GroupBox1", {"/in/prog.lst"}, true, "@/in", "prog.lst", "/before", "prog_lst.lst"},
-        DropCase{"FileOnTheSourceFolderField", "Edit1", {"/in/prog.lst"}, true, "@/in", "prog.lst", "/before", "prog_lst.lst"},
-        DropCase{"LatinOneFileKeepsItsBytes", "Edit3", {"/in/caf\xE9.lst"}, true, "@/in", "caf\xE9.lst", "/before", "caf\xE9_lst.lst"},
-        DropCase{"FolderOnTheSourceGroupIsRefused", "GroupBox1", {"/out"}, false, ".", "", "/before", "before.lst"},
-        DropCase{"FilesOfOneFolderMakeAList", "GroupBox1", {"/in/prog.lst", "/in/caf\xE9.lst"}, true, "@/in", "\"prog.lst\" \"caf\xE9.lst\"", "/before", "\"prog_lst.lst\" \"caf\xE9_lst.lst\""},
-        DropCase{"FilesOfTwoFoldersAreRefused", "GroupBox1", {"/in/prog.lst", "/in/sub/a.lst"}, false, ".", "", "/before", "before.lst"},
-        DropCase{"AFolderAmongFilesIsRefused", "GroupBox1", {"/in/prog.lst", "/out"}, false, ".", "", "/before", "before.lst"},
-        DropCase{"MissingFileIsRefused", "GroupBox1", {"/in/absent.lst"}, false, ".", "", "/before", "before.lst"},
-        DropCase{"RemoteFileIsRefused", "GroupBox1", {"http://example.invalid/prog.lst"}, false, ".", "", "/before", "before.lst"},
-        DropCase{"FolderOnTheDestinationGroup", "GroupBox2", {"/out"}, true, ".", "", "@/out", "before.lst"},
-        DropCase{"FolderOnTheDestinationNameField", "Edit4", {"/out"}, true, ".", "", "@/out", "before.lst"},
-        DropCase{"FileOnTheDestinationGroupIsRefused", "GroupBox2", {"/in/prog.lst"}, false, ".", "", "/before", "before.lst"}),
+        DropCase{"FileOnTheSourceGroup", "sourceGroup", {"/in/prog.lst"}, true, "@/in", "prog.lst", "/before", "prog_lst.lst"},
+        DropCase{"FileOnTheSourceFolderField", "sourceFolderEdit", {"/in/prog.lst"}, true, "@/in", "prog.lst", "/before", "prog_lst.lst"},
+        DropCase{"LatinOneFileKeepsItsBytes", "sourceNameEdit", {"/in/caf\xE9.lst"}, true, "@/in", "caf\xE9.lst", "/before", "caf\xE9_lst.lst"},
+        DropCase{"FolderOnTheSourceGroupIsRefused", "sourceGroup", {"/out"}, false, ".", "", "/before", "before.lst"},
+        DropCase{"FilesOfOneFolderMakeAList", "sourceGroup", {"/in/prog.lst", "/in/caf\xE9.lst"}, true, "@/in", "\"prog.lst\" \"caf\xE9.lst\"", "/before", "\"prog_lst.lst\" \"caf\xE9_lst.lst\""},
+        DropCase{"FilesOfTwoFoldersAreRefused", "sourceGroup", {"/in/prog.lst", "/in/sub/a.lst"}, false, ".", "", "/before", "before.lst"},
+        DropCase{"AFolderAmongFilesIsRefused", "sourceGroup", {"/in/prog.lst", "/out"}, false, ".", "", "/before", "before.lst"},
+        DropCase{"MissingFileIsRefused", "sourceGroup", {"/in/absent.lst"}, false, ".", "", "/before", "before.lst"},
+        DropCase{"RemoteFileIsRefused", "sourceGroup", {"http://example.invalid/prog.lst"}, false, ".", "", "/before", "before.lst"},
+        DropCase{"FolderOnTheDestinationGroup", "destinationGroup", {"/out"}, true, ".", "", "@/out", "before.lst"},
+        DropCase{"FolderOnTheDestinationNameField", "destinationNameEdit", {"/out"}, true, ".", "", "@/out", "before.lst"},
+        DropCase{"FileOnTheDestinationGroupIsRefused", "destinationGroup", {"/in/prog.lst"}, false, ".", "", "/before", "before.lst"}),
     test::caseName);
 
 TEST_F(FileDropTest, DroppedSourceFollowsTheDestinationFolderOption)
 {
-    window->CheckBox4->setChecked(true);
+    window->m_destinationInSourceFolderCheck->setChecked(true);
 
-    ASSERT_TRUE(drop(window->GroupBox1, {"/in/prog.lst"}));
+    ASSERT_TRUE(drop(window->m_sourceGroup, {"/in/prog.lst"}));
 
-    EXPECT_EQ(bytesOf(window->Edit2), path(QStringLiteral("in")));
+    EXPECT_EQ(bytesOf(window->m_destinationFolderEdit), path(QStringLiteral("in")));
 }
 
 TEST_F(FileDropTest, TextDraggedOntoAFieldStillGoesIntoIt)
 {
-    window->Edit3->clear();
+    window->m_sourceNameEdit->clear();
     QMimeData data;
     data.setText(QStringLiteral("prog.lst"));
-    const QPoint at = window->Edit3->rect().center();
+    const QPoint at = window->m_sourceNameEdit->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window->Edit3, &enter);
+    QApplication::sendEvent(window->m_sourceNameEdit, &enter);
     QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window->Edit3, &move);
+    QApplication::sendEvent(window->m_sourceNameEdit, &move);
     QDropEvent dropEvent(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window->Edit3, &dropEvent);
+    QApplication::sendEvent(window->m_sourceNameEdit, &dropEvent);
 
-    EXPECT_EQ(window->Edit3->text(), QStringLiteral("prog.lst"));
+    EXPECT_EQ(window->m_sourceNameEdit->text(), QStringLiteral("prog.lst"));
 }
 
 } // namespace

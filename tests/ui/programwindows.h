@@ -5,9 +5,9 @@
 
 #include "platform/clock.h"
 #include "platform/versioninfo.h"
-#include "settings/initfile.h"
-#include "ui/form1.h"
-#include "ui/form2.h"
+#include "settings/settingsfile.h"
+#include "ui/keywordeditor.h"
+#include "ui/mainwindow.h"
 #include "ui/messagebox.h"
 #include "ui/statusline.h"
 
@@ -43,7 +43,7 @@ protected:
         editor.reset();
         window.reset();
         try {
-            endInitFileUnit();
+            endSharedSettings();
         } catch (const std::exception &error) {
             ADD_FAILURE() << "final write: " << error.what();
         }
@@ -80,9 +80,9 @@ protected:
     void startWithExactly(std::vector<std::string> parameters)
     {
         initializeVersionText();
-        startInitFileUnit(parameters, path(QStringLiteral("kovafilter")), path(QString()));
-        window = std::make_unique<TForm1>(std::move(parameters));
-        editor = std::make_unique<TForm2>(*window);
+        startSharedSettings(parameters, path(QStringLiteral("kovafilter")), path(QString()));
+        window = std::make_unique<MainWindow>(std::move(parameters));
+        editor = std::make_unique<KeywordEditor>(*window);
         window->setKeywordEditor(editor.get());
     }
 
@@ -128,8 +128,8 @@ protected:
     }
 
     std::vector<QString> messages;
-    std::unique_ptr<TForm1> window;
-    std::unique_ptr<TForm2> editor;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<KeywordEditor> editor;
 
 private:
     QObject m_dialogWatchers;

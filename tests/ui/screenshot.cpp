@@ -8,9 +8,9 @@
 
 #include "platform/clock.h"
 #include "platform/versioninfo.h"
-#include "settings/initfile.h"
-#include "ui/form1.h"
-#include "ui/form2.h"
+#include "settings/settingsfile.h"
+#include "ui/keywordeditor.h"
+#include "ui/mainwindow.h"
 #include "ui/messagebox.h"
 #include "ui/statusline.h"
 
@@ -51,18 +51,18 @@ bool save(QWidget &widget, const char *path)
 }
 
 // Lancer on the large listing; drawn once the progress shows, then cancelled.
-bool saveRunningJob(kova::ui::TForm1 &window, const QTemporaryDir &folder, const char *path)
+bool saveRunningJob(kova::ui::MainWindow &window, const QTemporaryDir &folder, const char *path)
 {
     writeLargeListing(folder);
-    window.Edit1->setText(folder.path());
-    window.Edit2->setText(folder.path());
-    window.Edit3->setText(QStringLiteral("listing.lst"));
-    window.Edit4->setText(QStringLiteral("listing_lst.lst"));
-    QTest::mouseClick(window.Button2, Qt::LeftButton);
+    window.m_sourceFolderEdit->setText(folder.path());
+    window.m_destinationFolderEdit->setText(folder.path());
+    window.m_sourceNameEdit->setText(QStringLiteral("listing.lst"));
+    window.m_destinationNameEdit->setText(QStringLiteral("listing_lst.lst"));
+    QTest::mouseClick(window.m_launchButton, Qt::LeftButton);
     // Some way into the source, at two digits.
     const QRegularExpression twoDigits(QStringLiteral("^Traitement en cours : \\d\\d %$"));
     const bool seen = QTest::qWaitFor(
-        [&] { return !window.jobRunning() || twoDigits.match(window.Label2->text()).hasMatch(); }, 60000);
+        [&] { return !window.jobRunning() || twoDigits.match(window.m_statusLabel->text()).hasMatch(); }, 60000);
     if (!seen || !window.jobRunning()) {
         std::fprintf(stderr, "the job ended before its progress showed\n");
         return false;
@@ -95,23 +95,23 @@ int main(int argc, char **argv)
     const kova::platform::ScopedClock scopedClock(clock);
     // The progress shows as soon as the job runs.
     const kova::ui::ScopedStatusTimes statusTimes(0);
-    kova::startInitFileUnit(parameters, folder.filePath(QStringLiteral("kovafilter")).toStdString(),
+    kova::startSharedSettings(parameters, folder.filePath(QStringLiteral("kovafilter")).toStdString(),
                             folder.path().toStdString());
 
     bool saved = false;
     {
-        kova::ui::TForm1 window(parameters);
-        kova::ui::TForm2 editor(window);
+        kova::ui::MainWindow window(parameters);
+        kova::ui::KeywordEditor editor(window);
         window.setKeywordEditor(&editor);
         window.show();
         window.activateWindow();
         // Escape reaches an active window only.
         saved = QTest::qWaitForWindowActive(&window) && save(window, argv[1]);
-        QTest::mouseClick(window.Button7, Qt::LeftButton);
+        QTest::mouseClick(window.m_keywordsButton, Qt::LeftButton);
         saved = QTest::qWaitForWindowExposed(&editor) && save(editor, argv[2]) && saved;
         editor.close();
         saved = saveRunningJob(window, folder, argv[3]) && saved;
     }
-    kova::endInitFileUnit();
+    kova::endSharedSettings();
     return saved ? 0 : 1;
 }

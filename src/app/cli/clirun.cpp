@@ -7,9 +7,9 @@
 #include "filter/keywordlist.h"
 #include "jobs/plan.h"
 #include "jobs/run.h"
+#include "platform/blockfiles.h"
 #include "platform/clock.h"
 #include "platform/fileidentity.h"
-#include "platform/blockfiles.h"
 #include "platform/filesystem.h"
 #include "platform/signalstop.h"
 #include "platform/versioninfo.h"
@@ -51,7 +51,7 @@ TextList keywordsFromFile(const std::string &path)
 // The settings as the window reads them, never written back.
 void applySettings(const std::string &path, FilterSetup &setup)
 {
-    TInitData settings = readWindowSettings(path);
+    SettingsText settings = readWindowSettings(path);
     TextList keywords;
     if (LoadKeywords(settings, keywords))
         setup.keywords = std::move(keywords);

@@ -31,7 +31,7 @@ protected:
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        QTest::mouseClick(window->Button2, Qt::LeftButton);
+        QTest::mouseClick(window->m_launchButton, Qt::LeftButton);
         ASSERT_TRUE(window->jobRunning());
     }
 
@@ -55,31 +55,31 @@ TEST_F(JobTest, RunsWhileTheWindowAnswersAndShowsItsProgress)
 {
     startEndlessJob();
 
-    EXPECT_FALSE(window->Button2->isEnabled()) << "no second job";
-    EXPECT_FALSE(window->GroupBox1->isEnabled());
-    EXPECT_FALSE(window->GroupBox2->isEnabled());
-    EXPECT_FALSE(window->Button7->isEnabled()) << "the keyword list stays";
-    EXPECT_TRUE(window->Button4->isEnabled()) << "FIN still ends the program";
-    EXPECT_TRUE(window->CheckBox2->isEnabled()) << "quitting after the job can still be chosen";
+    EXPECT_FALSE(window->m_launchButton->isEnabled()) << "no second job";
+    EXPECT_FALSE(window->m_sourceGroup->isEnabled());
+    EXPECT_FALSE(window->m_destinationGroup->isEnabled());
+    EXPECT_FALSE(window->m_keywordsButton->isEnabled()) << "the keyword list stays";
+    EXPECT_TRUE(window->m_quitButton->isEnabled()) << "FIN still ends the program";
+    EXPECT_TRUE(window->m_quitAfterJobCheck->isEnabled()) << "quitting after the job can still be chosen";
     EXPECT_EQ(window->cursor().shape(), Qt::BusyCursor);
     EXPECT_TRUE(QTest::qWaitFor([&] {
-        return window->Label2->isVisible() &&
-            window->Label2->text().startsWith(QStringLiteral("Traitement en cours : "));
+        return window->m_statusLabel->isVisible() &&
+            window->m_statusLabel->text().startsWith(QStringLiteral("Traitement en cours : "));
     })) << "the window's loop runs during the pass: "
-        << window->Label2->text().toStdString();
-    QTest::mouseClick(window->CheckBox3, Qt::LeftButton);
-    EXPECT_TRUE(window->CheckBox3->isChecked()) << "a click during the pass is taken at once";
+        << window->m_statusLabel->text().toStdString();
+    QTest::mouseClick(window->m_hintsCheck, Qt::LeftButton);
+    EXPECT_TRUE(window->m_hintsCheck->isChecked()) << "a click during the pass is taken at once";
 
     QStringList shown;
-    QObject::connect(window.get(), &TForm1::statusShown, [&](const QString &message) { shown << message; });
+    QObject::connect(window.get(), &MainWindow::statusShown, [&](const QString &message) { shown << message; });
     m_source->endSoon();
     ASSERT_TRUE(waitForJobEnd());
 
     EXPECT_THAT(readFile(destination()), StartsWith("\\ROUT: go\r\n\\ROUT: go\r\n"));
     // Its time may be over on a busy machine, and the summary shown instead.
     EXPECT_EQ(shown, QStringList{QStringLiteral("Fin du traitement")});
-    EXPECT_TRUE(window->Button2->isEnabled());
-    EXPECT_TRUE(window->GroupBox1->isEnabled());
+    EXPECT_TRUE(window->m_launchButton->isEnabled());
+    EXPECT_TRUE(window->m_sourceGroup->isEnabled());
     EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(messages.empty());
@@ -92,17 +92,17 @@ TEST_F(JobTest, EscapeCancelsTheJobAndLeavesTheOldDestination)
     QTest::keyClick(window.get(), Qt::Key_Escape);
     ASSERT_TRUE(waitForJobEnd());
 
-    EXPECT_EQ(window->Label2->text(), QStringLiteral("Traitement annulé"));
+    EXPECT_EQ(window->m_statusLabel->text(), QStringLiteral("Traitement annulé"));
     expectOldDestinationOnly();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(window->Button2->isEnabled());
+    EXPECT_TRUE(window->m_launchButton->isEnabled());
     EXPECT_TRUE(messages.empty()) << "a cancel is no error";
 }
 
 struct EndCase
 {
     const char *name;
-    std::function<void(TForm1 &)> end;
+    std::function<void(MainWindow &)> end;
 };
 
 void PrintTo(const EndCase &c, std::ostream *out)
@@ -119,7 +119,7 @@ class EndDuringAJob : public JobTest, public ::testing::WithParamInterface<EndCa
 TEST_P(EndDuringAJob, CancelsItStoresTheOptionsAndCloses)
 {
     startEndlessJob();
-    QTest::mouseClick(window->CheckBox2, Qt::LeftButton);
+    QTest::mouseClick(window->m_quitAfterJobCheck, Qt::LeftButton);
 
     GetParam().end(*window);
 
@@ -132,8 +132,8 @@ TEST_P(EndDuringAJob, CancelsItStoresTheOptionsAndCloses)
 
 INSTANTIATE_TEST_SUITE_P(Ends, EndDuringAJob,
                          ::testing::Values(EndCase{"Fin",
-                                                   [](TForm1 &w) { QTest::mouseClick(w.Button4, Qt::LeftButton); }},
-                                           EndCase{"CloseBox", [](TForm1 &w) { w.windowHandle()->close(); }}),
+                                                   [](MainWindow &w) { QTest::mouseClick(w.m_quitButton, Qt::LeftButton); }},
+                                           EndCase{"CloseBox", [](MainWindow &w) { w.windowHandle()->close(); }}),
                          test::caseName);
 
 TEST_F(JobTest, AutomaticRunQuitsAfterTheJobWhenAsked)
@@ -143,9 +143,9 @@ TEST_F(JobTest, AutomaticRunQuitsAfterTheJobWhenAsked)
     writeFile(source, "x \\ROUT: go\r\n");
     start({source});
     QStringList shown;
-    QObject::connect(window.get(), &TForm1::statusShown, [&](const QString &message) { shown << message; });
+    QObject::connect(window.get(), &MainWindow::statusShown, [&](const QString &message) { shown << message; });
     bool activationHandled = false;
-    QObject::connect(window.get(), &TForm1::activationHandled, [&] { activationHandled = true; });
+    QObject::connect(window.get(), &MainWindow::activationHandled, [&] { activationHandled = true; });
 
     window->show();
     window->activateWindow();
@@ -164,12 +164,12 @@ TEST_F(JobTest, ActivationOfAnAutomaticJobEndsOnlyWithTheJob)
     m_source.emplace(path(QStringLiteral("in.lst")));
     start({path(QStringLiteral("in.lst")), destination()});
     bool activationHandled = false;
-    QObject::connect(window.get(), &TForm1::activationHandled, [&] { activationHandled = true; });
+    QObject::connect(window.get(), &MainWindow::activationHandled, [&] { activationHandled = true; });
     window->show();
 
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        return window->Label2->text().startsWith(QStringLiteral("Traitement en cours"));
+        return window->m_statusLabel->text().startsWith(QStringLiteral("Traitement en cours"));
     })) << "the job runs past its first message";
     EXPECT_FALSE(activationHandled) << "a window without display would close in the middle of the pass";
 

@@ -1,4 +1,4 @@
-#include "ui/dirdialog.h"
+#include "ui/folderdialog.h"
 
 #include "dialogdriver.h"
 
@@ -60,7 +60,7 @@ class DirectoryReadPosix : public ::testing::TestWithParam<NameCase>
 
 TEST_P(DirectoryReadPosix, ThroughTheDialog)
 {
-    TDirDialog dialog(nullptr);
+    FolderDialog dialog(nullptr);
     dialog.setFileName(GetParam().fileName);
     EXPECT_EQ(dialog.Directory(), GetParam().directory);
 }
@@ -96,7 +96,7 @@ TEST_P(DirectoryWrite, AppendsTheDummyName)
 {
     const WriteCase &c = GetParam();
     EXPECT_EQ(fileNameOfDirectory(c.directory, kWindowsPaths), c.windowsName);
-    TDirDialog dialog(nullptr);
+    FolderDialog dialog(nullptr);
     dialog.setDirectory(c.directory);
     EXPECT_EQ(dialog.fileName(), c.posixName);
 }
@@ -110,9 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"PosixFolderWithJoiner", "/data/", "/data/\\Dummy.dat", "/data/Dummy.dat"}),
     test::caseName);
 
-TEST(TDirDialog, StartsWithTheDummyNameAndNoCustomizing)
+TEST(FolderDialog, StartsWithTheDummyNameAndNoCustomizing)
 {
-    TDirDialog dialog(nullptr);
+    FolderDialog dialog(nullptr);
     EXPECT_EQ(dialog.fileName(), "Dummy.dat");
     EXPECT_EQ(dialog.filter(), "*.|*.");
     EXPECT_FALSE(dialog.CustomizePending());
@@ -161,7 +161,7 @@ void restoreControls(QFileDialog &dialog)
 }
 
 // A folder tree a/b/c to move through, counting the folder changes seen.
-class DirDialogRun : public ::testing::Test
+class FolderDialogRun : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -177,11 +177,11 @@ protected:
     }
 
     QTemporaryDir m_root;
-    TDirDialog m_dialog{nullptr};
+    FolderDialog m_dialog{nullptr};
     int m_folderChanges = 0;
 };
 
-TEST_F(DirDialogRun, CustomizesTheShownDialog)
+TEST_F(FolderDialogRun, CustomizesTheShownDialog)
 {
     m_dialog.setInitialDir(folder("a"));
     ControlStates states;
@@ -203,7 +203,7 @@ TEST_F(DirDialogRun, CustomizesTheShownDialog)
     EXPECT_EQ(m_dialog.title(), "Sélectionnez un répertoire");
 }
 
-TEST_F(DirDialogRun, KeepsATitleTheOwnerStored)
+TEST_F(FolderDialogRun, KeepsATitleTheOwnerStored)
 {
     m_dialog.setTitle("Destination");
     ControlStates states;
@@ -215,7 +215,7 @@ TEST_F(DirDialogRun, KeepsATitleTheOwnerStored)
     EXPECT_EQ(m_dialog.title(), "Destination");
 }
 
-TEST_F(DirDialogRun, CustomizesOncePerRunHoweverManyFoldersAreOpened)
+TEST_F(FolderDialogRun, CustomizesOncePerRunHoweverManyFoldersAreOpened)
 {
     m_dialog.setInitialDir(folder("a/b/c"));
     ControlStates afterMoves;
@@ -243,7 +243,7 @@ TEST_F(DirDialogRun, CustomizesOncePerRunHoweverManyFoldersAreOpened)
     EXPECT_EQ(secondRun.lookInLabel, "Répertoire :");
 }
 
-TEST_F(DirDialogRun, PlainConfirmationGivesTheShownFolderInEveryRun)
+TEST_F(FolderDialogRun, PlainConfirmationGivesTheShownFolderInEveryRun)
 {
     m_dialog.setInitialDir(folder("a/b") + "/");
     EXPECT_TRUE(runWith(m_dialog, [](QFileDialog &dialog) { confirm(dialog); }));
@@ -267,7 +267,7 @@ TEST_F(DirDialogRun, PlainConfirmationGivesTheShownFolderInEveryRun)
     EXPECT_EQ(m_dialog.Directory(), folder("a"));
 }
 
-TEST_F(DirDialogRun, ConfirmingTheRootGivesTheRoot)
+TEST_F(FolderDialogRun, ConfirmingTheRootGivesTheRoot)
 {
     m_dialog.setInitialDir("/");
     EXPECT_TRUE(runWith(m_dialog, [](QFileDialog &dialog) { confirm(dialog); }));
@@ -275,7 +275,7 @@ TEST_F(DirDialogRun, ConfirmingTheRootGivesTheRoot)
     EXPECT_EQ(m_dialog.Directory(), "/");
 }
 
-TEST_F(DirDialogRun, CancelLeavesFileNameAndDirectory)
+TEST_F(FolderDialogRun, CancelLeavesFileNameAndDirectory)
 {
     m_dialog.setDirectory(folder("a"));
     m_dialog.setInitialDir(folder("a/b"));
@@ -287,7 +287,7 @@ TEST_F(DirDialogRun, CancelLeavesFileNameAndDirectory)
     EXPECT_EQ(m_dialog.Directory(), folder("a"));
 }
 
-TEST_F(DirDialogRun, DirectoryWhileUpFollowsTheShownFolder)
+TEST_F(FolderDialogRun, DirectoryWhileUpFollowsTheShownFolder)
 {
     m_dialog.setInitialDir(folder("a/b"));
     std::string whileUp;

@@ -1,4 +1,4 @@
-#include "scramble/random.h"
+#include "scramble/keystreamscrambler.h"
 
 #include "platform/clock.h"
 #include "scramble/base64.h"
@@ -133,12 +133,12 @@ void HexDecode(std::string_view hex, std::span<char> destination)
     }
 }
 
-Trandom::Trandom()
+KeystreamScrambler::KeystreamScrambler()
 {
     SetVariant(1);
 }
 
-void Trandom::SetVariant(std::uint16_t variant)
+void KeystreamScrambler::SetVariant(std::uint16_t variant)
 {
     const unsigned high = variant >> 4;
     if (high > 255)
@@ -156,13 +156,13 @@ void Trandom::SetVariant(std::uint16_t variant)
     m_variant = variant;
 }
 
-void Trandom::SetSeeds(std::int32_t firstSeed, std::int32_t secondSeed)
+void KeystreamScrambler::SetSeeds(std::int32_t firstSeed, std::int32_t secondSeed)
 {
     m_firstState = firstSeed;
     m_secondSeed = secondSeed;
 }
 
-void Trandom::AdvanceState(std::int32_t &state, std::int32_t q, std::int32_t a, std::int32_t r,
+void KeystreamScrambler::AdvanceState(std::int32_t &state, std::int32_t q, std::int32_t a, std::int32_t r,
                            std::int32_t m)
 {
     if (q == 0)
@@ -172,7 +172,7 @@ void Trandom::AdvanceState(std::int32_t &state, std::int32_t q, std::int32_t a, 
         state = wrappingAdd(state, m);
 }
 
-std::int32_t Trandom::NextKey(std::int32_t &firstState, std::int32_t &secondState) const
+std::int32_t KeystreamScrambler::NextKey(std::int32_t &firstState, std::int32_t &secondState) const
 {
     const Generator &g1 = m_generator1;
     const Generator &g2 = m_generator2;
@@ -181,7 +181,7 @@ std::int32_t Trandom::NextKey(std::int32_t &firstState, std::int32_t &secondStat
     return wrappingSub(firstState, secondState);
 }
 
-void Trandom::applyKeystream(std::span<char> bytes, std::int32_t secondState, int sign)
+void KeystreamScrambler::applyKeystream(std::span<char> bytes, std::int32_t secondState, int sign)
 {
     for (char &b : bytes) {
         const int key = NextKey(m_firstState, secondState) & 0xFF;
@@ -189,7 +189,7 @@ void Trandom::applyKeystream(std::span<char> bytes, std::int32_t secondState, in
     }
 }
 
-std::string Trandom::Scramble(std::string_view text)
+std::string KeystreamScrambler::Scramble(std::string_view text)
 {
     const std::uint32_t time = platform::currentClock().tickCount() & 0xFFFF;
     const std::uint16_t crc = Crc16Text(text);
@@ -200,14 +200,14 @@ std::string Trandom::Scramble(std::string_view text)
     return static_cast<char>(time >> 8) + work + static_cast<char>(time & 0xFF);
 }
 
-std::string Trandom::ScrambleToText(std::string_view text)
+std::string KeystreamScrambler::ScrambleToText(std::string_view text)
 {
     if (text.size() > kMaxScrambledText)
         throw ERangeError();
     return std::string(kHexMarker) + HexEncode(Scramble(text));
 }
 
-std::string Trandom::Unscramble(std::string_view text)
+std::string KeystreamScrambler::Unscramble(std::string_view text)
 {
     if (text.empty())
         return {};

@@ -1,6 +1,6 @@
 #include "programwindows.h"
 
-#include "ui/dirdialog.h"
+#include "ui/folderdialog.h"
 #include "ui/opendialog.h"
 #include "ui/textconv.h"
 
@@ -55,10 +55,10 @@ TEST_P(StartTest, FillsTheFieldsFromTheCommandLine)
     }
     startWithExactly(parameters);
 
-    EXPECT_EQ(text(window->Edit1), GetParam().sourceFolder);
-    EXPECT_EQ(text(window->Edit3), GetParam().sourceName);
-    EXPECT_EQ(text(window->Edit2), GetParam().destinationFolder);
-    EXPECT_EQ(text(window->Edit4), GetParam().destinationName);
+    EXPECT_EQ(text(window->m_sourceFolderEdit), GetParam().sourceFolder);
+    EXPECT_EQ(text(window->m_sourceNameEdit), GetParam().sourceName);
+    EXPECT_EQ(text(window->m_destinationFolderEdit), GetParam().destinationFolder);
+    EXPECT_EQ(text(window->m_destinationNameEdit), GetParam().destinationName);
     EXPECT_EQ(window->AutoRun(), GetParam().autoRun);
     EXPECT_TRUE(messages.empty());
 }
@@ -88,9 +88,9 @@ TEST_F(MainWindowTest, CreatesTheSettingsFileFromTheDefaults)
     EXPECT_THAT(settings, HasSubstr("[KOVAFILTER]\r\nPath src. File=./\r\nPath dest. File=./\r\n"
                                     "New file ext=.lst\r\nDest name modified=false\r\n"
                                     "Filter=*.LST;*.TXT;*.ASM\r\nExit after job=False\r\n"));
-    EXPECT_EQ(text(window->JvEdit4), ".lst");
-    EXPECT_EQ(text(window->JvEdit5), "*.LST;*.TXT;*.ASM");
-    EXPECT_EQ(window->Label4->text(), QStringLiteral("Version 1.0.2.1"))
+    EXPECT_EQ(text(window->m_extensionEdit), ".lst");
+    EXPECT_EQ(text(window->m_filterEdit), "*.LST;*.TXT;*.ASM");
+    EXPECT_EQ(window->m_versionLabel->text(), QStringLiteral("Version 1.0.2.1"))
         << "the version block this test binary carries, as the program's";
 }
 
@@ -101,16 +101,16 @@ TEST_F(MainWindowTest, ReadsItsControlsFromTheSettingsFile)
                          "Exit after job=Oui\r\nDest. path eq Src. path=1\r\n");
     start();
 
-    EXPECT_EQ(window->JvOpenDialog1->initialDir(), "/srv/in");
-    EXPECT_EQ(text(window->Edit1), "/srv/in");
-    EXPECT_EQ(text(window->Edit2), "/srv/in") << "the same-folder box copies the source folder";
-    EXPECT_EQ(window->DirDialog1->initialDir(), "/srv/out");
-    EXPECT_TRUE(window->CheckBox1->isChecked());
-    EXPECT_TRUE(window->JvEdit4->isHidden()) << "the destination keeps the source's name";
-    EXPECT_EQ(text(window->JvEdit4), ".txt");
-    EXPECT_EQ(text(window->JvEdit5), "*.S");
-    EXPECT_TRUE(window->CheckBox2->isChecked());
-    EXPECT_TRUE(window->CheckBox4->isChecked());
+    EXPECT_EQ(window->m_sourceDialog->initialDir(), "/srv/in");
+    EXPECT_EQ(text(window->m_sourceFolderEdit), "/srv/in");
+    EXPECT_EQ(text(window->m_destinationFolderEdit), "/srv/in") << "the same-folder box copies the source folder";
+    EXPECT_EQ(window->m_destinationDialog->initialDir(), "/srv/out");
+    EXPECT_TRUE(window->m_keepNameCheck->isChecked());
+    EXPECT_TRUE(window->m_extensionEdit->isHidden()) << "the destination keeps the source's name";
+    EXPECT_EQ(text(window->m_extensionEdit), ".txt");
+    EXPECT_EQ(text(window->m_filterEdit), "*.S");
+    EXPECT_TRUE(window->m_quitAfterJobCheck->isChecked());
+    EXPECT_TRUE(window->m_destinationInSourceFolderCheck->isChecked());
 }
 
 TEST_F(MainWindowTest, BadBooleanSkipsTheRestOfTheCreation)
@@ -120,8 +120,8 @@ TEST_F(MainWindowTest, BadBooleanSkipsTheRestOfTheCreation)
 
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_THAT(messages[0].toStdString(), HasSubstr("peut-etre"));
-    EXPECT_EQ(text(window->JvEdit4), ".lst") << "later controls keep their designed values";
-    EXPECT_EQ(text(window->Edit3), "");
+    EXPECT_EQ(text(window->m_extensionEdit), ".lst") << "later controls keep their designed values";
+    EXPECT_EQ(text(window->m_sourceNameEdit), "");
     EXPECT_FALSE(window->AutoRun());
 }
 
@@ -132,11 +132,11 @@ TEST_F(MainWindowTest, BadBooleanLeavesTheFoldersReadBeforeItShown)
     start();
 
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(text(window->Edit1), "/srv/in");
-    EXPECT_EQ(text(window->Edit2), "/srv/out");
-    EXPECT_TRUE(window->CheckBox1->isChecked());
-    EXPECT_EQ(text(window->JvEdit4), ".txt");
-    EXPECT_FALSE(window->CheckBox2->isChecked());
+    EXPECT_EQ(text(window->m_sourceFolderEdit), "/srv/in");
+    EXPECT_EQ(text(window->m_destinationFolderEdit), "/srv/out");
+    EXPECT_TRUE(window->m_keepNameCheck->isChecked());
+    EXPECT_EQ(text(window->m_extensionEdit), ".txt");
+    EXPECT_FALSE(window->m_quitAfterJobCheck->isChecked());
 }
 
 // Read up to its NUL, the file would lose its keywords at the first write:
@@ -151,14 +151,14 @@ TEST_F(MainWindowTest, UnusableSettingsFileIsSaidOnceAndNeverWritten)
 
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_THAT(messages[0].toStdString(), HasSubstr("« " + iniPath() + " » : il contient un octet nul"));
-    EXPECT_EQ(text(window->JvEdit4), ".lst") << "the defaults, not half the file";
-    EXPECT_EQ(text(window->Edit3), "prog.lst");
+    EXPECT_EQ(text(window->m_extensionEdit), ".lst") << "the defaults, not half the file";
+    EXPECT_EQ(text(window->m_sourceNameEdit), "prog.lst");
     EXPECT_TRUE(window->AutoRun());
 
-    window->Button4->click();
+    window->m_quitButton->click();
     editor.reset();
     window.reset();
-    endInitFileUnit();
+    endSharedSettings();
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_EQ(settingsText(), content);
 }
@@ -168,13 +168,13 @@ TEST_F(MainWindowTest, FinWritesTheOptionsAndCloses)
     writeFile(iniPath(), "[KOVAFILTER]\r\nFilter=*.OLD\r\n");
     start();
     window->show();
-    window->CheckBox1->setChecked(true);
-    window->JvEdit4->setText(QStringLiteral(".txt"));
-    window->JvEdit5->clear();
-    window->CheckBox2->setChecked(true);
-    window->CheckBox4->setChecked(true);
+    window->m_keepNameCheck->setChecked(true);
+    window->m_extensionEdit->setText(QStringLiteral(".txt"));
+    window->m_filterEdit->clear();
+    window->m_quitAfterJobCheck->setChecked(true);
+    window->m_destinationInSourceFolderCheck->setChecked(true);
 
-    window->Button4->click();
+    window->m_quitButton->click();
 
     EXPECT_TRUE(waitForClose());
     const std::string settings = settingsText();
@@ -183,7 +183,7 @@ TEST_F(MainWindowTest, FinWritesTheOptionsAndCloses)
     EXPECT_THAT(settings, HasSubstr("Filter=*.OLD\r\n")) << "an empty filter leaves the old value";
     EXPECT_THAT(settings, HasSubstr("Exit after job=True\r\n"));
     EXPECT_THAT(settings, HasSubstr("Dest. path eq Src. path=True\r\n"));
-    EXPECT_EQ(window->Label2->text(), QStringLiteral("Fin du programme"));
+    EXPECT_EQ(window->m_statusLabel->text(), QStringLiteral("Fin du programme"));
 }
 
 TEST_F(MainWindowTest, LeavingTheSourceNameDerivesTheDestination)
@@ -192,27 +192,27 @@ TEST_F(MainWindowTest, LeavingTheSourceNameDerivesTheDestination)
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    window->Edit1->setText(QStringLiteral("/data/sub"));
-    window->CheckBox4->setChecked(true);
-    window->Edit3->setFocus();
-    window->Edit3->setText(QStringLiteral("a.b.c"));
+    window->m_sourceFolderEdit->setText(QStringLiteral("/data/sub"));
+    window->m_destinationInSourceFolderCheck->setChecked(true);
+    window->m_sourceNameEdit->setFocus();
+    window->m_sourceNameEdit->setText(QStringLiteral("a.b.c"));
 
-    window->Edit4->setFocus(Qt::TabFocusReason);
+    window->m_destinationNameEdit->setFocus(Qt::TabFocusReason);
 
-    EXPECT_EQ(text(window->Edit4), "a_b_c.lst");
-    EXPECT_EQ(text(window->Edit2), "/data/sub");
-    EXPECT_EQ(window->JvOpenDialog1->initialDir(), "/data");
-    window->Button4->click();
+    EXPECT_EQ(text(window->m_destinationNameEdit), "a_b_c.lst");
+    EXPECT_EQ(text(window->m_destinationFolderEdit), "/data/sub");
+    EXPECT_EQ(window->m_sourceDialog->initialDir(), "/data");
+    window->m_quitButton->click();
     EXPECT_THAT(settingsText(), HasSubstr("Path Find File=/data\r\n"));
 }
 
 TEST_F(MainWindowTest, LeavingTheSourceNameUnderTheDefaultFolderStoresNoFolder)
 {
     start();
-    window->Edit3->setText(QStringLiteral("prog.lst"));
+    window->m_sourceNameEdit->setText(QStringLiteral("prog.lst"));
 
-    window->Edit3Exit();
-    window->Button4Click();
+    window->onSourceNameEdited();
+    window->onQuitClicked();
 
     EXPECT_THAT(settingsText(), Not(HasSubstr("Path Find File")));
 }
@@ -228,7 +228,7 @@ TEST_F(MainWindowTest, AutomaticRunFiltersTheSourceAndCloses)
 
     EXPECT_TRUE(waitForClose());
     EXPECT_EQ(readFile(path(QStringLiteral("in/prog_lst.lst"))), "\\TITRE; Essai\r\nplain line\r\n");
-    EXPECT_EQ(window->Label2->text(), QStringLiteral("Fin du traitement"));
+    EXPECT_EQ(window->m_statusLabel->text(), QStringLiteral("Fin du traitement"));
     EXPECT_TRUE(messages.empty());
 }
 
@@ -281,11 +281,11 @@ TEST_F(MainWindowTest, LaunchOverTheSourceIsRefusedOnTheStatusLine)
     start({source, source, "NOSTART"});
     window->show();
 
-    window->Button2->click();
+    window->m_launchButton->click();
 
-    EXPECT_EQ(window->Label2->text(), QStringLiteral("La destination est la source"));
-    EXPECT_LE(window->Label2->fontMetrics().horizontalAdvance(window->Label2->text()),
-              window->Label2->contentsRect().width())
+    EXPECT_EQ(window->m_statusLabel->text(), QStringLiteral("La destination est la source"));
+    EXPECT_LE(window->m_statusLabel->fontMetrics().horizontalAdvance(window->m_statusLabel->text()),
+              window->m_statusLabel->contentsRect().width())
         << "the message fits the status line";
     EXPECT_EQ(readFile(source), "x \\ROUT: go\r\n");
     EXPECT_TRUE(window->isVisible());
@@ -298,7 +298,7 @@ TEST_F(MainWindowTest, MissingSourceKeepsTheWindowOpen)
 
     window->FormActivate();
 
-    EXPECT_EQ(window->Label2->text(), QStringLiteral("Fichier source inexistant"));
+    EXPECT_EQ(window->m_statusLabel->text(), QStringLiteral("Fichier source inexistant"));
     EXPECT_FALSE(window->AutoRun());
     EXPECT_TRUE(window->isVisible());
 }
@@ -316,7 +316,7 @@ TEST_F(MainWindowTest, FailingPassIsShownAndEndsTheLaunchAsRefused)
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_FALSE(window->AutoRun());
     EXPECT_TRUE(window->isVisible());
-    EXPECT_NE(window->Label2->text(), QStringLiteral("Fin du traitement"));
+    EXPECT_NE(window->m_statusLabel->text(), QStringLiteral("Fin du traitement"));
 }
 
 TEST_F(MainWindowTest, HandlerErrorIsShownAndTheLoopGoesOn)
@@ -326,13 +326,13 @@ TEST_F(MainWindowTest, HandlerErrorIsShownAndTheLoopGoesOn)
     const QString settingsFile = QString::fromStdString(iniPath());
     QFile::remove(settingsFile);
     QDir().mkpath(settingsFile);  // a folder where the file was: every write fails
-    window->Edit1->setText(QStringLiteral("/srv"));
+    window->m_sourceFolderEdit->setText(QStringLiteral("/srv"));
 
-    QTimer::singleShot(0, [&] { window->Button5->click(); });
-    QTimer::singleShot(0, [&] { window->Button4->click(); });
-    QTimer::singleShot(0, [&] { window->CheckBox3->click(); });
+    QTimer::singleShot(0, [&] { window->m_saveSourceFolderButton->click(); });
+    QTimer::singleShot(0, [&] { window->m_quitButton->click(); });
+    QTimer::singleShot(0, [&] { window->m_hintsCheck->click(); });
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->CheckBox3->isChecked(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->m_hintsCheck->isChecked(); }));
     EXPECT_EQ(messages.size(), 2u) << "both writes failed and were shown";
     EXPECT_THAT(messages.at(0).toStdString(), HasSubstr(iniPath()));
     EXPECT_TRUE(window->isVisible()) << "FIN stays open when the settings cannot be written";
@@ -344,19 +344,19 @@ TEST_F(MainWindowTest, ExplorerFillsTheSourceFromTheChosenFile)
     const std::string chosen = path(QStringLiteral("a/b/prog.lst"));
     writeFile(chosen, "x\r\n");
     start();
-    window->JvOpenDialog1->setInitialDir(path(QStringLiteral("a/b")));
+    window->m_sourceDialog->setInitialDir(path(QStringLiteral("a/b")));
 
     onNextModalDialog([&](QWidget *dialog) {
         auto *fileDialog = qobject_cast<QFileDialog *>(dialog);
         fileDialog->selectFile(QString::fromStdString(chosen));
         confirm(fileDialog);
     });
-    window->Button1->click();
+    window->m_browseSourceButton->click();
 
-    EXPECT_EQ(text(window->Edit1), path(QStringLiteral("a/b")));
-    EXPECT_EQ(text(window->Edit3), "prog.lst");
-    EXPECT_EQ(text(window->Edit4), "prog_lst.lst");
-    EXPECT_EQ(window->JvOpenDialog1->initialDir(), path(QStringLiteral("a")));
+    EXPECT_EQ(text(window->m_sourceFolderEdit), path(QStringLiteral("a/b")));
+    EXPECT_EQ(text(window->m_sourceNameEdit), "prog.lst");
+    EXPECT_EQ(text(window->m_destinationNameEdit), "prog_lst.lst");
+    EXPECT_EQ(window->m_sourceDialog->initialDir(), path(QStringLiteral("a")));
 }
 
 // A name in Latin-1 under a UTF-8 locale: not text, but the user's file.
@@ -383,8 +383,8 @@ TEST_F(MainWindowTest, LatinOneSourcePastedInExplorerIsFiltered)
     const std::string folder = path(QStringLiteral("in"));
     writeFile(folder + "/" + kLatinOneName, "x \\ROUT: go\r\n");
     start();
-    window->JvOpenDialog1->setInitialDir(folder);
-    window->CheckBox4->setChecked(true);  // the destination beside the source
+    window->m_sourceDialog->setInitialDir(folder);
+    window->m_destinationInSourceFolderCheck->setChecked(true);  // the destination beside the source
 
     onNextModalDialog([&](QWidget *dialog) {
         auto *nameField = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
@@ -393,11 +393,11 @@ TEST_F(MainWindowTest, LatinOneSourcePastedInExplorerIsFiltered)
         QTest::keyClick(nameField, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(nameField, Qt::Key_Return);
     });
-    window->Button1->click();
-    window->Button2->click();
+    window->m_browseSourceButton->click();
+    window->m_launchButton->click();
 
     EXPECT_TRUE(waitForJobEnd());
-    EXPECT_EQ(toBytes(window->Edit3->text()), kLatinOneName);
+    EXPECT_EQ(toBytes(window->m_sourceNameEdit->text()), kLatinOneName);
     EXPECT_EQ(readFile(folder + "/" + kLatinOneDestination), "\\ROUT: go\r\n");
 }
 
@@ -406,12 +406,12 @@ TEST_F(MainWindowTest, CancellingExplorerChangesNoField)
     start({"/data/prog.lst"});
 
     onNextModalDialog([](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->reject(); });
-    window->Button1->click();
+    window->m_browseSourceButton->click();
 
-    EXPECT_EQ(text(window->Edit1), "/data");
-    EXPECT_EQ(text(window->Edit3), "prog.lst");
-    EXPECT_EQ(text(window->Edit4), "prog_lst.lst");
-    EXPECT_EQ(window->JvOpenDialog1->initialDir(), "/");
+    EXPECT_EQ(text(window->m_sourceFolderEdit), "/data");
+    EXPECT_EQ(text(window->m_sourceNameEdit), "prog.lst");
+    EXPECT_EQ(text(window->m_destinationNameEdit), "prog_lst.lst");
+    EXPECT_EQ(window->m_sourceDialog->initialDir(), "/");
 }
 
 TEST_F(MainWindowTest, DestinationExplorerGivesTheFolderShown)
@@ -419,44 +419,44 @@ TEST_F(MainWindowTest, DestinationExplorerGivesTheFolderShown)
     const std::string folder = path(QStringLiteral("out"));
     QDir().mkpath(QString::fromStdString(folder));
     start({path(QStringLiteral("out/prog.lst"))});
-    window->Edit2->clear();
+    window->m_destinationFolderEdit->clear();
 
     onNextModalDialog(confirm);
-    window->Button3->click();
+    window->m_browseDestinationButton->click();
 
-    EXPECT_EQ(text(window->Edit2), folder);
+    EXPECT_EQ(text(window->m_destinationFolderEdit), folder);
 }
 
 TEST_F(MainWindowTest, DestinationExplorerNeedsBothNames)
 {
     start({"/data/prog.lst"});
-    window->Edit4->clear();
+    window->m_destinationNameEdit->clear();
     bool dialogShown = false;
     onNextModalDialog([&](QWidget *dialog) {
         dialogShown = true;
         qobject_cast<QDialog *>(dialog)->reject();
     });
 
-    window->Button3->click();
+    window->m_browseDestinationButton->click();
 
     EXPECT_FALSE(dialogShown);
-    EXPECT_EQ(window->Label2->text(), QStringLiteral("Sélectionez en premier le fichier source"));
+    EXPECT_EQ(window->m_statusLabel->text(), QStringLiteral("Sélectionez en premier le fichier source"));
 }
 
 TEST_F(MainWindowTest, SaveAsDefaultWritesTheFolderAtOnce)
 {
     start();
-    window->Edit1->setText(QStringLiteral("/srv/in"));
-    window->Button5->click();
+    window->m_sourceFolderEdit->setText(QStringLiteral("/srv/in"));
+    window->m_saveSourceFolderButton->click();
     EXPECT_THAT(settingsText(), HasSubstr("Path src. File=/srv/in\r\n"));
 
-    window->Edit2->setText(QStringLiteral("   "));
-    window->Button6->click();
+    window->m_destinationFolderEdit->setText(QStringLiteral("   "));
+    window->m_saveDestinationFolderButton->click();
     EXPECT_THAT(settingsText(), HasSubstr("Path dest. File=./\r\n")) << "a blank folder keeps the stored one";
 
-    window->Edit1->clear();
-    window->Button5->click();
-    EXPECT_EQ(window->Label2->text(), QStringLiteral("Sélectionez un répertoire ou indiquez en un"));
+    window->m_sourceFolderEdit->clear();
+    window->m_saveSourceFolderButton->click();
+    EXPECT_EQ(window->m_statusLabel->text(), QStringLiteral("Sélectionez un répertoire ou indiquez en un"));
     EXPECT_THAT(settingsText(), HasSubstr("Path src. File=/srv/in\r\n"));
 }
 
@@ -484,7 +484,7 @@ TEST_P(StoredExtensionTest, IsNormalisedAsLeavingTheField)
 {
     writeFile(iniPath(), std::string("[KOVAFILTER]\r\nNew file ext=") + GetParam().typed + "\r\n");
     start();
-    EXPECT_EQ(text(window->JvEdit4), GetParam().normalised);
+    EXPECT_EQ(text(window->m_extensionEdit), GetParam().normalised);
 }
 
 INSTANTIATE_TEST_SUITE_P(Extensions, StoredExtensionTest,
@@ -495,12 +495,12 @@ INSTANTIATE_TEST_SUITE_P(Extensions, StoredExtensionTest,
 TEST_P(ExtensionTest, LeavingEitherCentredFieldNormalisesTheExtension)
 {
     start();
-    for (ExitEdit *left : {window->JvEdit4, window->JvEdit5}) {
-        window->JvEdit4->setText(QString::fromUtf8(GetParam().typed));
-        window->JvEdit5->setText(QStringLiteral("abc"));
+    for (ExitEdit *left : {window->m_extensionEdit, window->m_filterEdit}) {
+        window->m_extensionEdit->setText(QString::fromUtf8(GetParam().typed));
+        window->m_filterEdit->setText(QStringLiteral("abc"));
         emit left->exited();
-        EXPECT_EQ(text(window->JvEdit4), GetParam().normalised);
-        EXPECT_EQ(text(window->JvEdit5), "abc") << "the search filter is never normalised";
+        EXPECT_EQ(text(window->m_extensionEdit), GetParam().normalised);
+        EXPECT_EQ(text(window->m_filterEdit), "abc") << "the search filter is never normalised";
     }
 }
 
@@ -513,40 +513,40 @@ INSTANTIATE_TEST_SUITE_P(Extensions, ExtensionTest,
 TEST_F(MainWindowTest, HintSwitchTurnsTooltipsOnAndOff)
 {
     start();
-    EXPECT_TRUE(window->Edit1->toolTip().isEmpty());
+    EXPECT_TRUE(window->m_sourceFolderEdit->toolTip().isEmpty());
 
-    window->CheckBox3->click();
-    EXPECT_EQ(window->Edit1->toolTip(), QStringLiteral("Chemin du fichier source"));
-    EXPECT_EQ(window->Label2->text(), QStringLiteral("Glissez le curseur sur un composant pour l'aide"));
+    window->m_hintsCheck->click();
+    EXPECT_EQ(window->m_sourceFolderEdit->toolTip(), QStringLiteral("Chemin du fichier source"));
+    EXPECT_EQ(window->m_statusLabel->text(), QStringLiteral("Glissez le curseur sur un composant pour l'aide"));
 
-    window->Label2->clear();
-    window->CheckBox3->click();
-    EXPECT_TRUE(window->Edit1->toolTip().isEmpty());
-    EXPECT_TRUE(window->Label2->text().isEmpty()) << "no message when hints go off";
+    window->m_statusLabel->clear();
+    window->m_hintsCheck->click();
+    EXPECT_TRUE(window->m_sourceFolderEdit->toolTip().isEmpty());
+    EXPECT_TRUE(window->m_statusLabel->text().isEmpty()) << "no message when hints go off";
 }
 
 TEST_F(MainWindowTest, KeepNameOptionHidesTheExtensionAndKeepsTheName)
 {
     start();
-    window->CheckBox1->setChecked(true);
-    EXPECT_TRUE(window->JvEdit4->isHidden());
+    window->m_keepNameCheck->setChecked(true);
+    EXPECT_TRUE(window->m_extensionEdit->isHidden());
     EXPECT_EQ(window->DestinationName("PROG.LST"), "PROG.LST");
 
-    window->CheckBox1->setChecked(false);
-    EXPECT_FALSE(window->JvEdit4->isHidden());
+    window->m_keepNameCheck->setChecked(false);
+    EXPECT_FALSE(window->m_extensionEdit->isHidden());
     EXPECT_EQ(window->DestinationName("PROG.LST"), "PROG_LST.lst");
 }
 
 TEST_F(MainWindowTest, KeywordsButtonShowsTheEditorWithoutReloadingIt)
 {
     start();
-    window->Button7->click();
+    window->m_keywordsButton->click();
     ASSERT_TRUE(editor->isVisible());
-    editor->Memo1->setPlainText(QStringLiteral("\\EDITED;"));
+    editor->m_keywordsEdit->setPlainText(QStringLiteral("\\EDITED;"));
 
-    window->Button7->click();
+    window->m_keywordsButton->click();
 
-    EXPECT_EQ(editor->Memo1->toPlainText(), QStringLiteral("\\EDITED;"));
+    EXPECT_EQ(editor->m_keywordsEdit->toPlainText(), QStringLiteral("\\EDITED;"));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// TInitFile: a settings text bound to its file. The path is found beside the
+// SettingsFile: a settings text bound to its file. The path is found beside the
 // executable (named after it, ".Ini") unless the command line names another
 // file with "IniFile" (see findIniFileParameter); both are given at
 // construction, and the command line may be replaced later. The default file
@@ -22,29 +22,29 @@
 // refused at the first write, which raises a FileError (Create) once. A new
 // path, or a new Open, lifts the refusal.
 //
-// SharedInitFile is the process's one settings object, made by
-// startInitFileUnit() at program start and written (errors reach the caller)
-// and released by endInitFileUnit() at program end.
+// sharedSettings is the process's one settings object, made by
+// startSharedSettings() at program start and written (errors reach the caller)
+// and released by endSharedSettings() at program end.
 
 #include "platform/environment.h"
-#include "settings/initdata.h"
+#include "settings/settingstext.h"
 
 #include <string>
 #include <vector>
 
 namespace kova {
 
-class TInitFile : public TInitData
+class SettingsFile : public SettingsText
 {
 public:
     // No parameters, beside the running executable.
-    TInitFile();
+    SettingsFile();
     // userFolder: where the default file goes when none stands beside the
     // executable; empty when the user has no such folder: then there is no
     // file, Open raises an Exception saying so and later writes are skipped.
-    TInitFile(std::vector<std::string> parameters, std::string executablePath, std::string userFolder = {});
+    SettingsFile(std::vector<std::string> parameters, std::string executablePath, std::string userFolder = {});
     // Writes the text when Modified is set (not normalised); never throws.
-    ~TInitFile() override;
+    ~SettingsFile() override;
 
     const std::string &IniPath() const { return m_iniPath; }
     void setIniPath(std::string path);
@@ -96,15 +96,15 @@ std::string userSettingsFolder(const platform::EnvironmentLookup &environment,
 TextList readSettingsFile(const std::string &path);
 // How Open reads a settings text: the defaults, with every section of loaded
 // merged over them.
-void mergeOverDefaults(TInitData &settings, const TextList &defaults, const TextList &loaded);
+void mergeOverDefaults(SettingsText &settings, const TextList &defaults, const TextList &loaded);
 // Blanks go from an entry name written with a blank before its "="
 // ('Key =v'), never from its value; a name that is one blank (' =x') stays.
-void normaliseEntryNames(TInitData &settings);
+void normaliseEntryNames(SettingsText &settings);
 
-TInitFile &SharedInitFile();
+SettingsFile &sharedSettings();
 
-void startInitFileUnit(std::vector<std::string> parameters, std::string executablePath,
+void startSharedSettings(std::vector<std::string> parameters, std::string executablePath,
                        std::string userFolder = {});
-void endInitFileUnit();
+void endSharedSettings();
 
 } // namespace kova

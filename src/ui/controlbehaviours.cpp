@@ -1,4 +1,4 @@
-#include "ui/controls.h"
+#include "ui/controlbehaviours.h"
 
 #include <QFocusEvent>
 

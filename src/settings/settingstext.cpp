@@ -1,4 +1,4 @@
-#include "settings/initdata.h"
+#include "settings/settingstext.h"
 
 #include "settings/sectionedtext.h"
 #include "settings/valuescrambler.h"
@@ -126,26 +126,26 @@ std::string sectionNameOf(std::string_view line)
     return fromBracket.size() > 2 ? std::string(fromBracket.substr(1, fromBracket.size() - 2)) : std::string();
 }
 
-void TInitData::Changed(TInitData &sender)
+void SettingsText::Changed(SettingsText &sender)
 {
     m_modified = true;
     if (m_onChange)
         m_onChange(sender);
 }
 
-void TInitData::setScrambler(std::shared_ptr<const ValueScrambler> scrambler)
+void SettingsText::setScrambler(std::shared_ptr<const ValueScrambler> scrambler)
 {
     m_scrambler = std::move(scrambler);
 }
 
-std::string TInitData::SectionHeader(const std::string &name)
+std::string SettingsText::SectionHeader(const std::string &name)
 {
     if (name.empty() || name.front() == '[')
         return name;
     return "[" + name + "]";
 }
 
-TextList TInitData::ReadSection(const std::string &name) const
+TextList SettingsText::ReadSection(const std::string &name) const
 {
     const std::vector<std::string> &all = lines();
     TextList result;
@@ -156,7 +156,7 @@ TextList TInitData::ReadSection(const std::string &name) const
     return result;
 }
 
-void TInitData::WriteSection(std::string name, TextList list)
+void SettingsText::WriteSection(std::string name, TextList list)
 {
     if (name.empty()) {
         name = list.at(0);
@@ -184,7 +184,7 @@ void TInitData::WriteSection(std::string name, TextList list)
     Changed(*this);
 }
 
-void TInitData::MergeSection(const std::string &name, const TextList &list)
+void SettingsText::MergeSection(const std::string &name, const TextList &list)
 {
     const std::string sectionName = name.empty() ? list.at(0) : name;
     std::vector<std::string> merged = ReadSection(sectionName).takeLines();
@@ -192,7 +192,7 @@ void TInitData::MergeSection(const std::string &name, const TextList &list)
     WriteSection(sectionName, TextList(std::move(merged)));
 }
 
-TextList TInitData::SectionNames() const
+TextList SettingsText::SectionNames() const
 {
     TextList names;
     for (const std::string &line : lines()) {
@@ -204,14 +204,14 @@ TextList TInitData::SectionNames() const
 
 // A substring test over all the names ("KEY" finds [KEYWORD]), kept because
 // stored files and callers rely on it.
-bool TInitData::HasSection(const std::string &name) const
+bool SettingsText::HasSection(const std::string &name) const
 {
     if (name.empty())
         return false;
     return SectionNames().text().find(name) != std::string::npos;
 }
 
-void TInitData::MergeText(const TextList &list)
+void SettingsText::MergeText(const TextList &list)
 {
     SectionedText source(list.lines());
     SectionedText target(lines());
@@ -239,12 +239,12 @@ void TInitData::MergeText(const TextList &list)
         Changed(*this);
 }
 
-bool TInitData::isScrambledKey(const std::string &key) const
+bool SettingsText::isScrambledKey(const std::string &key) const
 {
     return m_scrambler && startsWith(key, "+");
 }
 
-void TInitData::WriteString(const std::string &section, const std::string &key, std::string value)
+void SettingsText::WriteString(const std::string &section, const std::string &key, std::string value)
 {
     requireKey(key);
     TextList entries = ReadSection(section);
@@ -266,7 +266,7 @@ void TInitData::WriteString(const std::string &section, const std::string &key, 
     Changed(*this);
 }
 
-std::string TInitData::ReadEntry(const std::string &section, const std::string &key)
+std::string SettingsText::ReadEntry(const std::string &section, const std::string &key)
 {
     requireKey(key);
     std::string value = ReadSection(section).value(key);
@@ -281,25 +281,25 @@ std::string TInitData::ReadEntry(const std::string &section, const std::string &
     return value.empty() ? std::string() : key + "=" + value;
 }
 
-void TInitData::WriteValue(const std::string &section, const std::string &key,
+void SettingsText::WriteValue(const std::string &section, const std::string &key,
                            const std::string &value)
 {
     WriteString(section, key, trimControls(value));
 }
 
-std::string TInitData::ReadValue(const std::string &section, const std::string &key)
+std::string SettingsText::ReadValue(const std::string &section, const std::string &key)
 {
     const std::string entry = ReadEntry(section, key);
     const size_t equals = entry.find('=');
     return equals == std::string::npos ? std::string() : trimControls(entry.substr(equals + 1));
 }
 
-void TInitData::WriteBool(const std::string &section, const std::string &key, bool value)
+void SettingsText::WriteBool(const std::string &section, const std::string &key, bool value)
 {
     WriteString(section, key, value ? TrueWords().front() : FalseWords().front());
 }
 
-bool TInitData::ReadBool(const std::string &section, const std::string &key)
+bool SettingsText::ReadBool(const std::string &section, const std::string &key)
 {
     const std::string value = ReadValue(section, key);
     if (value.empty())

@@ -53,7 +53,7 @@ private:
 
 namespace kova::ui {
 
-// A control with its object name, as the windows' designers name them.
+// A control with its object name, by which a test or a style finds it.
 template <typename Control, typename... Args>
 Control *createNamed(QWidget *parent, const char *name, Args &&...args)
 {

@@ -1,4 +1,4 @@
-#include "settings/initdata.h"
+#include "settings/settingstext.h"
 
 #include "settings/valuescrambler.h"
 #include "text/exceptions.h"
@@ -22,18 +22,18 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-TInitData textOf(const Lines &lines)
+SettingsText textOf(const Lines &lines)
 {
-    TInitData data;
+    SettingsText data;
     data.assign(TextList(lines));
     return data;
 }
 
 const Lines kTwoSections{"[A]", "x=1", "", "[B]", "y=2"};
 
-TEST(TInitDataTest, ReadSectionFindsHeaderIgnoringCaseAndStopsAtNextSectionLine)
+TEST(SettingsTextTest, ReadSectionFindsHeaderIgnoringCaseAndStopsAtNextSectionLine)
 {
-    const TInitData data = textOf({"top=0", "[A]", "x=1", "", "  ", "p=C:\\[x]", "q=2", " \t[C]", "z=3",
+    const SettingsText data = textOf({"top=0", "[A]", "x=1", "", "  ", "p=C:\\[x]", "q=2", " \t[C]", "z=3",
                                    "[B]", "y=2", "[\xc3\x89" "cole]", "e=1"});
     EXPECT_EQ(data.ReadSection("a").lines(), (Lines{"x=1", "  ", "p=C:\\[x]", "q=2"}));
     EXPECT_EQ(data.ReadSection("[B]").lines(), (Lines{"y=2"}));
@@ -61,7 +61,7 @@ TEST_P(SectionLine, IsALineWhoseFirstNonBlankIsABracket)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    TInitDataTest, SectionLine,
+    SettingsTextTest, SectionLine,
     testing::Values(SectionLineCase{"Header", "[A]", true},
                     SectionLineCase{"BlanksAndControlsBefore", " \t\x01[A", true},
                     SectionLineCase{"BracketAlone", "[", true},
@@ -72,9 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
                     SectionLineCase{"Empty", "", false}),
     [](const testing::TestParamInfo<SectionLineCase> &row) { return std::string(row.param.name); });
 
-TEST(TInitDataTest, HeaderWithBlanksAroundBracketsIsNotTheSection)
+TEST(SettingsTextTest, HeaderWithBlanksAroundBracketsIsNotTheSection)
 {
-    const TInitData data = textOf({" [A] ", "x=1"});
+    const SettingsText data = textOf({" [A] ", "x=1"});
     EXPECT_TRUE(data.ReadSection("A").isEmpty());
 }
 
@@ -96,14 +96,14 @@ class WriteStringLayout : public testing::TestWithParam<WriteCase> {};
 TEST_P(WriteStringLayout, RewritesTheWholeSection)
 {
     const WriteCase &c = GetParam();
-    TInitData data = textOf(c.before);
+    SettingsText data = textOf(c.before);
     data.WriteString(c.section, c.key, c.value);
     EXPECT_EQ(data.lines(), c.after);
     EXPECT_TRUE(data.Modified());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    TInitDataTest, WriteStringLayout,
+    SettingsTextTest, WriteStringLayout,
     testing::Values(
         WriteCase{"NewKeyAtEndOfSection", kTwoSections, "A", "z", "3",
                   {"[A]", "x=1", "z=3", "", "[B]", "y=2"}},
@@ -125,37 +125,37 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"FirstSectionOfEmptyTextHasNoEmptyLineBefore", {}, "A", "k", "v", {"[A]", "k=v"}}),
     [](const testing::TestParamInfo<WriteCase> &row) { return std::string(row.param.name); });
 
-TEST(TInitDataTest, WriteSectionWithEmptyNameTakesNameFromFirstLine)
+TEST(SettingsTextTest, WriteSectionWithEmptyNameTakesNameFromFirstLine)
 {
-    TInitData data;
+    SettingsText data;
     data.WriteSection("", TextList{"[N]", "a=1", "no equals"});
     EXPECT_EQ(data.lines(), (Lines{"[N]", "a=1"}));
 }
 
-TEST(TInitDataTest, MergeSectionKeepsPlacesAndLastLineOfANameWins)
+TEST(SettingsTextTest, MergeSectionKeepsPlacesAndLastLineOfANameWins)
 {
-    TInitData data = textOf({"[A]", "x=1", "y=1"});
+    SettingsText data = textOf({"[A]", "x=1", "y=1"});
     data.MergeSection("A", TextList{"x=9", "w=0", "X=8"});
     EXPECT_EQ(data.lines(), (Lines{"[A]", "X=8", "y=1", "w=0"}));
 }
 
-TEST(TInitDataTest, MergeSectionLineWithoutEqualsReplacesNamelessEntryAndIsDropped)
+TEST(SettingsTextTest, MergeSectionLineWithoutEqualsReplacesNamelessEntryAndIsDropped)
 {
-    TInitData data = textOf({"[A]", "=old", "x=1"});
+    SettingsText data = textOf({"[A]", "=old", "x=1"});
     data.MergeSection("A", TextList{"note"});
     EXPECT_EQ(data.lines(), (Lines{"[A]", "x=1"}));
 }
 
-TEST(TInitDataTest, MergeSectionWithEmptyNameUsesFirstLineAsName)
+TEST(SettingsTextTest, MergeSectionWithEmptyNameUsesFirstLineAsName)
 {
-    TInitData data = textOf({"[N]", "a=1"});
+    SettingsText data = textOf({"[N]", "a=1"});
     data.MergeSection("", TextList{"[N]", "b=2"});
     EXPECT_EQ(data.lines(), (Lines{"[N]", "a=1", "b=2"}));
 }
 
-TEST(TInitDataTest, NamelessSectionWriteWithEmptyListFailsWithoutChange)
+TEST(SettingsTextTest, NamelessSectionWriteWithEmptyListFailsWithoutChange)
 {
-    TInitData data = textOf(kTwoSections);
+    SettingsText data = textOf(kTwoSections);
     for (const bool merge : {false, true}) {
         EXPECT_THROW_MSG(merge ? data.MergeSection("", TextList()) : data.WriteSection("", TextList()),
                          EStringListError, "List index out of bounds (0)");
@@ -164,46 +164,46 @@ TEST(TInitDataTest, NamelessSectionWriteWithEmptyListFailsWithoutChange)
     EXPECT_FALSE(data.Modified());
 }
 
-TEST(TInitDataTest, SectionNamesTakeEverySectionLineFromItsBracketLessFirstAndLastCharacter)
+TEST(SettingsTextTest, SectionNamesTakeEverySectionLineFromItsBracketLessFirstAndLastCharacter)
 {
-    const TInitData data = textOf({"[A]", "p=C:\\[x]", "[]", "[", "  [B]", "\t[KEYWORD]", "[C"});
+    const SettingsText data = textOf({"[A]", "p=C:\\[x]", "[]", "[", "  [B]", "\t[KEYWORD]", "[C"});
     EXPECT_EQ(data.SectionNames().lines(), (Lines{"A", "", "", "B", "KEYWORD", ""}));
 }
 
-TEST(TInitDataTest, HasSectionIsACaseSensitiveSubstringTest)
+TEST(SettingsTextTest, HasSectionIsACaseSensitiveSubstringTest)
 {
-    const TInitData data = textOf({"[KEYWORD]", "0=x"});
+    const SettingsText data = textOf({"[KEYWORD]", "0=x"});
     EXPECT_TRUE(data.HasSection("KEY"));
     EXPECT_TRUE(data.HasSection("KEYWORD"));
     EXPECT_FALSE(data.HasSection("keyword"));
     EXPECT_FALSE(data.HasSection(""));
 }
 
-TEST(TInitDataTest, MergeTextMergesSectionsOfSameNameAndAppendsOthers)
+TEST(SettingsTextTest, MergeTextMergesSectionsOfSameNameAndAppendsOthers)
 {
-    TInitData data = textOf({"[A]", "x=1", "y=1", "", "[B]", "b=1"});
+    SettingsText data = textOf({"[A]", "x=1", "y=1", "", "[B]", "b=1"});
     data.MergeText(TextList{"junk", "[A]", "x=2", "z=3", "", "[C]", "c=1", "[A]", "x=7"});
     EXPECT_EQ(data.lines(), (Lines{"[A]", "x=2", "y=1", "z=3", "", "[B]", "b=1", "", "[C]", "c=1"}));
 }
 
-TEST(TInitDataTest, MergeTextReplacesSectionWhoseNameDiffersInCase)
+TEST(SettingsTextTest, MergeTextReplacesSectionWhoseNameDiffersInCase)
 {
-    TInitData data = textOf({"[A]", "x=1", "y=1"});
+    SettingsText data = textOf({"[A]", "x=1", "y=1"});
     data.MergeText(TextList{"[a]", "x=2"});
     EXPECT_EQ(data.lines(), (Lines{"[a]", "x=2"}));
 }
 
-TEST(TInitDataTest, MergeTextLeavesOutNamelessSections)
+TEST(SettingsTextTest, MergeTextLeavesOutNamelessSections)
 {
-    TInitData data = textOf({"[A]", "x=1"});
+    SettingsText data = textOf({"[A]", "x=1"});
     data.MergeText(TextList{"[]", "q=1", "[B]", "b=1"});
     EXPECT_EQ(data.lines(), (Lines{"[A]", "x=1", "", "[B]", "b=1"}));
 }
 
 // MergeText stands for these steps, taken section by section.
-void mergeTextStepByStep(TInitData &data, const TextList &list)
+void mergeTextStepByStep(SettingsText &data, const TextList &list)
 {
-    TInitData source;
+    SettingsText source;
     source.assign(list);
     const TextList names = source.SectionNames();
     for (const std::string &name : names.lines()) {
@@ -235,12 +235,12 @@ class MergeTextCases : public testing::TestWithParam<MergeTextCase> {};
 TEST_P(MergeTextCases, GivesTheTextOfItsSectionBySectionSteps)
 {
     const MergeTextCase &c = GetParam();
-    TInitData data = textOf(c.before);
-    TInitData stepByStep = textOf(c.before);
+    SettingsText data = textOf(c.before);
+    SettingsText stepByStep = textOf(c.before);
     int changes = 0;
-    data.setOnChange([&](TInitData &) { ++changes; });
+    data.setOnChange([&](SettingsText &) { ++changes; });
     int steps = 0;
-    stepByStep.setOnChange([&](TInitData &) { ++steps; });
+    stepByStep.setOnChange([&](SettingsText &) { ++steps; });
 
     data.MergeText(TextList(c.list));
     mergeTextStepByStep(stepByStep, TextList(c.list));
@@ -250,7 +250,7 @@ TEST_P(MergeTextCases, GivesTheTextOfItsSectionBySectionSteps)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    TInitDataTest, MergeTextCases,
+    SettingsTextTest, MergeTextCases,
     testing::Values(
         MergeTextCase{"LaterCaseVariantReadsFirstOccurrenceAndRenames", {},
                       {"[A]", "x=1", "[a]", "y=2"}, {"[a]", "x=1"}},
@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Random texts drawn from lines that meet the rules' corners: headers in
 // other cases or in brackets, repeated and nameless entries, bytes that are
 // no valid text, names held in other names.
-TEST(TInitDataTest, MergeTextOfRandomTextsGivesItsStepsText)
+TEST(SettingsTextTest, MergeTextOfRandomTextsGivesItsStepsText)
 {
     const Lines pool{"[A]", "[a]", "[B]", "[AB]", " [A]", "[[A]]", "[]", "[", "[\xc3\x89]", "[\xc3\xa9]",
                      "[\xff]", "a=1", "A=2", "b=1", "B=", "=x", "x", "", "  ", "a =1", "\xc3\xa9=1",
@@ -286,8 +286,8 @@ TEST(TInitDataTest, MergeTextOfRandomTextsGivesItsStepsText)
     for (int i = 0; i < 2000; ++i) {
         const Lines before = randomLines();
         const TextList list(randomLines());
-        TInitData data = textOf(before);
-        TInitData stepByStep = textOf(before);
+        SettingsText data = textOf(before);
+        SettingsText stepByStep = textOf(before);
         data.MergeText(list);
         mergeTextStepByStep(stepByStep, list);
         ASSERT_EQ(data.lines(), stepByStep.lines()) << "case " << i;
@@ -313,13 +313,13 @@ class ReadEntryAndValue : public testing::TestWithParam<ReadCase> {};
 TEST_P(ReadEntryAndValue, GivesKeyAsWrittenAndValueTrimmed)
 {
     const ReadCase &c = GetParam();
-    TInitData data = textOf({"[A]", c.entry});
+    SettingsText data = textOf({"[A]", c.entry});
     EXPECT_EQ(data.ReadEntry("A", c.key), c.entryRead);
     EXPECT_EQ(data.ReadValue("A", c.key), c.valueRead);
     EXPECT_FALSE(data.Modified());
 }
 
-INSTANTIATE_TEST_SUITE_P(TInitDataTest, ReadEntryAndValue,
+INSTANTIATE_TEST_SUITE_P(SettingsTextTest, ReadEntryAndValue,
                          testing::Values(ReadCase{"ValueTrimmed", "k=  v w  ", "k", "k=  v w  ", "v w"},
                                          ReadCase{"ValueKeepsLaterEquals", "k=a=b", "k", "k=a=b", "a=b"},
                                          ReadCase{"KeyInOtherCase", "K=1", "k", "k=1", "1"},
@@ -328,16 +328,16 @@ INSTANTIATE_TEST_SUITE_P(TInitDataTest, ReadEntryAndValue,
                                          ReadCase{"OtherKey", "other=1", "k", "", ""}),
                          test::caseName);
 
-TEST(TInitDataTest, WriteValueTrimsTheValue)
+TEST(SettingsTextTest, WriteValueTrimsTheValue)
 {
-    TInitData data;
+    SettingsText data;
     data.WriteValue("A", "k", " \t v w \r");
     EXPECT_EQ(data.lines(), (Lines{"[A]", "k=v w"}));
 }
 
-TEST(TInitDataTest, EmptyKeyIsARangeErrorBeforeAnyChange)
+TEST(SettingsTextTest, EmptyKeyIsARangeErrorBeforeAnyChange)
 {
-    TInitData data = textOf(kTwoSections);
+    SettingsText data = textOf(kTwoSections);
     const std::vector<std::function<void()>> operations{
         [&] { data.WriteString("A", "", "v"); }, [&] { data.ReadEntry("A", ""); },
         [&] { data.WriteValue("A", "", "v"); },  [&] { data.ReadValue("A", ""); },
@@ -350,11 +350,11 @@ TEST(TInitDataTest, EmptyKeyIsARangeErrorBeforeAnyChange)
     EXPECT_FALSE(data.Modified());
 }
 
-TEST(TInitDataTest, ChangedSetsModifiedAndCallsOnChangeWithSender)
+TEST(SettingsTextTest, ChangedSetsModifiedAndCallsOnChangeWithSender)
 {
-    TInitData data;
+    SettingsText data;
     int calls = 0;
-    data.setOnChange([&](TInitData &sender) {
+    data.setOnChange([&](SettingsText &sender) {
         EXPECT_EQ(&sender, &data);
         ++calls;
     });
@@ -381,11 +381,11 @@ class ReadBoolValue : public testing::TestWithParam<BoolCase> {};
 
 TEST_P(ReadBoolValue, AcceptsWordsAndNumbers)
 {
-    TInitData data = textOf({"[A]", "b=" + GetParam().stored});
+    SettingsText data = textOf({"[A]", "b=" + GetParam().stored});
     EXPECT_EQ(data.ReadBool("A", "b"), GetParam().expected) << GetParam().stored;
 }
 
-INSTANTIATE_TEST_SUITE_P(TInitDataTest, ReadBoolValue,
+INSTANTIATE_TEST_SUITE_P(SettingsTextTest, ReadBoolValue,
                          testing::Values(BoolCase{"TrueWord", "True", true}, BoolCase{"OuiWord", "oui", true},
                                          BoolCase{"YLetter", "Y", true}, BoolCase{"VraiWord", "VRAI", true},
                                          BoolCase{"Two", "2", true}, BoolCase{"MinusOne", "-1", true},
@@ -395,27 +395,27 @@ INSTANTIATE_TEST_SUITE_P(TInitDataTest, ReadBoolValue,
                                          BoolCase{"SignedZeroWithExponent", "+0E5", false}, BoolCase{"Empty", "", false}),
                          test::caseName);
 
-TEST(TInitDataTest, ReadBoolReadsTheUsersDecimalSeparator)
+TEST(SettingsTextTest, ReadBoolReadsTheUsersDecimalSeparator)
 {
     const std::string separator = QLocale::system().decimalPoint().toLocal8Bit().toStdString();
-    TInitData data = textOf({"[A]", "zero=0" + separator + "0", "half=0" + separator + "5"});
+    SettingsText data = textOf({"[A]", "zero=0" + separator + "0", "half=0" + separator + "5"});
     EXPECT_FALSE(data.ReadBool("A", "zero"));
     EXPECT_TRUE(data.ReadBool("A", "half"));
     EXPECT_FALSE(data.ReadBool("A", "missing"));
 }
 
-TEST(TInitDataTest, ReadBoolRefusesOtherTexts)
+TEST(SettingsTextTest, ReadBoolRefusesOtherTexts)
 {
     for (const std::string value : {"maybe", "1e", "1x", "-"}) {
-        TInitData data = textOf({"[A]", "b=" + value});
+        SettingsText data = textOf({"[A]", "b=" + value});
         EXPECT_THROW_MSG(data.ReadBool("A", "b"), EConvertError, "'" + value + "' is not a valid boolean value");
         EXPECT_FALSE(data.Modified());
     }
 }
 
-TEST(TInitDataTest, WriteBoolWritesFirstWords)
+TEST(SettingsTextTest, WriteBoolWritesFirstWords)
 {
-    TInitData data;
+    SettingsText data;
     data.WriteBool("A", "t", true);
     data.WriteBool("A", "f", false);
     EXPECT_EQ(data.lines(), (Lines{"[A]", "t=True", "f=False"}));
@@ -445,7 +445,7 @@ protected:
     {
         data.setScrambler(std::make_shared<FakeScrambler>());
     }
-    TInitData data;
+    SettingsText data;
 };
 
 TEST_F(ScrambledKeys, WriteStoresScrambledFormEvenOfEmptyValue)
@@ -480,9 +480,9 @@ TEST_F(ScrambledKeys, UnscrambleErrorPassesOnWithoutChange)
     EXPECT_FALSE(data.Modified());
 }
 
-TEST(TInitDataTest, PlusKeysAreOrdinaryWithoutScrambler)
+TEST(SettingsTextTest, PlusKeysAreOrdinaryWithoutScrambler)
 {
-    TInitData data = textOf({"[S]", "+k=abc"});
+    SettingsText data = textOf({"[S]", "+k=abc"});
     EXPECT_EQ(data.ReadEntry("S", "+k"), "+k=abc");
     data.WriteString("S", "+n", "v");
     EXPECT_EQ(data.lines(), (Lines{"[S]", "+k=abc", "+n=v"}));

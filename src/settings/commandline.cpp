@@ -1,4 +1,4 @@
-#include "settings/myutils.h"
+#include "settings/commandline.h"
 
 #include "text/bytetext.h"
 

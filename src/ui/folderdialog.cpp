@@ -1,4 +1,4 @@
-#include "ui/dirdialog.h"
+#include "ui/folderdialog.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -53,7 +53,7 @@ bool hasAcceptButton(QFileDialog &dialog)
 
 std::string directoryOfFileName(std::string_view name, const PathFlavour &flavour)
 {
-    if (filePart(name, flavour) == TDirDialog::kDummyName)
+    if (filePart(name, flavour) == FolderDialog::kDummyName)
         return folderPart(name, flavour);
     return std::string(name);
 }
@@ -63,26 +63,26 @@ std::string fileNameOfDirectory(std::string_view folder, const PathFlavour &flav
     std::string name(folder);
     if (name.empty() || name.back() != flavour.joiner)
         name += flavour.joiner;
-    return name + TDirDialog::kDummyName;
+    return name + FolderDialog::kDummyName;
 }
 
-TDirDialog::TDirDialog(QWidget *owner) : OpenDialog(owner)
+FolderDialog::FolderDialog(QWidget *owner) : OpenDialog(owner)
 {
     setFileName(kDummyName);
     setFilter("*.|*.");
 }
 
-std::string TDirDialog::Directory() const
+std::string FolderDialog::Directory() const
 {
     return directoryOfFileName(fileName());
 }
 
-void TDirDialog::setDirectory(const std::string &folder)
+void FolderDialog::setDirectory(const std::string &folder)
 {
     setFileName(fileNameOfDirectory(folder));
 }
 
-bool TDirDialog::RunDialog()
+bool FolderDialog::RunDialog()
 {
     m_customizePending = true;
     if (title().empty())
@@ -90,7 +90,7 @@ bool TDirDialog::RunDialog()
     return OpenDialog::RunDialog();
 }
 
-void TDirDialog::FolderChanged()
+void FolderDialog::FolderChanged()
 {
     OpenDialog::FolderChanged();
     if (!m_customizePending)
@@ -99,7 +99,7 @@ void TDirDialog::FolderChanged()
     customize();
 }
 
-void TDirDialog::customize()
+void FolderDialog::customize()
 {
     QFileDialog *dialog = activeDialog();
     if (!dialog)

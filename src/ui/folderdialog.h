@@ -1,5 +1,5 @@
 #pragma once
-// TDirDialog: a folder chooser made of the file-open dialog. It presets the
+// FolderDialog: a folder chooser made of the file-open dialog. It presets the
 // dummy name "Dummy.dat"; when a run shows its first folder it hides the
 // file-name and file-type controls and relabels the folder list and the
 // confirm button, so the user only moves through folders and confirms one.
@@ -14,7 +14,7 @@
 
 namespace kova::ui {
 
-class TDirDialog : public OpenDialog
+class FolderDialog : public OpenDialog
 {
     Q_OBJECT
 
@@ -22,7 +22,7 @@ public:
     static constexpr const char *kDummyName = "Dummy.dat";
     static constexpr const char *kDefaultTitle = "Sélectionnez un répertoire";
 
-    explicit TDirDialog(QWidget *owner);
+    explicit FolderDialog(QWidget *owner);
 
     // Public interface of the dialog; the program itself does not ask.
     bool CustomizePending() const { return m_customizePending; }

@@ -1,5 +1,5 @@
 #pragma once
-// TForm1: the main window. It names the source file and the destination,
+// MainWindow: the main window. It names the source file and the destination,
 // holds the options and the keyword list in use, launches jobs (by "Lancer"
 // or automatically on activation when the command line names a source) and
 // shows their transient messages on its status line. Its settings live in the
@@ -7,7 +7,7 @@
 
 #include "settings/windowoptions.h"
 #include "text/textlist.h"
-#include "ui/controls.h"
+#include "ui/controlbehaviours.h"
 #include "ui/windowjob.h"
 
 #include <QPointer>
@@ -29,49 +29,49 @@ namespace kova::ui {
 class JobThread;
 class OpenDialog;
 class StatusLine;
-class TDirDialog;
+class FolderDialog;
 
-class TForm1 : public QWidget, public StatusSink
+class MainWindow : public QWidget, public StatusSink
 {
     Q_OBJECT
 
 public:
     // parameters: the program's command line, which may name a source and a
     // destination and start the job at once.
-    explicit TForm1(std::vector<std::string> parameters, QWidget *parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(std::vector<std::string> parameters, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
-    // The window's controls, named as the handlers use them.
-    QGroupBox *GroupBox1 = nullptr; // source file group
-    QLabel *Label5 = nullptr; // caption of the source folder
-    QLineEdit *Edit1 = nullptr; // source folder
-    QLabel *Label6 = nullptr; // caption of the source name
-    ExitEdit *Edit3 = nullptr; // source file name
-    QPushButton *Button5 = nullptr; // remembers the source folder
-    QPushButton *Button1 = nullptr; // browses for the source file
-    QGroupBox *GroupBox2 = nullptr; // destination file group
-    QLabel *Label1 = nullptr; // caption of the destination folder
-    QCheckBox *CheckBox4 = nullptr; // destination in the source folder
-    QLineEdit *Edit2 = nullptr; // destination folder
-    QLabel *Label7 = nullptr; // caption of the destination name
-    QLineEdit *Edit4 = nullptr; // destination file name
-    QPushButton *Button6 = nullptr; // remembers the destination folder
-    QPushButton *Button3 = nullptr; // browses for the destination folder
-    QLabel *Label2 = nullptr; // status line
-    QPushButton *Button2 = nullptr; // runs the job ("Lancer")
-    QPushButton *Button4 = nullptr; // saves the options and quits ("FIN")
-    QGroupBox *GroupBox3 = nullptr; // options group
-    QCheckBox *CheckBox1 = nullptr; // keep the source name for the destination
-    QLabel *Label3 = nullptr; // caption of the extension
-    ExitEdit *JvEdit4 = nullptr; // extension of derived destination names
-    QPushButton *Button7 = nullptr; // opens the keyword editor
-    QLabel *Label8 = nullptr; // caption of the search filter
-    ExitEdit *JvEdit5 = nullptr; // search filter of the source dialog
-    QCheckBox *CheckBox2 = nullptr; // quit after the job
-    QCheckBox *CheckBox3 = nullptr; // show the hints
-    QLabel *Label4 = nullptr; // version line
-    OpenDialog *JvOpenDialog1 = nullptr; // source file dialog
-    TDirDialog *DirDialog1 = nullptr; // destination folder dialog
+    // The window's controls; each one's object name is its member name without "m_".
+    QGroupBox *m_sourceGroup = nullptr;
+    QLabel *m_sourceFolderLabel = nullptr;
+    QLineEdit *m_sourceFolderEdit = nullptr;
+    QLabel *m_sourceNameLabel = nullptr;
+    ExitEdit *m_sourceNameEdit = nullptr;
+    QPushButton *m_saveSourceFolderButton = nullptr;
+    QPushButton *m_browseSourceButton = nullptr;
+    QGroupBox *m_destinationGroup = nullptr;
+    QLabel *m_destinationFolderLabel = nullptr;
+    QCheckBox *m_destinationInSourceFolderCheck = nullptr;
+    QLineEdit *m_destinationFolderEdit = nullptr;
+    QLabel *m_destinationNameLabel = nullptr;
+    QLineEdit *m_destinationNameEdit = nullptr;
+    QPushButton *m_saveDestinationFolderButton = nullptr;
+    QPushButton *m_browseDestinationButton = nullptr;
+    QLabel *m_statusLabel = nullptr;
+    QPushButton *m_launchButton = nullptr;
+    QPushButton *m_quitButton = nullptr;
+    QGroupBox *m_optionsGroup = nullptr;
+    QCheckBox *m_keepNameCheck = nullptr;
+    QLabel *m_extensionLabel = nullptr;
+    ExitEdit *m_extensionEdit = nullptr;
+    QPushButton *m_keywordsButton = nullptr;
+    QLabel *m_filterLabel = nullptr;
+    ExitEdit *m_filterEdit = nullptr;
+    QCheckBox *m_quitAfterJobCheck = nullptr;
+    QCheckBox *m_hintsCheck = nullptr;
+    QLabel *m_versionLabel = nullptr;
+    OpenDialog *m_sourceDialog = nullptr;
+    FolderDialog *m_destinationDialog = nullptr;
 
     // Public interface of the window; the program itself does not ask.
     bool AutoRun() const { return m_autoRun; }
@@ -97,18 +97,18 @@ public:
 
     void FormCreate();
     void FormActivate();
-    void Edit3Exit();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
-    void Button6Click();
-    void Button7Click();
-    void CheckBox1Click();
-    void CheckBox3Click();
-    void CheckBox4Click();
-    void JvEdit4Exit();
+    void onSourceNameEdited();
+    void onBrowseSourceClicked();
+    void onLaunchClicked();
+    void onBrowseDestinationClicked();
+    void onQuitClicked();
+    void onSaveSourceFolderClicked();
+    void onSaveDestinationFolderClicked();
+    void onKeywordsClicked();
+    void onKeepNameClicked();
+    void onHintsClicked();
+    void onDestinationInSourceFolderClicked();
+    void onExtensionEdited();
 
 signals:
     // The window was closed, which ends the program.

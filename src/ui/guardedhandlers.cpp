@@ -1,4 +1,4 @@
-#include "ui/guard.h"
+#include "ui/guardedhandlers.h"
 
 #include "text/exceptions.h"
 #include "ui/messagebox.h"

@@ -1,11 +1,11 @@
-#include "settings/initfile.h"
+#include "settings/settingsfile.h"
 
 #include "platform/fileidentity.h"
 #include "platform/filesystem.h"
 #include "platform/folderlock.h"
 #include "platform/process.h"
+#include "settings/commandline.h"
 #include "settings/editedtext.h"
-#include "settings/myutils.h"
 #include "settings/settingsmerge.h"
 #include "text/exceptions.h"
 #include "text/paths.h"
@@ -20,7 +20,7 @@ namespace kova {
 
 namespace {
 
-std::unique_ptr<TInitFile> g_sharedInitFile;
+std::unique_ptr<SettingsFile> g_sharedSettings;
 
 // The executable's file name up to its first ".", and ".Ini".
 std::string defaultFileName(const std::string &executablePath)
@@ -81,13 +81,13 @@ TextList readSettingsFile(const std::string &path)
     return loaded;
 }
 
-void mergeOverDefaults(TInitData &settings, const TextList &defaults, const TextList &loaded)
+void mergeOverDefaults(SettingsText &settings, const TextList &defaults, const TextList &loaded)
 {
     settings.assign(defaults);
     settings.MergeText(loaded);
 }
 
-void normaliseEntryNames(TInitData &settings)
+void normaliseEntryNames(SettingsText &settings)
 {
     for (int i = 0; i < settings.count(); ++i) {
         const std::string &line = settings.at(i);
@@ -100,12 +100,12 @@ void normaliseEntryNames(TInitData &settings)
     }
 }
 
-TInitFile::TInitFile()
-    : TInitFile({}, platform::executablePath())
+SettingsFile::SettingsFile()
+    : SettingsFile({}, platform::executablePath())
 {
 }
 
-TInitFile::TInitFile(std::vector<std::string> parameters, std::string executablePath, std::string userFolder)
+SettingsFile::SettingsFile(std::vector<std::string> parameters, std::string executablePath, std::string userFolder)
     : m_parameters(std::move(parameters))
     , m_executablePath(std::move(executablePath))
     , m_userFolder(std::move(userFolder))
@@ -114,7 +114,7 @@ TInitFile::TInitFile(std::vector<std::string> parameters, std::string executable
     ResolveFileName(std::string());
 }
 
-TInitFile::~TInitFile()
+SettingsFile::~SettingsFile()
 {
     if (!Modified() || m_iniPath.empty())
         return;
@@ -122,17 +122,17 @@ TInitFile::~TInitFile()
         writeFile();
     } catch (...) {
         // A destructor has no caller to tell; the shared file is flushed by
-        // endInitFileUnit, which does report.
+        // endSharedSettings, which does report.
     }
 }
 
-void TInitFile::setIniPath(std::string path)
+void SettingsFile::setIniPath(std::string path)
 {
     m_folderToCreate.clear();
     setPath(std::move(path));
 }
 
-void TInitFile::ResolveFileName(const std::string &name)
+void SettingsFile::ResolveFileName(const std::string &name)
 {
     m_folderToCreate.clear();
     const IniFileParameter parameter = findIniFileParameter(m_parameters);
@@ -144,14 +144,14 @@ void TInitFile::ResolveFileName(const std::string &name)
 }
 
 // A refusal belongs to the file it was made for.
-void TInitFile::setPath(std::string path)
+void SettingsFile::setPath(std::string path)
 {
     if (path != m_iniPath)
         m_refusal.clear();
     m_iniPath = std::move(path);
 }
 
-void TInitFile::refuseWrites(std::string reason)
+void SettingsFile::refuseWrites(std::string reason)
 {
     m_refusal = std::move(reason);
     m_refusalReported = false;
@@ -160,7 +160,7 @@ void TInitFile::refuseWrites(std::string reason)
 // A file beside the executable is a portable copy's and wins; an installed
 // program must not write into bin/, so the file is otherwise the user's own,
 // and without a user folder there is none.
-std::string TInitFile::defaultPath()
+std::string SettingsFile::defaultPath()
 {
     const std::string fileName = defaultFileName(m_executablePath);
     const std::string beside = besideExecutable(m_executablePath, fileName);
@@ -172,7 +172,7 @@ std::string TInitFile::defaultPath()
     return joinPath(m_userFolder, fileName);
 }
 
-bool TInitFile::Open(const std::string &name)
+bool SettingsFile::Open(const std::string &name)
 {
     ResolveFileName(name);
     setModified(false);
@@ -194,7 +194,7 @@ bool TInitFile::Open(const std::string &name)
 
 // Nowhere to keep the settings: they are the defaults, in memory, and the
 // user is told once.
-void TInitFile::keepInMemoryOnly()
+void SettingsFile::keepInMemoryOnly()
 {
     assign(m_defaults);
     Normalize();
@@ -205,7 +205,7 @@ void TInitFile::keepInMemoryOnly()
 
 // A file that cannot be used leaves the defaults in memory and is never
 // replaced; the error says so, and the writes that follow say nothing more.
-void TInitFile::loadOverDefaults()
+void SettingsFile::loadOverDefaults()
 {
     try {
         mergeOverDefaults(*this, m_defaults, readSettingsFile(m_iniPath));
@@ -219,22 +219,22 @@ void TInitFile::loadOverDefaults()
     }
 }
 
-void TInitFile::Normalize()
+void SettingsFile::Normalize()
 {
     normaliseEntryNames(*this);
 }
 
-void TInitFile::UpdateFile()
+void SettingsFile::UpdateFile()
 {
     if (!Modified())
         return;
     if (m_iniPath.empty() && m_refusal.empty())
-        throw EFilerError("Fichier non assigné, TInitFile");
+        throw EFilerError("Fichier non assigné, SettingsFile");
     if (writeFile())
         setModified(false);
 }
 
-void TInitFile::Flush()
+void SettingsFile::Flush()
 {
     if (m_iniPath.empty())
         return;
@@ -244,7 +244,7 @@ void TInitFile::Flush()
 }
 
 // False when the write is refused and the user has been told already.
-bool TInitFile::writeFile()
+bool SettingsFile::writeFile()
 {
     if (m_refusal.empty() && isSpecialFile(m_iniPath))
         refuseWrites(kNotRegularFile);
@@ -264,14 +264,14 @@ bool TInitFile::writeFile()
 // Another program may have written the file since this one read it: only
 // what changed here since then goes over the file as it is now. A file gone
 // meanwhile gets the whole text.
-TextList TInitFile::textToWrite() const
+TextList SettingsFile::textToWrite() const
 {
     if (!platform::statusOf(m_iniPath))
         return *this;
     return changesAppliedOver(readSettingsFile(m_iniPath), m_textRead, *this);
 }
 
-void TInitFile::createConfigFolder() const
+void SettingsFile::createConfigFolder() const
 {
     if (m_folderToCreate.empty())
         return;
@@ -289,23 +289,23 @@ std::string userSettingsFolder(const platform::EnvironmentLookup &environment,
     return configHome.empty() ? configHome : pathInFolder(configHome, "kovafilter");
 }
 
-TInitFile &SharedInitFile()
+SettingsFile &sharedSettings()
 {
-    if (!g_sharedInitFile)
-        throw ProgrammingError("SharedInitFile used before startInitFileUnit");
-    return *g_sharedInitFile;
+    if (!g_sharedSettings)
+        throw ProgrammingError("sharedSettings used before startSharedSettings");
+    return *g_sharedSettings;
 }
 
-void startInitFileUnit(std::vector<std::string> parameters, std::string executablePath, std::string userFolder)
+void startSharedSettings(std::vector<std::string> parameters, std::string executablePath, std::string userFolder)
 {
-    g_sharedInitFile = std::make_unique<TInitFile>(std::move(parameters), std::move(executablePath),
+    g_sharedSettings = std::make_unique<SettingsFile>(std::move(parameters), std::move(executablePath),
                                                    std::move(userFolder));
 }
 
-void endInitFileUnit()
+void endSharedSettings()
 {
     // Released even when the final write fails; the error goes to the caller.
-    const std::unique_ptr<TInitFile> file = std::move(g_sharedInitFile);
+    const std::unique_ptr<SettingsFile> file = std::move(g_sharedSettings);
     if (file)
         file->Flush();
 }

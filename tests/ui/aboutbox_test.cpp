@@ -1,4 +1,4 @@
-#include "ui/veraboutbox.h"
+#include "ui/aboutbox.h"
 
 #include "platform/versioninfo.h"
 
@@ -12,24 +12,24 @@
 namespace kova::ui {
 namespace {
 
-TEST(VerAboutBoxTest, ShowingFillsTheLabelsAndTitlesTheBox)
+TEST(AboutBoxTest, ShowingFillsTheLabelsAndTitlesTheBox)
 {
-    TVerAboutBox box;
+    AboutBox box;
     EXPECT_EQ(box.windowTitle(), QStringLiteral("A propos"));
 
     box.show();
 
     EXPECT_EQ(box.windowTitle(), QStringLiteral("KOVA FILTER"));
-    EXPECT_EQ(box.lblVersion->text().toStdString(), VersionInfoText(TInfo::FileVersion));
-    EXPECT_EQ(box.lblProductName->text().toStdString(), VersionInfoText(TInfo::ProductName));
+    EXPECT_EQ(box.m_versionLabel->text().toStdString(), VersionInfoText(VersionField::FileVersion));
+    EXPECT_EQ(box.m_productNameLabel->text().toStdString(), VersionInfoText(VersionField::ProductName));
 }
 
-TEST(VerAboutBoxTest, OkDisposesOfTheBoxAfterTheClick)
+TEST(AboutBoxTest, OkDisposesOfTheBoxAfterTheClick)
 {
-    QPointer<TVerAboutBox> box = new TVerAboutBox;
+    QPointer<AboutBox> box = new AboutBox;
     box->show();
 
-    box->btnOK->click();
+    box->m_okButton->click();
     ASSERT_FALSE(box.isNull()) << "disposal waits until the click is handled";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 

@@ -1,5 +1,5 @@
 #pragma once
-// TInitData: a settings text in memory, lines forming sections ('[NAME]'
+// SettingsText: a settings text in memory, lines forming sections ('[NAME]'
 // followed by name=value entries), with section-level operations (read,
 // replace, merge) and value-level ones (text and boolean reads and writes).
 // Every value write rewrites its whole section. Names compare ignoring case;
@@ -30,12 +30,12 @@ bool isSectionLine(std::string_view line);
 // characters; empty for '[' and '[]'.
 std::string sectionNameOf(std::string_view line);
 
-class TInitData : public TextList
+class SettingsText : public TextList
 {
 public:
-    using ChangeHandler = std::function<void(TInitData &sender)>;
+    using ChangeHandler = std::function<void(SettingsText &sender)>;
 
-    TInitData() = default;
+    SettingsText() = default;
 
     static std::string Version() { return "1.0.0.3"; }
 
@@ -44,7 +44,7 @@ public:
     // Public interface of the store; the program installs no handler.
     const ChangeHandler &OnChange() const { return m_onChange; }
     void setOnChange(ChangeHandler handler) { m_onChange = std::move(handler); }
-    void Changed(TInitData &sender);
+    void Changed(SettingsText &sender);
 
     // Keys beginning with "+" go through scrambler (shared, may be null).
     void setScrambler(std::shared_ptr<const ValueScrambler> scrambler);

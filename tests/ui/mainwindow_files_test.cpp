@@ -34,7 +34,7 @@ protected:
     void showWindow(std::vector<std::string> parameters)
     {
         start(std::move(parameters));
-        QObject::connect(window.get(), &TForm1::statusShown,
+        QObject::connect(window.get(), &MainWindow::statusShown,
                          [this](const QString &message) { shown.push_back(message.toStdString()); });
         window->show();
         window->activateWindow();
@@ -52,24 +52,24 @@ protected:
 
     void nameSources(const std::string &names)
     {
-        type(window->Edit1, path(QStringLiteral("in")));
-        type(window->Edit2, path(QStringLiteral("out")));
-        type(window->Edit3, names);
+        type(window->m_sourceFolderEdit, path(QStringLiteral("in")));
+        type(window->m_destinationFolderEdit, path(QStringLiteral("out")));
+        type(window->m_sourceNameEdit, names);
     }
 
     void launch()
     {
-        QTest::mouseClick(window->Button2, Qt::LeftButton);
+        QTest::mouseClick(window->m_launchButton, Qt::LeftButton);
         ASSERT_TRUE(waitForJobEnd());
     }
 
     // The status line, once its messages had their time, shows text.
     ::testing::AssertionResult statusSettlesOn(const QString &text) const
     {
-        if (QTest::qWaitFor([&] { return window->Label2->isVisible() && window->Label2->text() == text; }))
+        if (QTest::qWaitFor([&] { return window->m_statusLabel->isVisible() && window->m_statusLabel->text() == text; }))
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "the status line shows \"" << window->Label2->text().toStdString()
-                                             << "\", visible " << window->Label2->isVisible();
+        return ::testing::AssertionFailure() << "the status line shows \"" << window->m_statusLabel->text().toStdString()
+                                             << "\", visible " << window->m_statusLabel->isVisible();
     }
 
     std::string out(const char *name) const { return readFile(path(QStringLiteral("out/")) + name); }
@@ -89,18 +89,18 @@ TEST_F(FilesWindowTest, ChosenTogetherInTheSourceDialog)
         confirm(dialog);
     });
 
-    QTest::mouseClick(window->Button1, Qt::LeftButton);
+    QTest::mouseClick(window->m_browseSourceButton, Qt::LeftButton);
 
-    EXPECT_EQ(window->Edit1->text().toStdString(), path(QStringLiteral("in")));
-    EXPECT_EQ(window->Edit3->text(), QStringLiteral("\"a.lst\" \"b.lst\""));
-    EXPECT_EQ(window->Edit4->text(), QStringLiteral("\"a_lst.lst\" \"b_lst.lst\""));
+    EXPECT_EQ(window->m_sourceFolderEdit->text().toStdString(), path(QStringLiteral("in")));
+    EXPECT_EQ(window->m_sourceNameEdit->text(), QStringLiteral("\"a.lst\" \"b.lst\""));
+    EXPECT_EQ(window->m_destinationNameEdit->text(), QStringLiteral("\"a_lst.lst\" \"b_lst.lst\""));
 }
 
 TEST_F(FilesWindowTest, LancerFiltersEverySourceAndShowsTheTotal)
 {
     showWindow({"NOSTART"});
     nameSources("\"a.lst\" \"b.lst\"");
-    EXPECT_EQ(window->Edit4->text(), QStringLiteral("\"a_lst.lst\" \"b_lst.lst\"")) << "leaving the name field";
+    EXPECT_EQ(window->m_destinationNameEdit->text(), QStringLiteral("\"a_lst.lst\" \"b_lst.lst\"")) << "leaving the name field";
 
     launch();
 
@@ -119,11 +119,11 @@ TEST_F(FilesWindowTest, SummaryOfOneFileStaysUntilTheUserNamesAnother)
     ASSERT_TRUE(statusSettlesOn(QStringLiteral("2 lignes, 1 coupée")));
     EXPECT_THAT(shown, Contains("Fin du traitement"));
 
-    QTest::mouseClick(window->CheckBox3, Qt::LeftButton);
+    QTest::mouseClick(window->m_hintsCheck, Qt::LeftButton);
     EXPECT_TRUE(statusSettlesOn(QStringLiteral("2 lignes, 1 coupée"))) << "after the hints' message";
-    QTest::keyClick(window->Edit3, Qt::Key_Backspace);
+    QTest::keyClick(window->m_sourceNameEdit, Qt::Key_Backspace);
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->Label2->isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->m_statusLabel->isVisible(); }));
 }
 
 TEST_F(FilesWindowTest, AFailedFileIsShownByNameAndTheOthersAreDone)
@@ -146,7 +146,7 @@ TEST_F(FilesWindowTest, TwoSourcesForOneDestinationWriteNothing)
     showWindow({"NOSTART"});
     nameSources("\"a.lst\" \"a_lst\"");
 
-    QTest::mouseClick(window->Button2, Qt::LeftButton);
+    QTest::mouseClick(window->m_launchButton, Qt::LeftButton);
 
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_THAT(messages.front().toStdString(), HasSubstr("Deux sources pour une destination"));
@@ -160,7 +160,7 @@ TEST_F(FilesWindowTest, EscapeLeavesTheFileInProgressAndThoseAfterAsTheyWere)
     const test::LongListing endless(path(QStringLiteral("in/endless.lst")));
     showWindow({"NOSTART"});
     nameSources("\"a.lst\" \"endless.lst\" \"b.lst\"");
-    QTest::mouseClick(window->Button2, Qt::LeftButton);
+    QTest::mouseClick(window->m_launchButton, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(path(QStringLiteral("out/a_lst.lst"))); }));
 
     QTest::keyClick(window.get(), Qt::Key_Escape);

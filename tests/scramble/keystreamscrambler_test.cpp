@@ -1,4 +1,4 @@
-#include "scramble/random.h"
+#include "scramble/keystreamscrambler.h"
 
 #include "platform/clock.h"
 #include "scramble/crc.h"
@@ -112,7 +112,7 @@ TEST_P(AdvanceState, TakesOneWrappedSchrageStep)
 {
     const AdvanceCase &c = GetParam();
     std::int32_t state = c.state;
-    Trandom::AdvanceState(state, c.q, c.a, c.r, c.m);
+    KeystreamScrambler::AdvanceState(state, c.q, c.a, c.r, c.m);
     EXPECT_EQ(state, c.next);
 }
 
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AdvanceState, RefusesADivisorOfZero)
 {
     std::int32_t state = 5;
-    EXPECT_THROW(Trandom::AdvanceState(state, 0, 1, 1, 1), ProgrammingError);
+    EXPECT_THROW(KeystreamScrambler::AdvanceState(state, 0, 1, 1, 1), ProgrammingError);
 }
 
 struct KeystreamCase
@@ -162,7 +162,7 @@ class Keystream : public testing::TestWithParam<KeystreamCase>
 TEST_P(Keystream, FollowsTheVariantsConstants)
 {
     const KeystreamCase &c = GetParam();
-    Trandom generator;
+    KeystreamScrambler generator;
     generator.SetVariant(c.variant);
     std::int32_t first = c.first;
     std::int32_t second = c.second;
@@ -181,9 +181,9 @@ INSTANTIATE_TEST_SUITE_P(
                     KeystreamCase{"Variant4095", 4095, -1, INT32_MAX, {2084681742, 1279537789, 1628664930}}),
     test::caseName);
 
-TEST(Trandom, CreatesVariantOneAndRefusesVariantsAbove4095)
+TEST(KeystreamScrambler, CreatesVariantOneAndRefusesVariantsAbove4095)
 {
-    Trandom generator;
+    KeystreamScrambler generator;
     EXPECT_EQ(generator.variant(), 1);
     EXPECT_NO_THROW(generator.SetVariant(4095));
     EXPECT_THROW(generator.SetVariant(4096), ERangeError);
@@ -196,9 +196,9 @@ class Scrambling : public testing::Test
 protected:
     static void SetUpTestSuite() { initializeCrcTables(); }
 
-    static Trandom seeded(std::int32_t first = kSeed1, std::int32_t second = kSeed2)
+    static KeystreamScrambler seeded(std::int32_t first = kSeed1, std::int32_t second = kSeed2)
     {
-        Trandom generator;
+        KeystreamScrambler generator;
         generator.SetSeeds(first, second);
         return generator;
     }
@@ -308,11 +308,11 @@ TEST_F(Scrambling, OtherSeedsOrVariantOrAUsedGeneratorFailTheCrc)
     EXPECT_THROW(seeded(kSeed1 + 1, kSeed2).Unscramble(form), EErrCrypt);
     EXPECT_THROW(seeded(kSeed1, kSeed2 - 1).Unscramble(form), EErrCrypt);
 
-    Trandom otherVariant = seeded();
+    KeystreamScrambler otherVariant = seeded();
     otherVariant.SetVariant(2);
     EXPECT_THROW(otherVariant.Unscramble(form), EErrCrypt);
 
-    Trandom used = seeded();
+    KeystreamScrambler used = seeded();
     EXPECT_EQ(used.Unscramble(form), "secret");
     EXPECT_THROW(used.Unscramble(form), EErrCrypt);
     used.SetSeeds(kSeed1, kSeed2);

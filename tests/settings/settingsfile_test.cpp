@@ -1,4 +1,4 @@
-#include "settings/initfile.h"
+#include "settings/settingsfile.h"
 
 #include "platform/filesystem.h"
 #include "text/exceptions.h"
@@ -49,7 +49,7 @@ void writeFile(const std::string &path, const std::string &content)
 
 // A temporary root holding bin/ with the executable 'kovafilter', which the
 // files of each test are given with the test's command line.
-class InitFileTest : public testing::Test
+class SettingsFileTest : public testing::Test
 {
 protected:
     void SetUp() override
@@ -67,17 +67,17 @@ protected:
     }
 
     // The user's settings folder is the executable's, so the default file lies beside it.
-    TInitFile newFile() const { return TInitFile(m_parameters, m_executable, folderPart(m_executable)); }
+    SettingsFile newFile() const { return SettingsFile(m_parameters, m_executable, folderPart(m_executable)); }
 
     std::string binFolder() const { return m_root + "/bin"; }
     std::string inBin(const std::string &name) const { return binFolder() + "/" + name; }
     std::string inRoot(const std::string &name) const { return m_root + "/" + name; }
 
     // A settings file at path, named on the command line, with the usual defaults.
-    std::unique_ptr<TInitFile> fileAt(const std::string &path)
+    std::unique_ptr<SettingsFile> fileAt(const std::string &path)
     {
         useCommandLine({"IniFile=" + path});
-        auto file = std::make_unique<TInitFile>(m_parameters, m_executable);
+        auto file = std::make_unique<SettingsFile>(m_parameters, m_executable);
         file->Defaults().assign(TextList(kDefaults));
         return file;
     }
@@ -102,13 +102,13 @@ void PrintTo(const PathCase &c, std::ostream *out)
     *out << c.name;
 }
 
-class IniPathResolution : public InitFileTest, public testing::WithParamInterface<PathCase> {};
+class IniPathResolution : public SettingsFileTest, public testing::WithParamInterface<PathCase> {};
 
 TEST_P(IniPathResolution, FollowsCommandLineThenNameThenExecutable)
 {
     const PathCase &c = GetParam();
     useCommandLine(c.parameters, inBin(c.executable));
-    TInitFile file = newFile();
+    SettingsFile file = newFile();
     file.ResolveFileName(c.openName);
     const std::string expected = c.expected.rfind("@/", 0) == 0
         ? inBin(c.expected.substr(2)) : c.expected;
@@ -116,7 +116,7 @@ TEST_P(IniPathResolution, FollowsCommandLineThenNameThenExecutable)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    InitFileTest, IniPathResolution,
+    SettingsFileTest, IniPathResolution,
     testing::Values(
         PathCase{"Default", {}, "", "@/kovafilter.Ini"},
         PathCase{"DefaultUpToFirstDot", {}, "", "@/my.Ini", "my.prog.exe"},
@@ -130,11 +130,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PathCase> &row) { return std::string(row.param.name); });
 
 // The user's settings folder is config/kovafilter under the root.
-class UserFolderTest : public InitFileTest
+class UserFolderTest : public SettingsFileTest
 {
 protected:
     std::string userFolder() const { return inRoot("config/kovafilter"); }
-    TInitFile newFile() const { return TInitFile(m_parameters, m_executable, userFolder()); }
+    SettingsFile newFile() const { return SettingsFile(m_parameters, m_executable, userFolder()); }
 };
 
 struct PlaceCase
@@ -168,7 +168,7 @@ TEST_P(DefaultFilePlace, BesideTheExecutableOnlyWhenAFileIsThere)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    InitFileTest, DefaultFilePlace,
+    SettingsFileTest, DefaultFilePlace,
     testing::Values(
         PlaceCase{"NoFileBesideExecutable", {}, "", "~/kovafilter.Ini"},
         PlaceCase{"PortableCopy", {}, "file", "@/kovafilter.Ini"},
@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
 // writes are skipped.
 TEST_F(UserFolderTest, WithoutAUserFolderNothingIsWritten)
 {
-    TInitFile file(m_parameters, m_executable, "");
+    SettingsFile file(m_parameters, m_executable, "");
     file.Defaults().assign(TextList(kDefaults));
     EXPECT_EQ(file.IniPath(), "");
     EXPECT_THROW_MSG(file.Open(""), Exception, testing::StartsWith("Aucun dossier personnel"));
@@ -198,7 +198,7 @@ TEST_F(UserFolderTest, WithoutAUserFolderNothingIsWritten)
 TEST_F(UserFolderTest, APortableCopyServesWithoutAUserFolder)
 {
     writeFile(inBin("kovafilter.Ini"), "[S]\r\na=portable\r\n");
-    TInitFile file(m_parameters, m_executable, "");
+    SettingsFile file(m_parameters, m_executable, "");
     file.Defaults().assign(TextList(kDefaults));
     EXPECT_FALSE(file.Open(""));
     EXPECT_EQ(file.IniPath(), inBin("kovafilter.Ini"));
@@ -207,7 +207,7 @@ TEST_F(UserFolderTest, APortableCopyServesWithoutAUserFolder)
 
 TEST_F(UserFolderTest, FirstOpenCreatesTheFolderAndTheFile)
 {
-    TInitFile file = newFile();
+    SettingsFile file = newFile();
     file.Defaults().assign(TextList(kDefaults));
     const std::string expected = userFolder() + "/kovafilter.Ini";
     EXPECT_TRUE(file.Open(""));
@@ -223,7 +223,7 @@ TEST_F(UserFolderTest, FolderThatCannotBeCreatedIsNamedWithItsReason)
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(inRoot("config"))));
     std::filesystem::create_symlink(inRoot("nowhere/x"), folder);
 
-    TInitFile file = newFile();
+    SettingsFile file = newFile();
     EXPECT_FILE_ERROR(file.Open(""), Create,
                      "Impossible de créer le fichier « " + folder + "/kovafilter.Ini » : le dossier « " + folder
                          + " » n'a pas pu être créé : " + systemReason(EEXIST));
@@ -261,7 +261,7 @@ void PrintTo(const OpenCase &c, std::ostream *out)
 const std::string kLoaded = "junk\r\n[S]\r\nb=9\r\nc=3\r\n\r\n[T]\r\n; note\r\nt=1\r\n";
 const Lines kLoadedLines{"[S]", "a=1", "b=9", "c=3", "", "[T]", "t=1"};
 
-class OpenOverDefaults : public InitFileTest, public testing::WithParamInterface<OpenCase> {};
+class OpenOverDefaults : public SettingsFileTest, public testing::WithParamInterface<OpenCase> {};
 
 TEST_P(OpenOverDefaults, MergesFileIntoDefaults)
 {
@@ -276,7 +276,7 @@ TEST_P(OpenOverDefaults, MergesFileIntoDefaults)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    InitFileTest, OpenOverDefaults,
+    SettingsFileTest, OpenOverDefaults,
     testing::Values(
         OpenCase{"MissingFileCreated", std::nullopt, kDefaults, true, false},
         OpenCase{"Loaded", kLoaded, kLoadedLines, false, true},
@@ -295,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"[S]", "a=1", "b=2", "", "[T]", "t=1"}, false, true}),
     [](const testing::TestParamInfo<OpenCase> &row) { return std::string(row.param.name); });
 
-TEST_F(InitFileTest, CreatedFileHoldsDefaultsWithCrLf)
+TEST_F(SettingsFileTest, CreatedFileHoldsDefaultsWithCrLf)
 {
     const std::string path = inRoot("a.ini");
     auto file = fileAt(path);
@@ -304,7 +304,7 @@ TEST_F(InitFileTest, CreatedFileHoldsDefaultsWithCrLf)
     EXPECT_EQ(platform::readWholeFile(path), "[S]\r\na=1\r\nb=2\r\n\r\nPathsrc.File=x\r\n");
 }
 
-TEST_F(InitFileTest, LineFeedFileIsWrittenBackWithCrLf)
+TEST_F(SettingsFileTest, LineFeedFileIsWrittenBackWithCrLf)
 {
     const std::string path = inRoot("a.ini");
     writeFile(path, "[S]\na=1\nb=2\n");
@@ -330,14 +330,14 @@ class NormalizeLines : public testing::TestWithParam<NormalizeCase> {};
 
 TEST_P(NormalizeLines, RemovesBlanksFromANameWrittenWithABlankBeforeItsEquals)
 {
-    TInitFile file;
+    SettingsFile file;
     file.assign(TextList{GetParam().line});
     file.Normalize();
     EXPECT_EQ(file.at(0), GetParam().expected);
     EXPECT_FALSE(file.Modified());
 }
 
-INSTANTIATE_TEST_SUITE_P(InitFileTest, NormalizeLines,
+INSTANTIATE_TEST_SUITE_P(SettingsFileTest, NormalizeLines,
                          testing::Values(NormalizeCase{"BlanksInNameBeforeEquals", "Path src. File =x", "Pathsrc.File=x"},
                                          NormalizeCase{"LeadingBlanks", "  k  =v", "k=v"},
                                          NormalizeCase{"EqualsInValue", "a=b =c", "a=b =c"},
@@ -349,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(InitFileTest, NormalizeLines,
                                          NormalizeCase{"BlankWithoutBlankBeforeEquals", "a b=c", "a b=c"}),
                          test::caseName);
 
-TEST_F(InitFileTest, UpdateFileAfterLoadingWritesAfterCreatingDoesNot)
+TEST_F(SettingsFileTest, UpdateFileAfterLoadingWritesAfterCreatingDoesNot)
 {
     const std::string path = inRoot("a.ini");
     auto created = fileAt(path);
@@ -367,7 +367,7 @@ TEST_F(InitFileTest, UpdateFileAfterLoadingWritesAfterCreatingDoesNot)
     EXPECT_FALSE(loaded->Modified());
 }
 
-TEST_F(InitFileTest, UpdateFileWritesUnnormalisedAndFlushNormalisesAlways)
+TEST_F(SettingsFileTest, UpdateFileWritesUnnormalisedAndFlushNormalisesAlways)
 {
     const std::string path = inRoot("a.ini");
     auto file = fileAt(path);
@@ -379,7 +379,7 @@ TEST_F(InitFileTest, UpdateFileWritesUnnormalisedAndFlushNormalisesAlways)
     EXPECT_EQ(platform::readWholeFile(path), "[S]\r\na=1\r\nb=2\r\nkx=1\r\n");
 }
 
-TEST_F(InitFileTest, DestructorWritesOnlyWhenModified)
+TEST_F(SettingsFileTest, DestructorWritesOnlyWhenModified)
 {
     const std::string path = inRoot("a.ini");
     {
@@ -397,14 +397,14 @@ TEST_F(InitFileTest, DestructorWritesOnlyWhenModified)
     EXPECT_FALSE(platform::fileExists(path));
 }
 
-TEST_F(InitFileTest, DestructorSwallowsWriteError)
+TEST_F(SettingsFileTest, DestructorSwallowsWriteError)
 {
     auto file = fileAt(inRoot("missing/a.ini"));
     file->WriteValue("S", "k", "1");
     EXPECT_NO_THROW(file.reset());
 }
 
-TEST_F(InitFileTest, FolderAsPathIsRefusedWithTheDefaultsInMemory)
+TEST_F(SettingsFileTest, FolderAsPathIsRefusedWithTheDefaultsInMemory)
 {
     const std::string path = inRoot("folder.ini");
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path)));
@@ -415,7 +415,7 @@ TEST_F(InitFileTest, FolderAsPathIsRefusedWithTheDefaultsInMemory)
     EXPECT_FALSE(file->Modified());
 }
 
-TEST_F(InitFileTest, DanglingLinkIsAMissingFileCreatedWhereItLeads)
+TEST_F(SettingsFileTest, DanglingLinkIsAMissingFileCreatedWhereItLeads)
 {
     const std::string path = inRoot("a.ini");
     std::filesystem::create_symlink(inRoot("kept/a.ini"), path);
@@ -426,7 +426,7 @@ TEST_F(InitFileTest, DanglingLinkIsAMissingFileCreatedWhereItLeads)
     EXPECT_EQ(platform::readWholeFile(inRoot("kept/a.ini")), "[S]\r\na=1\r\nb=2\r\n\r\n");
 }
 
-TEST_F(InitFileTest, FailedWriteRaisesCreationErrorAndKeepsModified)
+TEST_F(SettingsFileTest, FailedWriteRaisesCreationErrorAndKeepsModified)
 {
     const std::string path = inRoot("missing/a.ini");
     auto file = fileAt(path);
@@ -439,12 +439,12 @@ TEST_F(InitFileTest, FailedWriteRaisesCreationErrorAndKeepsModified)
     EXPECT_EQ(file->lines(), (Lines{"[S]", "kx=1"}));
 }
 
-TEST_F(InitFileTest, UpdateFileWithoutPathIsFilerError)
+TEST_F(SettingsFileTest, UpdateFileWithoutPathIsFilerError)
 {
-    TInitFile file = newFile();
+    SettingsFile file = newFile();
     file.setIniPath("");
     file.WriteValue("S", "k", "1");
-    EXPECT_THROW_MSG(file.UpdateFile(), EFilerError, "Fichier non assigné, TInitFile");
+    EXPECT_THROW_MSG(file.UpdateFile(), EFilerError, "Fichier non assigné, SettingsFile");
     EXPECT_TRUE(file.Modified());
     EXPECT_NO_THROW(file.Flush());
 }
@@ -512,7 +512,7 @@ void PrintTo(const RefusalCase &c, std::ostream *out)
     *out << c.name;
 }
 
-class FileNotReplaced : public InitFileTest, public testing::WithParamInterface<RefusalCase>
+class FileNotReplaced : public SettingsFileTest, public testing::WithParamInterface<RefusalCase>
 {
 protected:
     // What the path holds, to compare after the writes.
@@ -576,7 +576,7 @@ const std::string kWideText = "; enregistrez-le en UTF-8 ou en Latin-1";
 const std::string kNulByte = "il contient un octet nul : ce n'est pas un texte (UTF-16 sans marque, ou données binaires)";
 
 INSTANTIATE_TEST_SUITE_P(
-    InitFileTest, FileNotReplaced,
+    SettingsFileTest, FileNotReplaced,
     testing::Values(
         RefusalCase{"TextWithoutSectionLine", Holding::Text,
                     "ce n'est pas un fichier de paramètres (aucune ligne de section « [...] »)", "a=5\r\njunk\r\n"},
@@ -595,7 +595,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RefusalCase> &row) { return std::string(row.param.name); });
 
 // A link to a device is refused as the device is; nothing is written there.
-TEST_F(InitFileTest, DeviceIsRefusedWithoutOpeningIt)
+TEST_F(SettingsFileTest, DeviceIsRefusedWithoutOpeningIt)
 {
     const std::string path = inRoot("a.ini");
     std::filesystem::create_symlink("/dev/null", path);
@@ -606,7 +606,7 @@ TEST_F(InitFileTest, DeviceIsRefusedWithoutOpeningIt)
     EXPECT_FALSE(file->Modified());
 }
 
-TEST_F(InitFileTest, PathThatBecameAFifoIsNotReplaced)
+TEST_F(SettingsFileTest, PathThatBecameAFifoIsNotReplaced)
 {
     const std::string path = inRoot("a.ini");
     writeFile(path, "[S]\r\nb=9\r\n");
@@ -621,7 +621,7 @@ TEST_F(InitFileTest, PathThatBecameAFifoIsNotReplaced)
     EXPECT_TRUE(std::filesystem::is_fifo(path));
 }
 
-TEST_F(InitFileTest, EmptyFileIsASettingsFile)
+TEST_F(SettingsFileTest, EmptyFileIsASettingsFile)
 {
     const std::string path = inRoot("a.ini");
     writeFile(path, "");
@@ -632,12 +632,12 @@ TEST_F(InitFileTest, EmptyFileIsASettingsFile)
     EXPECT_EQ(platform::readWholeFile(path), "[S]\r\na=1\r\nb=2\r\nk=1\r\n");
 }
 
-TEST_F(InitFileTest, OpenOfAnotherPathAfterAnUnreadableFileCreatesIt)
+TEST_F(SettingsFileTest, OpenOfAnotherPathAfterAnUnreadableFileCreatesIt)
 {
     const std::string unreadable = inRoot("a.ini");
     const SocketAt socket(unreadable);
     ASSERT_TRUE(socket.bound());
-    TInitFile file = newFile();
+    SettingsFile file = newFile();
     file.Defaults().assign(TextList(kDefaults));
     EXPECT_FILE_ERROR(file.Open(unreadable), Open, testing::_);
 
@@ -646,7 +646,7 @@ TEST_F(InitFileTest, OpenOfAnotherPathAfterAnUnreadableFileCreatesIt)
     EXPECT_EQ(platform::readWholeFile(other), "[S]\r\na=1\r\nb=2\r\n\r\n");
 }
 
-TEST_F(InitFileTest, WrittenFileReadsBackToSameText)
+TEST_F(SettingsFileTest, WrittenFileReadsBackToSameText)
 {
     const std::string path = inRoot("a.ini");
     auto writer = fileAt(path);
@@ -666,7 +666,7 @@ TEST_F(InitFileTest, WrittenFileReadsBackToSameText)
 // Two programs on one settings file, each holding the text it read at its
 // start: one saves a keyword list, the other stores an option, then both
 // write once more as they close. Whatever the order, neither undoes the other.
-class TwoProgramsOnOneFile : public InitFileTest, public testing::WithParamInterface<bool> {};
+class TwoProgramsOnOneFile : public SettingsFileTest, public testing::WithParamInterface<bool> {};
 
 TEST_P(TwoProgramsOnOneFile, NeitherUndoesWhatTheOtherSaved)
 {
@@ -699,14 +699,14 @@ TEST_P(TwoProgramsOnOneFile, NeitherUndoesWhatTheOtherSaved)
                                              "\r\n[S]\r\na=1\r\nb=2\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(InitFileTest, TwoProgramsOnOneFile, testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(SettingsFileTest, TwoProgramsOnOneFile, testing::Bool(),
                          [](const testing::TestParamInfo<bool> &row) {
                              return std::string(row.param ? "KeywordsSavedFirst" : "OptionStoredFirst");
                          });
 
-TEST_F(InitFileTest, ReplacedCommandLineChoosesThePathAtTheNextResolution)
+TEST_F(SettingsFileTest, ReplacedCommandLineChoosesThePathAtTheNextResolution)
 {
-    TInitFile file = newFile();
+    SettingsFile file = newFile();
     file.setParameters({"IniFile=" + inRoot("a.ini")});
     EXPECT_EQ(file.IniPath(), inBin("kovafilter.Ini"));
     file.Defaults().assign(TextList(kDefaults));
@@ -715,22 +715,22 @@ TEST_F(InitFileTest, ReplacedCommandLineChoosesThePathAtTheNextResolution)
     EXPECT_EQ(platform::readWholeFile(inRoot("a.ini")), "[S]\r\na=1\r\nb=2\r\n\r\n");
 }
 
-TEST_F(InitFileTest, UnitEndFlushesAndReleasesTheSharedFile)
+TEST_F(SettingsFileTest, UnitEndFlushesAndReleasesTheSharedFile)
 {
-    startInitFileUnit(m_parameters, m_executable, binFolder());
-    EXPECT_EQ(SharedInitFile().IniPath(), inBin("kovafilter.Ini"));
-    SharedInitFile().assign(TextList{"[S]", "k x =1"});
-    endInitFileUnit();
+    startSharedSettings(m_parameters, m_executable, binFolder());
+    EXPECT_EQ(sharedSettings().IniPath(), inBin("kovafilter.Ini"));
+    sharedSettings().assign(TextList{"[S]", "k x =1"});
+    endSharedSettings();
     EXPECT_EQ(platform::readWholeFile(inBin("kovafilter.Ini")), "[S]\r\nkx=1\r\n");
-    EXPECT_THROW(SharedInitFile(), ProgrammingError);
+    EXPECT_THROW(sharedSettings(), ProgrammingError);
 }
 
-TEST_F(InitFileTest, UnitEndPassesOnFlushErrorAndStillReleases)
+TEST_F(SettingsFileTest, UnitEndPassesOnFlushErrorAndStillReleases)
 {
-    startInitFileUnit(m_parameters, m_executable, binFolder());
-    SharedInitFile().setIniPath(inRoot("missing/a.ini"));
-    EXPECT_FILE_ERROR(endInitFileUnit(), Create, testing::_);
-    EXPECT_THROW(SharedInitFile(), ProgrammingError);
+    startSharedSettings(m_parameters, m_executable, binFolder());
+    sharedSettings().setIniPath(inRoot("missing/a.ini"));
+    EXPECT_FILE_ERROR(endSharedSettings(), Create, testing::_);
+    EXPECT_THROW(sharedSettings(), ProgrammingError);
 }
 
 } // namespace

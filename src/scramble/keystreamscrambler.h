@@ -1,5 +1,5 @@
 #pragma once
-// Hexadecimal text, and Trandom: a keystream from two multiplicative
+// Hexadecimal text, and KeystreamScrambler: a keystream from two multiplicative
 // congruential generators (Schrage's step in wrapped 32-bit arithmetic) that
 // scrambles a text with its CRC-16 and a 16-bit time value into a form read
 // back only with the same seeds, variant and constant tables. A generator
@@ -31,11 +31,11 @@ std::string HexEncode(std::string_view bytes);
 // more than 65,535 digits raise ERangeError, leaving the bytes decoded before.
 void HexDecode(std::string_view hex, std::span<char> destination);
 
-class Trandom
+class KeystreamScrambler
 {
 public:
     // Variant 1, both seeds 0.
-    Trandom();
+    KeystreamScrambler();
 
     // Chooses the constants of both generators from the bit fields of variant
     // (0 to 4095, else ERangeError).

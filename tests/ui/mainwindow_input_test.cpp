@@ -40,7 +40,7 @@ protected:
 struct ButtonCase
 {
     const char *name;
-    QPushButton *(*button)(TForm1 &, TForm2 &);
+    QPushButton *(*button)(MainWindow &, KeywordEditor &);
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
 };
@@ -58,7 +58,7 @@ TEST_P(EnterOnAButton, ClicksIt)
 {
     start();
     showActive();
-    window->Button7->click(); // the editor's button is reached in its own window
+    window->m_keywordsButton->click(); // the editor's button is reached in its own window
     QPushButton *button = GetParam().button(*window, *editor);
     button->window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(button->window()));
@@ -74,22 +74,22 @@ TEST_P(EnterOnAButton, ClicksIt)
 INSTANTIATE_TEST_SUITE_P(
     Buttons, EnterOnAButton,
     ::testing::Values(
-        ButtonCase{"Lancer", [](TForm1 &w, TForm2 &) { return w.Button2; }, Qt::Key_Return, Qt::NoModifier},
-        ButtonCase{"LancerKeypad", [](TForm1 &w, TForm2 &) { return w.Button2; }, Qt::Key_Enter, Qt::KeypadModifier},
-        ButtonCase{"Fin", [](TForm1 &w, TForm2 &) { return w.Button4; }, Qt::Key_Return, Qt::NoModifier},
-        ButtonCase{"SourceExplorer", [](TForm1 &w, TForm2 &) { return w.Button1; }, Qt::Key_Return, Qt::NoModifier},
-        ButtonCase{"DestinationExplorer", [](TForm1 &w, TForm2 &) { return w.Button3; }, Qt::Key_Enter,
+        ButtonCase{"Lancer", [](MainWindow &w, KeywordEditor &) { return w.m_launchButton; }, Qt::Key_Return, Qt::NoModifier},
+        ButtonCase{"LancerKeypad", [](MainWindow &w, KeywordEditor &) { return w.m_launchButton; }, Qt::Key_Enter, Qt::KeypadModifier},
+        ButtonCase{"Fin", [](MainWindow &w, KeywordEditor &) { return w.m_quitButton; }, Qt::Key_Return, Qt::NoModifier},
+        ButtonCase{"SourceExplorer", [](MainWindow &w, KeywordEditor &) { return w.m_browseSourceButton; }, Qt::Key_Return, Qt::NoModifier},
+        ButtonCase{"DestinationExplorer", [](MainWindow &w, KeywordEditor &) { return w.m_browseDestinationButton; }, Qt::Key_Enter,
                    Qt::KeypadModifier},
-        ButtonCase{"SourceDefault", [](TForm1 &w, TForm2 &) { return w.Button5; }, Qt::Key_Return, Qt::NoModifier},
-        ButtonCase{"DestinationDefault", [](TForm1 &w, TForm2 &) { return w.Button6; }, Qt::Key_Return, Qt::NoModifier},
-        ButtonCase{"MotsClefs", [](TForm1 &w, TForm2 &) { return w.Button7; }, Qt::Key_Return, Qt::NoModifier},
-        ButtonCase{"Sauver", [](TForm1 &, TForm2 &e) { return e.Button1; }, Qt::Key_Enter, Qt::KeypadModifier}),
+        ButtonCase{"SourceDefault", [](MainWindow &w, KeywordEditor &) { return w.m_saveSourceFolderButton; }, Qt::Key_Return, Qt::NoModifier},
+        ButtonCase{"DestinationDefault", [](MainWindow &w, KeywordEditor &) { return w.m_saveDestinationFolderButton; }, Qt::Key_Return, Qt::NoModifier},
+        ButtonCase{"MotsClefs", [](MainWindow &w, KeywordEditor &) { return w.m_keywordsButton; }, Qt::Key_Return, Qt::NoModifier},
+        ButtonCase{"Sauver", [](MainWindow &, KeywordEditor &e) { return e.m_saveButton; }, Qt::Key_Enter, Qt::KeypadModifier}),
     test::caseName);
 
 struct StatusCase
 {
     const char *name;
-    std::function<void(TForm1 &)> act;
+    std::function<void(MainWindow &)> act;
     QString message;
 };
 
@@ -111,7 +111,7 @@ TEST_P(StatusMessage, ShowsWhole)
     GetParam().act(*window);
 
     // After the refusal of the automatic run that the activation started.
-    const QLabel *line = window->Label2;
+    const QLabel *line = window->m_statusLabel;
     ASSERT_TRUE(QTest::qWaitFor([&] { return line->text() == GetParam().message; })) << line->text().toStdString();
     ASSERT_TRUE(line->isVisible());
     const QRect needed = line->fontMetrics().boundingRect(line->contentsRect(), Qt::TextWordWrap, line->text());
@@ -122,26 +122,26 @@ TEST_P(StatusMessage, ShowsWhole)
         EXPECT_EQ(line->heightForWidth(line->width()), line->heightForWidth(QWIDGETSIZE_MAX))
             << "a text that fits one line is not wrapped";
     }
-    EXPECT_LT(line->geometry().right(), window->Button2->x());
-    EXPECT_LT(line->geometry().bottom(), window->GroupBox3->y());
+    EXPECT_LT(line->geometry().right(), window->m_launchButton->x());
+    EXPECT_LT(line->geometry().bottom(), window->m_optionsGroup->y());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, StatusMessage,
     ::testing::Values(StatusCase{"DestinationExplorerFirst",
-                                 [](TForm1 &w) { QTest::mouseClick(w.Button3, Qt::LeftButton); },
+                                 [](MainWindow &w) { QTest::mouseClick(w.m_browseDestinationButton, Qt::LeftButton); },
                                  QStringLiteral("Sélectionez en premier le fichier source")},
                       StatusCase{"DefaultFolderMissing",
-                                 [](TForm1 &w) {
-                                     w.Edit1->clear();
-                                     QTest::mouseClick(w.Button5, Qt::LeftButton);
+                                 [](MainWindow &w) {
+                                     w.m_sourceFolderEdit->clear();
+                                     QTest::mouseClick(w.m_saveSourceFolderButton, Qt::LeftButton);
                                  },
                                  QStringLiteral("Sélectionez un répertoire ou indiquez en un")},
-                      StatusCase{"HintsOn", [](TForm1 &w) { QTest::mouseClick(w.CheckBox3, Qt::LeftButton); },
+                      StatusCase{"HintsOn", [](MainWindow &w) { QTest::mouseClick(w.m_hintsCheck, Qt::LeftButton); },
                                  QStringLiteral("Glissez le curseur sur un composant pour l'aide")},
-                      StatusCase{"NoSource", [](TForm1 &w) { QTest::mouseClick(w.Button2, Qt::LeftButton); },
+                      StatusCase{"NoSource", [](MainWindow &w) { QTest::mouseClick(w.m_launchButton, Qt::LeftButton); },
                                  QStringLiteral("Précisez un fichier source")},
-                      StatusCase{"Progress", [](TForm1 &w) { w.ShowStatus(progressText(100), 0); },
+                      StatusCase{"Progress", [](MainWindow &w) { w.ShowStatus(progressText(100), 0); },
                                  QStringLiteral("Traitement en cours : 100 %")}),
     test::caseName);
 
@@ -163,7 +163,7 @@ TEST_F(InputTest, EveryCaptionFitsItsControl)
             << control->objectName().toStdString();
     }
     for (const QLabel *label : window->findChildren<QLabel *>()) {
-        if (label->window() == window.get() && label != window->Label2) {
+        if (label->window() == window.get() && label != window->m_statusLabel) {
             EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
                 << label->objectName().toStdString();
         }
@@ -192,7 +192,7 @@ TEST_F(InputTest, GroupFramesRunAboveTheirControls)
 {
     start();
     showActive();
-    for (QGroupBox *group : {window->GroupBox1, window->GroupBox2, window->GroupBox3}) {
+    for (QGroupBox *group : {window->m_sourceGroup, window->m_destinationGroup, window->m_optionsGroup}) {
         const int top = frameTop(group);
         ASSERT_GE(top, 0) << group->objectName().toStdString();
         for (const QWidget *control : group->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
@@ -208,18 +208,18 @@ TEST_F(InputTest, KeywordsButtonBringsTheEditorBackAboveTheWindow)
 {
     start();
     showActive();
-    QTest::mouseClick(window->Button7, Qt::LeftButton);
+    QTest::mouseClick(window->m_keywordsButton, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
     EXPECT_EQ(editor->windowHandle()->transientParent(), window->windowHandle())
         << "the window manager keeps the editor above the main window";
-    editor->Memo1->setPlainText(QStringLiteral("\\EDITED;"));
+    editor->m_keywordsEdit->setPlainText(QStringLiteral("\\EDITED;"));
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }));
 
-    QTest::mouseClick(window->Button7, Qt::LeftButton);
+    QTest::mouseClick(window->m_keywordsButton, Qt::LeftButton);
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == editor.get(); }));
-    EXPECT_EQ(editor->Memo1->toPlainText(), QStringLiteral("\\EDITED;")) << "not reloaded";
+    EXPECT_EQ(editor->m_keywordsEdit->toPlainText(), QStringLiteral("\\EDITED;")) << "not reloaded";
 }
 
 // Without its name and type rows the folder chooser keeps the width they gave
@@ -252,7 +252,7 @@ TEST_F(InputTest, FolderChooserShowsALongPathWhole)
         qobject_cast<QDialog *>(dialog)->reject();
     });
 
-    QTest::mouseClick(window->Button3, Qt::LeftButton);
+    QTest::mouseClick(window->m_browseDestinationButton, Qt::LeftButton);
 
     EXPECT_GE(room, needed);
 }
@@ -261,8 +261,8 @@ TEST_F(InputTest, CloseBoxStoresTheOptionsAsFinDoes)
 {
     start();
     showActive();
-    QTest::mouseClick(window->CheckBox2, Qt::LeftButton);
-    QTest::mouseClick(window->CheckBox1, Qt::LeftButton);
+    QTest::mouseClick(window->m_quitAfterJobCheck, Qt::LeftButton);
+    QTest::mouseClick(window->m_keepNameCheck, Qt::LeftButton);
 
     window->windowHandle()->close();
 

@@ -1,0 +1,47 @@
+#pragma once
+// AboutBox: the About box. Showing it fills the product name, version,
+// copyright and comments from the program's version strings and titles it
+// with the application's title; "OK" disposes of it once the click is handled.
+
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace kova::ui {
+
+class AboutBox : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit AboutBox(QWidget *parent = nullptr);
+
+    QFrame *m_contentFrame = nullptr;
+    QFrame *m_logoFrame = nullptr;
+    QLabel *m_logo = nullptr;
+    QFrame *m_separatorLine = nullptr;
+    QLabel *m_productNameCaption = nullptr;
+    QLabel *m_versionCaption = nullptr;
+    QLabel *m_copyrightCaption = nullptr;
+    QLabel *m_commentsCaption = nullptr;
+    QLabel *m_productNameLabel = nullptr;
+    QLabel *m_versionLabel = nullptr;
+    QLabel *m_copyrightLabel = nullptr;
+    QLabel *m_commentsLabel = nullptr;
+    QPushButton *m_okButton = nullptr;
+
+    void FormShow();
+    void onOkClicked();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void createControls();
+    void createContactBlock();
+    void placeControls();
+};
+
+} // namespace kova::ui

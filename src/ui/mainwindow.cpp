@@ -1,0 +1,667 @@
+#include "ui/mainwindow.h"
+
+#include "filter/keywordlist.h"
+#include "jobs/plan.h"
+#include "platform/filesystem.h"
+#include "platform/versioninfo.h"
+#include "reports/summarytext.h"
+#include "settings/keywordsection.h"
+#include "settings/settingsfile.h"
+#include "settings/windowoptions.h"
+#include "text/paths.h"
+#include "ui/application.h"
+#include "ui/filedrops.h"
+#include "ui/folderdialog.h"
+#include "ui/formlayout.h"
+#include "ui/guardedhandlers.h"
+#include "ui/jobthread.h"
+#include "ui/opendialog.h"
+#include "ui/startparameters.h"
+#include "ui/statusline.h"
+#include "ui/textconv.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QShortcut>
+
+#include <iterator>
+#include <utility>
+
+namespace kova::ui {
+namespace {
+
+// How often a running job's progress is shown.
+constexpr int kProgressInterval = 100;
+
+std::string textOf(const QLineEdit *field)
+{
+    return toBytes(field->text());
+}
+
+void setText(QLineEdit *field, const std::string &text)
+{
+    field->setText(toQString(text));
+}
+
+// The source name field for source files of one folder.
+std::string sourceNamesField(const std::vector<std::string> &paths)
+{
+    std::vector<std::string> names;
+    for (const std::string &path : paths)
+        names.push_back(filePart(path));
+    return names.size() == 1 ? names.front() : joinedQuotedNames(names);
+}
+
+} // namespace
+
+MainWindow::MainWindow(std::vector<std::string> parameters, QWidget *parent)
+    : QWidget(parent)
+    , m_parameters(std::move(parameters))
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    createControls();
+    styleControls();
+    placeControls();
+    addHints();
+    setTabOrders();
+    letEnterClickButtons();
+    connectHandlers();
+    new FileDrops(*this);
+    connectJobControls();
+    runGuarded(this, [this] { FormCreate(); });
+}
+
+// A running pass is cancelled and its thread waited for before the controls go.
+MainWindow::~MainWindow()
+{
+    m_job.reset();
+}
+
+void MainWindow::createControls()
+{
+    setWindowTitle(QString::fromLatin1(kApplicationTitle));
+    setFont(legacyFont(13));
+
+    m_sourceGroup = createNamed<QGroupBox>(this, "sourceGroup", QStringLiteral(" Fichier source "));
+    m_sourceFolderLabel = createNamed<QLabel>(m_sourceGroup, "sourceFolderLabel", QStringLiteral("Chemin"));
+    m_sourceFolderEdit = createNamed<QLineEdit>(m_sourceGroup, "sourceFolderEdit");
+    m_sourceNameLabel = createNamed<QLabel>(m_sourceGroup, "sourceNameLabel", QStringLiteral("Nom fichier"));
+    m_sourceNameEdit = createNamed<ExitEdit>(m_sourceGroup, "sourceNameEdit");
+    m_saveSourceFolderButton = createNamed<QPushButton>(m_sourceGroup, "saveSourceFolderButton", QStringLiteral("Enregistrer par defaut"));
+    m_browseSourceButton = createNamed<QPushButton>(m_sourceGroup, "browseSourceButton", QStringLiteral("Explorer"));
+
+    m_destinationGroup = createNamed<QGroupBox>(this, "destinationGroup", QStringLiteral(" Fichier destination "));
+    m_destinationFolderLabel = createNamed<QLabel>(m_destinationGroup, "destinationFolderLabel", QStringLiteral("Chemin"));
+    m_destinationInSourceFolderCheck = createNamed<QCheckBox>(m_destinationGroup, "destinationInSourceFolderCheck", QStringLiteral("Repertoire du fichier source"));
+    m_destinationFolderEdit = createNamed<QLineEdit>(m_destinationGroup, "destinationFolderEdit");
+    m_destinationNameLabel = createNamed<QLabel>(m_destinationGroup, "destinationNameLabel", QStringLiteral("Nom fichier"));
+    m_destinationNameEdit = createNamed<QLineEdit>(m_destinationGroup, "destinationNameEdit");
+    m_saveDestinationFolderButton = createNamed<QPushButton>(m_destinationGroup, "saveDestinationFolderButton", QStringLiteral("Enregistrer par defaut"));
+    m_browseDestinationButton = createNamed<QPushButton>(m_destinationGroup, "browseDestinationButton", QStringLiteral("Explorer"));
+
+    m_statusLabel = createNamed<QLabel>(this, "statusLabel", QStringLiteral("Sélectionez en premier le fichier source"));
+    m_launchButton = createNamed<QPushButton>(this, "launchButton", QStringLiteral("Lancer"));
+    m_quitButton = createNamed<QPushButton>(this, "quitButton", QStringLiteral("FIN"));
+
+    m_optionsGroup = createNamed<QGroupBox>(this, "optionsGroup", QStringLiteral("Options"));
+    m_keepNameCheck = createNamed<QCheckBox>(m_optionsGroup, "keepNameCheck", QStringLiteral("Ne pas modifier le nom destination"));
+    m_extensionLabel = createNamed<QLabel>(m_optionsGroup, "extensionLabel", QStringLiteral("Extension destination"));
+    m_extensionEdit = createNamed<ExitEdit>(m_optionsGroup, "extensionEdit", QString::fromLatin1(kDefaultExtension));
+    m_keywordsButton = createNamed<QPushButton>(m_optionsGroup, "keywordsButton", QStringLiteral("Mots clefs"));
+    m_filterLabel = createNamed<QLabel>(m_optionsGroup, "filterLabel", QStringLiteral("Filtre de recherche"));
+    m_filterEdit = createNamed<ExitEdit>(m_optionsGroup, "filterEdit", QString::fromLatin1(kSourceFilePattern));
+    m_quitAfterJobCheck = createNamed<QCheckBox>(m_optionsGroup, "quitAfterJobCheck", QStringLiteral("Quitter après le traitement"));
+    m_hintsCheck = createNamed<QCheckBox>(m_optionsGroup, "hintsCheck", QStringLiteral("Afficher les info bulle"));
+    m_versionLabel = createNamed<QLabel>(m_optionsGroup, "versionLabel", QStringLiteral("Version 1.0.0.0"));
+
+    m_sourceDialog = new OpenDialog(this);
+    m_sourceDialog->setObjectName(QStringLiteral("sourceDialog"));
+    m_sourceDialog->setFilter(std::string("Fichiers liste|") + kSourceFilePattern);
+    m_destinationDialog = new FolderDialog(this);
+    m_destinationDialog->setObjectName(QStringLiteral("destinationDialog"));
+    m_destinationDialog->setFileName(FolderDialog::kDummyName);
+    m_destinationDialog->setFilter("Repertoire|*.");
+}
+
+void MainWindow::placeControls()
+{
+    placeWindow(this, 339, 133, 621, 485);
+
+    place(m_sourceGroup, 8, 8, 593, 105);
+    placeSized(m_sourceFolderLabel, 9, 18);
+    place(m_sourceFolderEdit, 9, 34, 576, 24);
+    placeSized(m_sourceNameLabel, 11, 60);
+    place(m_sourceNameEdit, 9, 75, 257, 24);
+    place(m_saveSourceFolderButton, 320, 62, 152, 22);
+    place(m_browseSourceButton, 494, 62, 90, 22);
+
+    place(m_destinationGroup, 8, 122, 593, 106);
+    placeSized(m_destinationFolderLabel, 9, 18);
+    place(m_destinationInSourceFolderCheck, 320, 13, 198, 17);
+    place(m_destinationFolderEdit, 8, 33, 577, 24);
+    placeSized(m_destinationNameLabel, 10, 60);
+    place(m_destinationNameEdit, 8, 76, 265, 24);
+    place(m_saveDestinationFolderButton, 320, 62, 152, 22);
+    place(m_browseDestinationButton, 495, 62, 89, 22);
+
+    place(m_statusLabel, 16, 232, 292, 20);
+    place(m_launchButton, 464, 234, 137, 28);
+    // The status line may take the room up to "Lancer".
+    m_statusLine = new StatusLine(m_statusLabel, m_launchButton->x() - m_statusLabel->x() - scaled(8));
+    connect(m_statusLine, &StatusLine::shown, this, &MainWindow::statusShown);
+    place(m_quitButton, 464, 266, 137, 25);
+
+    place(m_optionsGroup, 8, 297, 593, 146);
+    place(m_keepNameCheck, 8, 24, 257, 17);
+    placeSized(m_extensionLabel, 8, 49);
+    place(m_extensionEdit, 8, 65, 105, 24);
+    place(m_keywordsButton, 8, 95, 105, 25);
+    placeSized(m_filterLabel, 320, 17);
+    place(m_filterEdit, 320, 32, 180, 24);
+    place(m_quitAfterJobCheck, 320, 79, 193, 17);
+    place(m_hintsCheck, 320, 100, 240, 17);
+    placeSized(m_versionLabel, 489, 128);
+}
+
+void MainWindow::styleControls()
+{
+    setBackground(this, kWindowColour);
+    useFormStyle(this);
+    setBackground(m_sourceGroup, kMoneyGreen);
+    setBackground(m_destinationGroup, kMoneyGreen);
+    setBackground(m_optionsGroup, palette().color(QPalette::Base));
+
+    for (QLineEdit *field : {m_sourceFolderEdit, m_destinationFolderEdit, static_cast<QLineEdit *>(m_sourceNameEdit), m_destinationNameEdit}) {
+        field->setFrame(false);
+        setFieldColours(field, kScrollBarColour, kNavy);
+    }
+    for (QLineEdit *field : {m_extensionEdit, m_filterEdit}) {
+        field->setAlignment(Qt::AlignCenter);
+        setFieldColours(field, kScrollBarColour, kNavy);
+    }
+
+    m_statusLabel->setFont(legacyFont(17));
+    m_statusLabel->hide();
+    m_versionLabel->setFont(legacyFont(10));
+    setTextColour(m_versionLabel, kGreen);
+}
+
+void MainWindow::addHints()
+{
+    m_hints.add(m_sourceFolderEdit, QStringLiteral("Chemin du fichier source"));
+    m_hints.add(m_sourceNameEdit, QStringLiteral("Nom du fichier source"));
+    m_hints.add(m_saveSourceFolderButton, QStringLiteral("Enregistre le répertoire comme valeur par défaut"));
+    m_hints.add(m_browseSourceButton, QStringLiteral("Sélection du répertoire et fichier source"));
+    m_hints.add(m_destinationFolderEdit, QStringLiteral("Chemin fichier destination"));
+    m_hints.add(m_destinationNameEdit, QStringLiteral("Nom fichier destination"));
+    m_hints.add(m_saveDestinationFolderButton, QStringLiteral("Enregistre le répertoire comme valeur par défaut"));
+    m_hints.add(m_browseDestinationButton, QStringLiteral("Sélection du répertoire destination"));
+    m_hints.add(m_keepNameCheck, QStringLiteral("Si coché le nom de fichier sera destination est le même que la source"));
+    m_hints.add(m_extensionEdit, QStringLiteral("Extension fichier destination"));
+    m_hints.add(m_keywordsButton, QStringLiteral("Définition de la liste de mot clef"));
+    m_hints.add(m_filterEdit, QStringLiteral("Filtre de recherche des fichiers sources"));
+}
+
+void MainWindow::setTabOrders()
+{
+    QWidget *const order[] = {m_sourceNameEdit,   m_sourceFolderEdit,     m_browseSourceButton,   m_saveSourceFolderButton,   m_destinationNameEdit,   m_destinationFolderEdit,
+                              m_browseDestinationButton, m_saveDestinationFolderButton,   m_destinationInSourceFolderCheck, m_keepNameCheck, m_extensionEdit, m_filterEdit,
+                              m_quitAfterJobCheck, m_hintsCheck, m_keywordsButton, m_launchButton,   m_quitButton};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    m_sourceNameEdit->setFocus();
+}
+
+// Enter and the keypad's Enter click the focused button, as Space does.
+void MainWindow::letEnterClickButtons()
+{
+    for (QPushButton *button : {m_browseSourceButton, m_launchButton, m_browseDestinationButton, m_quitButton, m_saveSourceFolderButton, m_saveDestinationFolderButton, m_keywordsButton})
+        button->setAutoDefault(true);
+}
+
+void MainWindow::connectHandlers()
+{
+    connect(m_sourceNameEdit, &ExitEdit::exited, this, guarded(this, [this] { onSourceNameEdited(); }));
+    connect(m_extensionEdit, &ExitEdit::exited, this, guarded(this, [this] { onExtensionEdited(); }));
+    connect(m_filterEdit, &ExitEdit::exited, this, guarded(this, [this] { onExtensionEdited(); }));
+    connect(m_browseSourceButton, &QPushButton::clicked, this, guarded(this, [this] { onBrowseSourceClicked(); }));
+    connect(m_launchButton, &QPushButton::clicked, this, guarded(this, [this] { onLaunchClicked(); }));
+    connect(m_browseDestinationButton, &QPushButton::clicked, this, guarded(this, [this] { onBrowseDestinationClicked(); }));
+    connect(m_quitButton, &QPushButton::clicked, this, guarded(this, [this] { onQuitClicked(); }));
+    connect(m_saveSourceFolderButton, &QPushButton::clicked, this, guarded(this, [this] { onSaveSourceFolderClicked(); }));
+    connect(m_saveDestinationFolderButton, &QPushButton::clicked, this, guarded(this, [this] { onSaveDestinationFolderClicked(); }));
+    connect(m_keywordsButton, &QPushButton::clicked, this, guarded(this, [this] { onKeywordsClicked(); }));
+    // toggled: runs when the state changes, by code or by the user, never when set to the same.
+    connect(m_keepNameCheck, &QCheckBox::toggled, this, guarded(this, [this] { onKeepNameClicked(); }));
+    connect(m_hintsCheck, &QCheckBox::toggled, this, guarded(this, [this] { onHintsClicked(); }));
+    connect(m_destinationInSourceFolderCheck, &QCheckBox::toggled, this, guarded(this, [this] { onDestinationInSourceFolderClicked(); }));
+    // A job's summary stays until the user names other files.
+    for (QLineEdit *field : {m_sourceFolderEdit, m_destinationFolderEdit, static_cast<QLineEdit *>(m_sourceNameEdit), m_destinationNameEdit})
+        connect(field, &QLineEdit::textChanged, this, [this] { m_statusLine->setLasting(QString()); });
+}
+
+void MainWindow::connectJobControls()
+{
+    m_cancelShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    m_cancelShortcut->setEnabled(false);
+    connect(m_cancelShortcut, &QShortcut::activated, this, [this] {
+        if (m_job)
+            m_job->job().cancel();
+    });
+    m_progressTimer.setInterval(kProgressInterval);
+    connect(&m_progressTimer, &QTimer::timeout, this, &MainWindow::showProgress);
+}
+
+bool MainWindow::event(QEvent *event)
+{
+    const bool result = QWidget::event(event);
+    // An activation queued behind the automatic run's close must not run the
+    // job a second time in a window that is gone.
+    if (event->type() == QEvent::WindowActivate && isVisible()) {
+        runGuarded(this, [this] { FormActivate(); });
+        // An automatic job ends the activation when it ends.
+        if (!m_jobOfActivation)
+            endActivation();
+    }
+    return result;
+}
+
+// Closed by the user (the close box, the window manager), the window stores
+// the options as "FIN" does, and stays open when they cannot be written. A
+// running job is cancelled first, so no pass is cut off in the middle.
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    stopJob();
+    if (!m_closingByProgram && !runGuarded(this, [this] { storeOptions(); })) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        emit closed();
+}
+
+// "FIN" and the automatic run, which have stored what they had to.
+void MainWindow::closeByProgram()
+{
+    m_closingByProgram = true;
+    close();
+    m_closingByProgram = false;
+}
+
+void MainWindow::setKeywordEditor(QWidget *editor)
+{
+    m_keywordEditor = editor;
+    // A window of its own, which the window manager keeps above this one.
+    editor->setParent(this, editor->windowFlags() | Qt::Window);
+}
+
+bool MainWindow::LoadKeywords()
+{
+    return kova::LoadKeywords(sharedSettings(), m_keywords);
+}
+
+void MainWindow::SaveKeywords()
+{
+    kova::SaveKeywords(sharedSettings(), m_keywords);
+}
+
+std::string MainWindow::DestinationName(const std::string &sourceName) const
+{
+    return jobs::derivedName(sourceName, {m_keepNameCheck->isChecked(), textOf(m_extensionEdit)});
+}
+
+std::string MainWindow::destinationNames(const std::string &sourceNames) const
+{
+    std::vector<std::string> names = quotedNames(sourceNames);
+    if (names.empty())
+        return DestinationName(sourceNames);
+    for (std::string &name : names)
+        name = DestinationName(name);
+    return joinedQuotedNames(names);
+}
+
+void MainWindow::ShowStatus(const std::string &message, int milliseconds)
+{
+    m_statusLine->show(toQString(message), milliseconds);
+}
+
+void MainWindow::FormCreate()
+{
+    m_versionLabel->setText(QStringLiteral("Version ") + toQString(VersionText()));
+    m_versionLabel->adjustSize();
+    SettingsFile &settings = sharedSettings();
+    settings.Defaults().setDelimitedText(windowOptionDefaults());
+    // A file that cannot be used is said once; the window works on with the
+    // settings in memory.
+    runGuarded(this, [&settings] { settings.Open(""); });
+    readSettings();
+    applyStartParameters();
+}
+
+// A bad boolean ends the reads; the controls read before it still show
+// their stored values, the later ones keep their designed values.
+void MainWindow::readSettings()
+{
+    WindowOptions options;
+    try {
+        options.load(sharedSettings());
+    } catch (...) {
+        showOptions(options);
+        throw;
+    }
+    showOptions(options);
+}
+
+// The folders pass through the dialogs' initial folders, which drop a
+// trailing "/": the default "./" shows as ".". The extension is normalised as
+// leaving its field does: a stored empty one would make "README" its own
+// destination.
+void MainWindow::showOptions(const WindowOptions &options)
+{
+    if (options.sourceFolder) {
+        m_sourceDialog->setInitialDir(*options.sourceFolder);
+        setText(m_sourceFolderEdit, m_sourceDialog->initialDir());
+    }
+    if (options.destinationFolder) {
+        m_destinationDialog->setInitialDir(*options.destinationFolder);
+        setText(m_destinationFolderEdit, m_destinationDialog->initialDir());
+    }
+    if (options.keepName)
+        m_keepNameCheck->setChecked(*options.keepName);
+    if (options.extension)
+        setText(m_extensionEdit, jobs::normalisedExtension(*options.extension));
+    if (options.filter)
+        setText(m_filterEdit, *options.filter);
+    if (options.exitAfterJob)
+        m_quitAfterJobCheck->setChecked(*options.exitAfterJob);
+    if (options.destinationIsSourceFolder)
+        m_destinationInSourceFolderCheck->setChecked(*options.destinationIsSourceFolder);
+}
+
+void MainWindow::applyStartParameters()
+{
+    const StartParameters start =
+        startParameters(m_parameters, {jobs::NamePatterns(textOf(m_filterEdit)), m_keepNameCheck->isChecked(), textOf(m_extensionEdit)});
+    if (start.source) {
+        std::vector<std::string> sources{*start.source};
+        sources.insert(sources.end(), start.moreSources.begin(), start.moreSources.end());
+        setText(m_sourceNameEdit, sourceNamesField(sources));
+        setText(m_destinationNameEdit, destinationNames(textOf(m_sourceNameEdit)));
+        const std::string folder = folderPart(*start.source);
+        if (!folder.empty()) {
+            m_sourceDialog->setInitialDir(folder);
+            setText(m_sourceFolderEdit, folder);
+            setText(m_destinationFolderEdit, folder);
+        }
+    }
+    if (start.destination) {
+        // An existing folder is where the result goes, with or without a
+        // trailing "/".
+        const bool namesFolder = platform::folderExists(*start.destination);
+        if (!namesFolder)
+            setText(m_destinationNameEdit, filePart(*start.destination));
+        const std::string folder = namesFolder ? *start.destination : folderPart(*start.destination);
+        if (!folder.empty()) {
+            m_destinationDialog->setInitialDir(folder);
+            setText(m_destinationFolderEdit, folder);
+            m_destinationFolderGiven = true;
+        }
+    }
+    m_autoRun = start.autoRun;
+}
+
+// The job runs on; the automatic run ends in endActivation().
+void MainWindow::FormActivate()
+{
+    if (!m_autoRun)
+        return;
+    onSourceNameEdited();
+    onLaunchClicked();
+    m_jobOfActivation = jobRunning();
+}
+
+// Once the messages had their time: the automatic run that is still set
+// closes the window, and the activation is over.
+void MainWindow::endActivation()
+{
+    m_statusLine->whenIdle([this] {
+        if (m_autoRun)
+            closeByProgram();
+        emit activationHandled();
+    });
+}
+
+void MainWindow::onSourceNameEdited()
+{
+    if (m_sourceNameEdit->text().isEmpty())
+        return;
+    setText(m_destinationNameEdit, destinationNames(textOf(m_sourceNameEdit)));
+    if (m_destinationInSourceFolderCheck->isChecked() && !destinationFolderFromCommandLine())
+        m_destinationFolderEdit->setText(m_sourceFolderEdit->text());
+    const std::string folder = folderPart(textOf(m_sourceFolderEdit));
+    m_sourceDialog->setInitialDir(folder);
+    WindowOptions found;
+    found.findFolder = folder;
+    found.store(sharedSettings());
+}
+
+bool MainWindow::destinationFolderFromCommandLine() const
+{
+    return m_autoRun && m_destinationFolderGiven;
+}
+
+void MainWindow::onLaunchClicked()
+{
+    if (m_job)
+        return;
+    // A pass that fails or is cancelled ends the launch as refused: the
+    // automatic run stays off and the window open, so a failure never passes
+    // for a finished job.
+    const bool autoRun = std::exchange(m_autoRun, false);
+    m_statusLine->setLasting(QString());
+    std::unique_ptr<WindowJob> job = requestedJob();
+    if (job->begin())
+        startJob(std::move(job), autoRun);
+}
+
+// Several quoted source names make one job of them all, into the
+// destination folder; the destination name field is then only shown.
+std::unique_ptr<WindowJob> MainWindow::requestedJob()
+{
+    const JobFields fields{textOf(m_sourceFolderEdit), textOf(m_sourceNameEdit),          textOf(m_destinationFolderEdit),
+                           textOf(m_destinationNameEdit), m_keepNameCheck->isChecked(), textOf(m_extensionEdit)};
+    return std::make_unique<WindowJob>(fields, m_keywords, *this);
+}
+
+void MainWindow::startJob(std::unique_ptr<WindowJob> job, bool autoRun)
+{
+    m_jobAutoRun = autoRun;
+    m_job = std::make_unique<JobThread>(std::move(job));
+    connect(m_job.get(), &JobThread::finished, this, &MainWindow::jobEnded);
+    setJobControlsEnabled(false);
+    m_progressTimer.start();
+}
+
+void MainWindow::jobEnded()
+{
+    const std::unique_ptr<JobThread> ended = takeJob();
+    runGuarded(this, [&] { finishJob(*ended, m_jobAutoRun); });
+    if (std::exchange(m_jobOfActivation, false))
+        endActivation();
+}
+
+void MainWindow::finishJob(JobThread &ended, bool autoRun)
+{
+    // Shown also when some files failed: those done are done.
+    const auto summary = qScopeGuard([&] { showSummary(ended.job()); });
+    if (ended.job().end() == JobEnd::Refused)
+        return;
+    // A "FIN" that fails leaves the automatic run off: the window stays open.
+    if (m_quitAfterJobCheck->isChecked())
+        onQuitClicked();
+    m_autoRun = autoRun;
+}
+
+// Once its messages had their time, until the user starts something else;
+// an automatic run that closes the window ends on "Fin du traitement".
+void MainWindow::showSummary(const WindowJob &ended)
+{
+    if (ended.summary() && !m_autoRun)
+        m_statusLine->setLasting(toQString(summaryText(*ended.summary())));
+}
+
+// The running job's thread, taken from the window, which takes input again.
+std::unique_ptr<JobThread> MainWindow::takeJob()
+{
+    setJobControlsEnabled(true);
+    m_progressTimer.stop();
+    m_statusLine->setLasting(QString());
+    return std::move(m_job);
+}
+
+// Cancels a running pass and waits for its thread: the destination stays as
+// it was, and the job's end is not told.
+void MainWindow::stopJob()
+{
+    if (!m_job)
+        return;
+    m_jobOfActivation = false;
+    takeJob().reset();
+}
+
+void MainWindow::showProgress()
+{
+    if (m_job)
+        m_statusLine->setLasting(toQString(progressText(m_job->job().percent())));
+}
+
+// While a job runs, nothing that could start or change one takes input; the
+// busy cursor says why, and Escape cancels it.
+void MainWindow::setJobControlsEnabled(bool enabled)
+{
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{m_sourceGroup, m_destinationGroup, m_launchButton, m_keepNameCheck, m_extensionEdit, m_filterEdit, m_keywordsButton})
+        control->setEnabled(enabled);
+    m_cancelShortcut->setEnabled(!enabled);
+    if (enabled)
+        unsetCursor();
+    else
+        setCursor(Qt::BusyCursor);
+}
+
+// A running job is cancelled: the user asked to end now, and a cancelled
+// pass leaves the old destination as it was.
+void MainWindow::onQuitClicked()
+{
+    stopJob();
+    ShowStatus("Fin du programme", 1000);
+    storeOptions();
+    m_statusLine->whenIdle([this] { closeByProgram(); });
+}
+
+void MainWindow::storeOptions()
+{
+    WindowOptions options;
+    options.keepName = m_keepNameCheck->isChecked();
+    options.extension = textOf(m_extensionEdit);
+    options.filter = textOf(m_filterEdit);
+    options.exitAfterJob = m_quitAfterJobCheck->isChecked();
+    options.destinationIsSourceFolder = m_destinationInSourceFolderCheck->isChecked();
+    SettingsFile &settings = sharedSettings();
+    options.store(settings);
+    settings.UpdateFile();
+}
+
+void MainWindow::onKeepNameClicked()
+{
+    m_extensionEdit->setVisible(!m_keepNameCheck->isChecked());
+}
+
+void MainWindow::onDestinationInSourceFolderClicked()
+{
+    if (m_destinationInSourceFolderCheck->isChecked())
+        m_destinationFolderEdit->setText(m_sourceFolderEdit->text());
+}
+
+void MainWindow::onBrowseSourceClicked()
+{
+    m_sourceDialog->setFilter("Filtre|" + textOf(m_filterEdit));
+    if (m_sourceDialog->execute())
+        takeSourceFiles(m_sourceDialog->fileNames());
+    m_sourceDialog->setInitialDir(folderPart(textOf(m_sourceFolderEdit)));
+}
+
+void MainWindow::takeSourceFiles(const std::vector<std::string> &paths)
+{
+    setText(m_sourceFolderEdit, folderPart(paths.front()));
+    setText(m_sourceNameEdit, sourceNamesField(paths));
+    setText(m_destinationNameEdit, destinationNames(textOf(m_sourceNameEdit)));
+    if (m_destinationInSourceFolderCheck->isChecked())
+        m_destinationFolderEdit->setText(m_sourceFolderEdit->text());
+}
+
+void MainWindow::onBrowseDestinationClicked()
+{
+    if (m_sourceNameEdit->text().isEmpty() || m_destinationNameEdit->text().isEmpty()) {
+        ShowStatus("Sélectionez en premier le fichier source", 1000);
+        return;
+    }
+    m_destinationDialog->setInitialDir(textOf(m_sourceFolderEdit));
+    if (m_destinationDialog->execute())
+        setText(m_destinationFolderEdit, m_destinationDialog->Directory());
+}
+
+void MainWindow::onSaveSourceFolderClicked()
+{
+    saveDefaultFolder(m_sourceFolderEdit, &WindowOptions::sourceFolder);
+}
+
+void MainWindow::onSaveDestinationFolderClicked()
+{
+    saveDefaultFolder(m_destinationFolderEdit, &WindowOptions::destinationFolder);
+}
+
+void MainWindow::saveDefaultFolder(const QLineEdit *folderField, FolderOption folder)
+{
+    if (folderField->text().isEmpty()) {
+        ShowStatus("Sélectionez un répertoire ou indiquez en un", 1000);
+        return;
+    }
+    WindowOptions options;
+    options.*folder = textOf(folderField);
+    SettingsFile &settings = sharedSettings();
+    options.store(settings);
+    settings.UpdateFile();
+}
+
+// An editor already shown is brought to the front as it is, not reloaded.
+void MainWindow::onKeywordsClicked()
+{
+    if (!m_keywordEditor)
+        return;
+    if (m_keywordEditor->isVisible()) {
+        m_keywordEditor->raise();
+        m_keywordEditor->activateWindow();
+    } else {
+        m_keywordEditor->show();
+    }
+}
+
+void MainWindow::onExtensionEdited()
+{
+    setText(m_extensionEdit, jobs::normalisedExtension(textOf(m_extensionEdit)));
+}
+
+void MainWindow::onHintsClicked()
+{
+    m_hints.setOn(m_hintsCheck->isChecked());
+    if (m_hintsCheck->isChecked())
+        ShowStatus("Glissez le curseur sur un composant pour l'aide", 1000);
+}
+
+} // namespace kova::ui
