@@ -16,6 +16,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -97,7 +99,7 @@ std::string quoted(const fs::path &path)
 // no row pays for another's.
 void flushEarlierWrites()
 {
-    std::system("sync");
+    ::sync();
 }
 
 // One process for the whole folder; jobs 0 leaves the default, one thread per core.
@@ -137,7 +139,8 @@ fs::path freshCopy(const char *name)
 {
     const fs::path copy = freshOutput(name);
     fs::remove(copy);
-    std::system(("cp -r " + quoted(listings()) + " " + quoted(copy)).c_str());
+    if (std::system(("cp -r " + quoted(listings()) + " " + quoted(copy)).c_str()) != 0)
+        throw std::runtime_error("cannot copy the listings to " + copy.string());
     flushEarlierWrites();
     return copy;
 }

@@ -60,9 +60,8 @@ private:
         const std::string name = filePart(path);
         if (name.empty() || name == "." || name == "..")
             return nullptr;
-        std::string folder = folderPart(path);
-        if (folder.empty())
-            folder = ".";
+        const std::string given = folderPart(path);
+        const std::string folder = given.empty() ? std::string(".") : given;
         auto found = m_folders.find(folder);
         if (found == m_folders.end())
             found = m_folders.emplace(folder, Folder{platform::resolvedPath(folder), platform::folderExists(folder)}).first;

@@ -154,8 +154,10 @@ void checkReplaceable(const std::string &path, const struct stat &existing)
 // owner or the group changed, as they would hand its rights to someone else.
 mode_t keepOwner(int descriptor, const struct stat &replaced)
 {
-    if (::fchown(descriptor, replaced.st_uid, replaced.st_gid) != 0)
-        ::fchown(descriptor, static_cast<uid_t>(-1), replaced.st_gid);
+    if (::fchown(descriptor, replaced.st_uid, replaced.st_gid) != 0
+        && ::fchown(descriptor, static_cast<uid_t>(-1), replaced.st_gid) != 0) {
+        // Neither could be given: the file stays the process's, as fstat tells.
+    }
     struct stat made {};
     ::fstat(descriptor, &made);
     const mode_t mode = replaced.st_mode & 07777;

@@ -184,8 +184,8 @@ TEST_P(BatchOrderTest, InPlaceWithBackups)
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, BatchOrderTest, testing::Values(1u, 3u),
-                         [](const testing::TestParamInfo<unsigned> &info) {
-                             return std::to_string(info.param) + "Workers";
+                         [](const testing::TestParamInfo<unsigned> &row) {
+                             return std::to_string(row.param) + "Workers";
                          });
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace kova::ui::testing {
@@ -161,7 +162,10 @@ TEST_F(FilesWindowTest, EscapeLeavesTheFileInProgressAndThoseAfterAsTheyWere)
     showWindow({"NOSTART"});
     nameSources("\"a.lst\" \"endless.lst\" \"b.lst\"");
     QTest::mouseClick(window->m_launchButton, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(path(QStringLiteral("out/a_lst.lst"))); }));
+    // A result takes its name with its batch, so the first file is known done
+    // once the pass is into the long one: 1 % of the sources read.
+    const QRegularExpression reading(QStringLiteral("^Traitement en cours : ([1-9]\\d*) %$"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reading.match(window->m_statusLabel->text()).hasMatch(); }, 60000));
 
     QTest::keyClick(window.get(), Qt::Key_Escape);
     ASSERT_TRUE(waitForJobEnd());
