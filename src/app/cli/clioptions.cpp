@@ -13,7 +13,7 @@ namespace {
 
 struct OptionRule
 {
-    OptionSpec spec;
+    OptionSyntax syntax;
     std::function<void(CliOptions &, const std::optional<std::string> &)> apply;
 };
 
@@ -186,13 +186,13 @@ private:
         const size_t equals = argument.find('=');
         const std::string given = argument.substr(0, equals);
         const OptionRule &option =
-            findOption(given, [&](const OptionRule &r) { return given == "--" + std::string(r.spec.longName); });
+            findOption(given, [&](const OptionRule &r) { return given == "--" + std::string(r.syntax.longName); });
         std::optional<std::string> value;
         if (equals != std::string::npos) {
-            if (option.spec.value == ValueUse::None)
+            if (option.syntax.value == ValueUse::None)
                 throw UsageError("l'option " + given + " ne prend pas de valeur");
             value = argument.substr(equals + 1);
-        } else if (option.spec.value == ValueUse::Required) {
+        } else if (option.syntax.value == ValueUse::Required) {
             value = nextArgument(given, option);
         }
         option.apply(options, value);
@@ -205,8 +205,8 @@ private:
         for (size_t at = 1; at < argument.size(); ++at) {
             const std::string given = std::string("-") + argument[at];
             const OptionRule &option =
-                findOption(given, [&](const OptionRule &r) { return r.spec.shortName == argument[at]; });
-            if (option.spec.value != ValueUse::Required) {
+                findOption(given, [&](const OptionRule &r) { return r.syntax.shortName == argument[at]; });
+            if (option.syntax.value != ValueUse::Required) {
                 option.apply(options, std::nullopt);
                 continue;
             }
@@ -218,7 +218,7 @@ private:
     std::string nextArgument(const std::string &given, const OptionRule &option)
     {
         if (m_next == m_arguments.size())
-            throw UsageError("l'option " + given + " attend " + option.spec.valueWords);
+            throw UsageError("l'option " + given + " attend " + option.syntax.valueWords);
         return m_arguments[m_next++];
     }
 
@@ -282,12 +282,12 @@ std::vector<std::string> namesIn(std::string_view list, char separator)
 
 } // namespace
 
-std::vector<OptionSpec> optionSpecs()
+std::vector<OptionSyntax> optionSyntaxes()
 {
-    std::vector<OptionSpec> specs;
+    std::vector<OptionSyntax> syntaxes;
     for (const OptionRule &rule : optionRules())
-        specs.push_back(rule.spec);
-    return specs;
+        syntaxes.push_back(rule.syntax);
+    return syntaxes;
 }
 
 bool hasBatchOption(const CliOptions &options)

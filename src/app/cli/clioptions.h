@@ -37,7 +37,7 @@ enum class ValueUse {
 // What an option's value names, so that a shell completes it.
 enum class ValueKind { None, File, Folder, Number, Words };
 
-struct OptionSpec
+struct OptionSyntax
 {
     const char *longName;
     // '\0': none.
@@ -53,7 +53,7 @@ struct OptionSpec
 };
 
 // Every option, in the order --help gives them.
-std::vector<OptionSpec> optionSpecs();
+std::vector<OptionSyntax> optionSyntaxes();
 
 struct CliOptions
 {

@@ -14,7 +14,7 @@ int main(int argc, char **argv)
     }
     using namespace kova::cli;
     const std::string folder = argv[1];
-    const std::vector<OptionSpec> options = optionSpecs();
+    const std::vector<OptionSyntax> options = optionSyntaxes();
     try {
         kova::platform::writeWholeFileAtomically(folder + "/kovafilter-cli", bashCompletion(options));
         kova::platform::writeWholeFileAtomically(folder + "/_kovafilter-cli", zshCompletion(options));

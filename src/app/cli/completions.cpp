@@ -6,26 +6,26 @@ namespace kova::cli {
 
 namespace {
 
-std::string longForm(const OptionSpec &option)
+std::string longForm(const OptionSyntax &option)
 {
     return std::string("--") + option.longName;
 }
 
-std::string shortForm(const OptionSpec &option)
+std::string shortForm(const OptionSyntax &option)
 {
     return std::string("-") + option.shortName;
 }
 
-bool hasShort(const OptionSpec &option)
+bool hasShort(const OptionSyntax &option)
 {
     return option.shortName != '\0';
 }
 
 // The short options that take the next argument as their value, or the others.
-std::string shortLetters(const std::vector<OptionSpec> &options, bool takingValue)
+std::string shortLetters(const std::vector<OptionSyntax> &options, bool takingValue)
 {
     std::string letters;
-    for (const OptionSpec &option : options) {
+    for (const OptionSyntax &option : options) {
         if (hasShort(option) && (option.value == ValueUse::Required) == takingValue)
             letters += option.shortName;
     }
@@ -44,7 +44,7 @@ std::string alternatives(const std::vector<std::string> &words)
 class BashWriter
 {
 public:
-    explicit BashWriter(const std::vector<OptionSpec> &options)
+    explicit BashWriter(const std::vector<OptionSyntax> &options)
         : m_options(options)
         // The flags a bundle may start with; a letter after it names the
         // option that the bundle gives its value to.
@@ -108,7 +108,7 @@ private:
     std::vector<std::string> takingNextArgument() const
     {
         std::vector<std::string> words;
-        for (const OptionSpec &option : m_options) {
+        for (const OptionSyntax &option : m_options) {
             if (option.value == ValueUse::Required)
                 words.push_back(longForm(option));
         }
@@ -120,7 +120,7 @@ private:
     std::vector<std::string> ownersOf(ValueKind kind) const
     {
         std::vector<std::string> words;
-        for (const OptionSpec &option : m_options) {
+        for (const OptionSyntax &option : m_options) {
             if (option.value == ValueUse::None || option.kind != kind)
                 continue;
             words.push_back(longForm(option));
@@ -133,7 +133,7 @@ private:
     std::string valueArms() const
     {
         std::string arms = arm(ownersOf(ValueKind::File), "_filedir") + arm(ownersOf(ValueKind::Folder), "_filedir -d");
-        for (const OptionSpec &option : m_options) {
+        for (const OptionSyntax &option : m_options) {
             if (*option.choices != '\0')
                 arms += arm({longForm(option)},
                             std::string("COMPREPLY=($(compgen -W '") + option.choices + "' -- \"$cur\"))");
@@ -152,7 +152,7 @@ private:
     {
         std::string words;
         const auto add = [&](const std::string &word) { words += (words.empty() ? "" : " ") + word; };
-        for (const OptionSpec &option : m_options) {
+        for (const OptionSyntax &option : m_options) {
             if (hasShort(option))
                 add(shortForm(option));
             if (option.value != ValueUse::Required)
@@ -163,7 +163,7 @@ private:
         return words;
     }
 
-    const std::vector<OptionSpec> &m_options;
+    const std::vector<OptionSyntax> &m_options;
     const std::string m_bundle;
 };
 
@@ -192,7 +192,7 @@ std::string kindWord(ValueKind kind)
     return "valeur";
 }
 
-std::string zshAction(const OptionSpec &option)
+std::string zshAction(const OptionSyntax &option)
 {
     switch (option.kind) {
     case ValueKind::File:
@@ -208,8 +208,8 @@ std::string zshAction(const OptionSpec &option)
     return *option.choices == '\0' ? " " : std::string("(") + option.choices + ")";
 }
 
-// One spec of _arguments per form; "=-" and "::" for a value after "=" only.
-std::string zshSpecs(const OptionSpec &option)
+// One _arguments entry per form; "=-" and "::" for a value after "=" only.
+std::string zshArguments(const OptionSyntax &option)
 {
     const std::string description = std::string("[") + option.description + "]";
     std::string value;
@@ -223,13 +223,13 @@ std::string zshSpecs(const OptionSpec &option)
         longSuffix = "=-";
         value = "::" + kindWord(option.kind) + ":" + zshAction(option);
     }
-    std::string specs = "  " + singleQuoted(longForm(option) + longSuffix + description + value) + " \\\n";
+    std::string entries = "  " + singleQuoted(longForm(option) + longSuffix + description + value) + " \\\n";
     if (hasShort(option))
-        specs += "  " + singleQuoted(shortForm(option) + shortSuffix + description + value) + " \\\n";
-    return specs;
+        entries += "  " + singleQuoted(shortForm(option) + shortSuffix + description + value) + " \\\n";
+    return entries;
 }
 
-std::string fishLine(const OptionSpec &option)
+std::string fishLine(const OptionSyntax &option)
 {
     std::string line = std::string("complete -c ") + kProgramName;
     if (hasShort(option))
@@ -259,28 +259,28 @@ std::string fishLine(const OptionSpec &option)
 
 } // namespace
 
-std::string bashCompletion(const std::vector<OptionSpec> &options)
+std::string bashCompletion(const std::vector<OptionSyntax> &options)
 {
     return BashWriter(options).text();
 }
 
-std::string zshCompletion(const std::vector<OptionSpec> &options)
+std::string zshCompletion(const std::vector<OptionSyntax> &options)
 {
     std::string text = std::string("#compdef ") + kProgramName +
         "\n"
         "# Zsh completion of kovafilter-cli, made from the option table its parser\n"
         "# reads. -s: short options bundle; -S: \"--\" ends the options.\n"
         "_arguments -s -S \\\n";
-    for (const OptionSpec &option : options)
-        text += zshSpecs(option);
+    for (const OptionSyntax &option : options)
+        text += zshArguments(option);
     return text + "  '*:source:_files'\n";
 }
 
-std::string fishCompletion(const std::vector<OptionSpec> &options)
+std::string fishCompletion(const std::vector<OptionSyntax> &options)
 {
     std::string text = "# Fish completion of kovafilter-cli, made from the option table its\n"
                        "# parser reads; the sources are files.\n";
-    for (const OptionSpec &option : options)
+    for (const OptionSyntax &option : options)
         text += fishLine(option);
     return text;
 }

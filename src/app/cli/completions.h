@@ -12,8 +12,8 @@
 
 namespace kova::cli {
 
-std::string bashCompletion(const std::vector<OptionSpec> &options);
-std::string zshCompletion(const std::vector<OptionSpec> &options);
-std::string fishCompletion(const std::vector<OptionSpec> &options);
+std::string bashCompletion(const std::vector<OptionSyntax> &options);
+std::string zshCompletion(const std::vector<OptionSyntax> &options);
+std::string fishCompletion(const std::vector<OptionSyntax> &options);
 
 } // namespace kova::cli
