@@ -90,6 +90,10 @@ TEST_F(SettingsScramblerTest, TakesOnlyTheHexFormForScrambled)
 
 TEST_F(SettingsScramblerTest, EachValueGetsAFreshGenerator)
 {
+    // The stored form depends on the clock: hold it, or a tick between the
+    // two calls makes them differ for a reason this test is not about.
+    platform::FixedClock clock(0x1234);
+    platform::ScopedClock useClock(clock);
     const SettingsScrambler scrambler(kDefaultSeeds);
     const std::string first = scrambler.scramble("abc");
     EXPECT_EQ(scrambler.scramble("abc"), first);
