@@ -78,7 +78,10 @@ endif()
 run(architecture dpkg --print-architecture)
 set(packages kovafilter-cli)
 set(kovafilter-cli_programs kovafilter-cli)
-set(kovafilter-cli_files usr/share/bash-completion/completions/kovafilter-cli)
+set(kovafilter-cli_files
+  usr/share/bash-completion/completions/kovafilter-cli
+  usr/share/zsh/vendor-completions/_kovafilter-cli
+  usr/share/fish/vendor_completions.d/kovafilter-cli.fish)
 if(WINDOW)
   list(APPEND packages kovafilter)
   set(kovafilter_programs kovafilter)
