@@ -104,6 +104,7 @@ void AboutBox::createControls()
     m_okButton = createNamed<QPushButton>(this, "okButton", QStringLiteral("&OK"));
     m_okButton->setDefault(true);
     nameControlsForAccessibility(this);
+    useFormStyle(this);
 }
 
 void AboutBox::createContactBlock()

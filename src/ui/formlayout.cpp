@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QStyleFactory>
 #include <QStyleOptionGroupBox>
 #include <QWidget>
 #include <qdrawutil.h>
@@ -74,6 +75,14 @@ double screenScale()
 class FormStyle : public QProxyStyle
 {
 public:
+    // Over Qt's own Fusion style, which draws every part in the form's
+    // colours: a desktop style may draw some in colours of its own (a dark
+    // style's buttons and boxes), under the form's dark texts.
+    FormStyle()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+    {
+    }
+
     int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
     {
         if (metric == PM_CheckBoxLabelSpacing)

@@ -36,9 +36,10 @@ QFont legacyFont(int designPixelHeight);
 // controls inherit it; the colours set on them afterwards are set on it.
 void useFormColours(QWidget *form);
 void setBackground(QWidget *widget, const QColor &colour);
-// The form and its controls drawn as designed: a group box's title on its
-// frame line, so the frame stays clear of the controls placed below it, and
-// check box captions close to their boxes. For the controls the form holds.
+// The form and its controls drawn as designed, whatever the desktop's style,
+// every part in the form's colours: a group box's title on its frame line,
+// so the frame stays clear of the controls placed below it, and check box
+// captions close to their boxes. For the controls the form holds.
 void useFormStyle(QWidget *form);
 // Label text.
 void setTextColour(QWidget *widget, const QColor &colour);

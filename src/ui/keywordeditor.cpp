@@ -70,6 +70,7 @@ void KeywordEditor::createControls()
     setFieldColours(m_keywordsEdit, kScrollBarColour, palette().color(QPalette::Text));
     setTabOrder(m_saveButton, m_keywordsEdit);
     nameControlsForAccessibility(this);
+    useFormStyle(this);
     // Escape does what the close box does: the edits are dropped.
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
 }

@@ -1,11 +1,12 @@
-// Every window stays readable under a dark desktop palette: each text is
-// drawn in a colour that stands out from the ground it is drawn on, by the
-// contrast ratio of the Web Content Accessibility Guidelines (4.5 at least for
-// body text). The ground is read from the window as drawn, the text colour
-// from the control's palette.
+// Every window stays readable on a dark desktop (its palette and a style that
+// draws parts in dark colours of its own): each text is drawn in a colour
+// that stands out from the ground it is drawn on, by the contrast ratio of the
+// Web Content Accessibility Guidelines (4.5 at least for body text). The
+// ground is read from the window as drawn, the text colour from the
+// control's palette.
 #include "programwindows.h"
 
-#include "darkpalette.h"
+#include "darkdesktop.h"
 #include "support/casename.h"
 #include "ui/aboutbox.h"
 
@@ -89,11 +90,24 @@ void PrintTo(const WindowCase &c, std::ostream *out)
 class DarkDesktop : public ProgramWindows, public ::testing::WithParamInterface<WindowCase>
 {
 protected:
-    DarkDesktop() { QApplication::setPalette(darkPalette()); }
-    ~DarkDesktop() override { QApplication::setPalette(m_desktop); }
+    DarkDesktop()
+    {
+        QApplication::setStyle(new DarkDesktopStyle);
+        QApplication::setPalette(darkPalette());
+    }
+
+    // The windows go before the desktop they were made on.
+    ~DarkDesktop() override
+    {
+        editor.reset();
+        window.reset();
+        QApplication::setStyle(QStyleFactory::create(m_styleName));
+        QApplication::setPalette(m_palette);
+    }
 
 private:
-    QPalette m_desktop = QApplication::palette();
+    QString m_styleName = QApplication::style()->name();
+    QPalette m_palette = QApplication::palette();
 };
 
 TEST_P(DarkDesktop, EveryTextStandsOutFromItsGround)

@@ -7,7 +7,7 @@
 // run; the job filters a scratch listing large enough to be seen running,
 // and is cancelled once drawn.
 
-#include "darkpalette.h"
+#include "darkdesktop.h"
 #include "platform/clock.h"
 #include "platform/versioninfo.h"
 #include "settings/settingsfile.h"
@@ -22,6 +22,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -75,10 +77,17 @@ bool saveRunningJob(kova::ui::MainWindow &window, const QTemporaryDir &folder, c
     return QTest::qWaitFor([&] { return !window.jobRunning(); }, 60000) && saved;
 }
 
-// The two windows side by side on a dark desktop, whose palette they are made under.
+// The two windows side by side on a dark desktop, under whose style and
+// palette they are made: Adwaita's dark style where it is installed.
 bool saveOnDarkDesktop(const std::vector<std::string> &parameters, const char *path)
 {
-    QApplication::setPalette(kova::ui::testing::darkPalette());
+    QStyle *style = QStyleFactory::create(QStringLiteral("Adwaita-Dark"));
+    if (!style)
+        style = new kova::ui::testing::DarkDesktopStyle;
+    QApplication::setStyle(style);
+    QApplication::setPalette(style->name().compare(QStringLiteral("Adwaita-Dark"), Qt::CaseInsensitive) == 0
+                                 ? style->standardPalette()
+                                 : kova::ui::testing::darkPalette());
     kova::ui::MainWindow window(parameters);
     kova::ui::KeywordEditor editor(window);
     window.setKeywordEditor(&editor);
@@ -90,7 +99,7 @@ bool saveOnDarkDesktop(const std::vector<std::string> &parameters, const char *p
     const QPixmap keywords = editor.grab();
     const int margin = 24;
     QPixmap desktop(main.deviceIndependentSize().toSize() + QSize(keywords.deviceIndependentSize().toSize().width() + 3 * margin, 2 * margin));
-    desktop.fill(kova::ui::testing::darkPalette().color(QPalette::Window));
+    desktop.fill(QApplication::palette().color(QPalette::Window));
     QPainter painter(&desktop);
     painter.drawPixmap(margin, margin, main);
     painter.drawPixmap(2 * margin + main.deviceIndependentSize().toSize().width(), margin, keywords);

@@ -87,8 +87,9 @@ TEST_F(WindowLayout, AtItsSmallestEveryTextIsWholeAndNoControlCoversAnother)
         const std::string name = control->objectName().toStdString();
         EXPECT_TRUE(QRect(QPoint(), control->parentWidget()->size()).contains(control->geometry())) << name << " leaves its box";
         for (const auto &[other, otherPlace] : shown) {
-            if (other != control && other->parentWidget() == control->parentWidget())
+            if (other != control && other->parentWidget() == control->parentWidget()) {
                 EXPECT_FALSE(place.intersects(otherPlace)) << name << " covers " << other->objectName().toStdString();
+            }
         }
         if (const auto *box = qobject_cast<const QCheckBox *>(control)) {
             QStyleOptionButton option;

@@ -1,8 +1,14 @@
 #pragma once
-// A dark desktop palette, as dark styles give it: light texts on dark grounds.
+// A dark desktop, as dark styles make it: a palette of light texts on dark
+// grounds, and a style that draws buttons, check boxes and fields in its own
+// dark colours whatever the palette of the widget it draws.
 
 #include <QColor>
+#include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 
 namespace kova::ui::testing {
 
@@ -25,5 +31,29 @@ inline QPalette darkPalette()
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(130, 130, 130));
     return palette;
 }
+
+class DarkDesktopStyle : public QProxyStyle
+{
+public:
+    DarkDesktopStyle()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+    {
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        switch (element) {
+        case PE_PanelButtonCommand:
+        case PE_PanelButtonBevel:
+        case PE_IndicatorCheckBox:
+        case PE_PanelLineEdit:
+            painter->fillRect(option->rect, QColor(60, 60, 60));
+            break;
+        default:
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+        }
+    }
+};
 
 } // namespace kova::ui::testing
