@@ -21,9 +21,9 @@
 #include "ui/statusline.h"
 #include "ui/textconv.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
