@@ -59,8 +59,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://outils.kova.invalid/kovafilter/)
 
 set(CPACK_DEBIAN_CLI_PACKAGE_NAME ${KOVA_CLI_PACKAGE})
 set(CPACK_DEBIAN_WINDOW_PACKAGE_NAME ${KOVA_WINDOW_PACKAGE})
-# Qt's own dialogs then speak the user's language (French when Qt has none).
-set(CPACK_DEBIAN_WINDOW_PACKAGE_RECOMMENDS qt6-translations-l10n)
+# Qt's own French catalogue: the window's stock dialogs speak French.
+set(CPACK_DEBIAN_WINDOW_PACKAGE_DEPENDS qt6-translations-l10n)
 
 # The first line is the package's synopsis, the rest its long description
 # (CPack puts the leading space on each line and " ." for an empty one).

@@ -1,6 +1,7 @@
 #include "ui/aboutbox.h"
 
 #include "platform/versioninfo.h"
+#include "ui/accessiblenames.h"
 #include "ui/application.h"
 #include "ui/controlbehaviours.h"
 #include "ui/formlayout.h"
@@ -77,6 +78,7 @@ void AboutBox::createControls()
 {
     setWindowTitle(QStringLiteral("A propos"));
     setFont(legacyFont(14));
+    useFormColours(this);
     setBackground(this, palette().color(QPalette::Button));
 
     m_contentFrame = createNamed<QFrame>(this, "contentFrame");
@@ -99,8 +101,10 @@ void AboutBox::createControls()
     m_commentsLabel = createNamed<QLabel>(m_contentFrame, "commentsLabel", QStringLiteral("Commentaires"));
     m_commentsLabel->setWordWrap(true);
 
-    m_okButton = createNamed<QPushButton>(this, "okButton", QStringLiteral("OK"));
+    m_okButton = createNamed<QPushButton>(this, "okButton", QStringLiteral("&OK"));
     m_okButton->setDefault(true);
+    nameControlsForAccessibility(this);
+    useFormStyle(this);
 }
 
 void AboutBox::createContactBlock()

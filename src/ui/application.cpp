@@ -2,10 +2,13 @@
 
 #include "ui/guardedhandlers.h"
 
+#include <QByteArray>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 #include <cstring>
+#include <vector>
 
 namespace kova::ui {
 namespace {
@@ -26,6 +29,88 @@ bool displayAvailable()
     return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
 }
 
+constexpr const char *kFrench = "fr_FR.UTF-8";
+
+// Empty unsets: the C library takes an empty variable as unset.
+void setLocaleVariable(const char *name, const QByteArray &value)
+{
+    if (value.isEmpty())
+        qunsetenv(name);
+    else
+        qputenv(name, value);
+}
+
+// The locale the user's numbers are written in: LC_ALL before LC_NUMERIC before LANG.
+QByteArray userNumberLocale()
+{
+    for (const char *name : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+        const QByteArray value = qgetenv(name);
+        if (!value.isEmpty())
+            return value;
+    }
+    return {};
+}
+
+// Sets locale variables and gives them back as they were when it goes.
+class ScopedLocaleVariables
+{
+public:
+    void set(const char *name, const QByteArray &value)
+    {
+        m_saved.push_back({name, qgetenv(name)});
+        setLocaleVariable(name, value);
+    }
+    ~ScopedLocaleVariables()
+    {
+        for (auto saved = m_saved.rbegin(); saved != m_saved.rend(); ++saved)
+            setLocaleVariable(saved->name, saved->value);
+    }
+
+private:
+    struct Saved
+    {
+        const char *name;
+        QByteArray value;
+    };
+    std::vector<Saved> m_saved;
+};
+
+// The texts of Qt's dialogs that its French catalogue lacks: those of the
+// file type column, which moved to a context of its own in Qt 6.
+class MissingFrenchTexts : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+
+    bool isEmpty() const override { return false; }
+
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        struct Text
+        {
+            const char *context;
+            const char *source;
+            const char *french;
+        };
+        static constexpr Text kTexts[] = {
+            {"QAbstractFileIconProvider", "Folder", "Dossier"},
+            {"QAbstractFileIconProvider", "Drive", "Lecteur"},
+        };
+        for (const Text &text : kTexts) {
+            if (std::strcmp(context, text.context) == 0 && std::strcmp(sourceText, text.source) == 0)
+                return QString::fromUtf8(text.french);
+        }
+        return {};
+    }
+};
+
+// The base class gets argc once the system locale is read.
+int &afterReadingSystemLocaleAsFrench(int &argc)
+{
+    readSystemLocaleAsFrench();
+    return argc;
+}
+
 } // namespace
 
 void chooseOffscreenWithoutDisplay(int argc, char **argv)
@@ -40,22 +125,39 @@ bool runsWithoutDisplay()
     return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
-QTranslator *installQtTranslation(QCoreApplication &application, const QLocale &locale)
+// Qt takes its messages' and dates' locale from LC_MESSAGES and LC_TIME
+// (LC_ALL overriding both), its numbers' from LC_NUMERIC (LC_ALL overriding),
+// and the languages of its texts from LANGUAGE before LC_MESSAGES, the first
+// time it is asked for them.
+void readSystemLocaleAsFrench()
 {
-    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    ScopedLocaleVariables variables;
+    const QByteArray numbers = userNumberLocale();
+    variables.set("LC_ALL", {});
+    variables.set("LC_NUMERIC", numbers);
+    variables.set("LC_MESSAGES", kFrench);
+    variables.set("LC_TIME", kFrench);
+    variables.set("LANGUAGE", {});
+    QLocale::system().uiLanguages();
+}
+
+// The missing texts go with the catalogue, and with it when it is removed.
+QTranslator *installFrenchQtTranslation(QCoreApplication &application)
+{
     auto *translator = new QTranslator(&application);
-    if ((translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder) ||
-         translator->load(QStringLiteral("qtbase_fr"), folder)) &&
-        QCoreApplication::installTranslator(translator))
-        return translator;
-    delete translator;
-    return nullptr;
+    if (!translator->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(new MissingFrenchTexts(translator));
+    return translator;
 }
 
 KovaApplication::KovaApplication(int &argc, char **argv)
-    : QApplication(argc, argv)
+    : QApplication(afterReadingSystemLocaleAsFrench(argc), argv)
 {
-    installQtTranslation(*this, QLocale());
+    installFrenchQtTranslation(*this);
 }
 
 bool KovaApplication::notify(QObject *receiver, QEvent *event)

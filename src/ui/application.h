@@ -5,7 +5,6 @@
 // to every window caption.
 
 #include <QApplication>
-#include <QLocale>
 
 class QTranslator;
 
@@ -23,12 +22,22 @@ void chooseOffscreenWithoutDisplay(int argc, char **argv);
 // to anybody (offscreen, minimal), whoever chose it.
 bool runsWithoutDisplay();
 
-// Installs Qt's own catalogue for locale in application, French when Qt has
-// none for it, so the stock dialogs speak as the windows do. The translator
-// belongs to application; nullptr when no catalogue is installed.
-QTranslator *installQtTranslation(QCoreApplication &application, const QLocale &locale);
+// Before the application exists: Qt's system locale, which Qt reads once from
+// the environment and by which its stock dialogs word file sizes ("octets",
+// "Kio") and dates, is read as French whatever the user's locale. Numbers
+// keep the user's locale (the settings file's decimal separator is the
+// user's). The environment is left as it was, for the C library and for any
+// program started from here.
+void readSystemLocaleAsFrench();
 
-// Speaks the user's language in Qt's dialogs (see installQtTranslation).
+// Installs Qt's own French catalogue in application, so the stock dialogs
+// (files, folders, message boxes) speak French as the windows do, whatever
+// the user's locale. The translator belongs to application; nullptr when the
+// catalogue is missing (package qt6-translations-l10n).
+QTranslator *installFrenchQtTranslation(QCoreApplication &application);
+
+// The program's application: French in Qt's dialogs (see
+// readSystemLocaleAsFrench and installFrenchQtTranslation).
 class KovaApplication : public QApplication
 {
 public:

@@ -1,11 +1,15 @@
 #include "ui/formlayout.h"
 
+#include "ui/windowplacement.h"
+
+#include <QCursor>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QStyleFactory>
 #include <QStyleOptionGroupBox>
 #include <QWidget>
 #include <qdrawutil.h>
@@ -25,6 +29,38 @@ constexpr int kTitleIndent = 6;
 // Between a check box and its caption.
 constexpr int kCheckBoxSpacing = 4;
 
+struct RoleColour
+{
+    QPalette::ColorRole role;
+    QColor colour;
+    // Greyed, for a control that takes no input.
+    QColor disabled;
+};
+
+// The light palette of the desktop the forms were drawn on, every role of it.
+const RoleColour kFormPalette[] = {
+    {QPalette::WindowText, Qt::black, QColor(190, 190, 190)},
+    {QPalette::Button, QColor(239, 239, 239), QColor(239, 239, 239)},
+    {QPalette::Light, Qt::white, Qt::white},
+    {QPalette::Midlight, QColor(202, 202, 202), QColor(202, 202, 202)},
+    {QPalette::Dark, QColor(159, 159, 159), QColor(190, 190, 190)},
+    {QPalette::Mid, QColor(184, 184, 184), QColor(184, 184, 184)},
+    {QPalette::Text, Qt::black, QColor(190, 190, 190)},
+    {QPalette::BrightText, Qt::white, Qt::white},
+    {QPalette::ButtonText, Qt::black, QColor(190, 190, 190)},
+    {QPalette::Base, Qt::white, QColor(239, 239, 239)},
+    {QPalette::Window, QColor(239, 239, 239), QColor(239, 239, 239)},
+    {QPalette::Shadow, QColor(118, 118, 118), QColor(177, 177, 177)},
+    {QPalette::Highlight, QColor(48, 140, 198), QColor(145, 145, 145)},
+    {QPalette::HighlightedText, Qt::white, Qt::white},
+    {QPalette::Link, QColor(0, 0, 255), QColor(0, 0, 255)},
+    {QPalette::LinkVisited, QColor(255, 0, 255), QColor(255, 0, 255)},
+    {QPalette::AlternateBase, QColor(247, 247, 247), QColor(247, 247, 247)},
+    {QPalette::ToolTipBase, QColor(255, 255, 220), QColor(255, 255, 220)},
+    {QPalette::ToolTipText, Qt::black, Qt::black},
+    {QPalette::PlaceholderText, QColor(0, 0, 0, 128), QColor(0, 0, 0, 128)},
+};
+
 double screenScale()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -33,11 +69,20 @@ double screenScale()
 
 // The look the forms were designed in: a group box's title sits on its frame
 // line, the line broken behind it, so the frame runs above the controls
-// placed below the title; a check box's caption starts close to its box, so
-// the captions fit the widths the design gives them.
+// placed below the title, and the contents start right under the title; a
+// check box's caption starts close to its box, so the captions fit the widths
+// the design gives them.
 class FormStyle : public QProxyStyle
 {
 public:
+    // Over Qt's own Fusion style, which draws every part in the form's
+    // colours: a desktop style may draw some in colours of its own (a dark
+    // style's buttons and boxes), under the form's dark texts.
+    FormStyle()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+    {
+    }
+
     int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
     {
         if (metric == PM_CheckBoxLabelSpacing)
@@ -53,6 +98,8 @@ public:
             return rect;
         if (part == SC_GroupBoxFrame)
             rect.setTop(QProxyStyle::subControlRect(control, option, SC_GroupBoxLabel, widget).center().y());
+        else if (part == SC_GroupBoxContents)
+            rect.setTop(QProxyStyle::subControlRect(control, option, SC_GroupBoxLabel, widget).bottom() + 1);
         else if (part == SC_GroupBoxLabel)
             rect.translate(scaled(kTitleIndent), 0);
         return rect;
@@ -109,7 +156,12 @@ void placeSized(QWidget *widget, int left, int top)
 void placeWindow(QWidget *window, int left, int top, int outerWidth, int outerHeight)
 {
     window->resize(scaled(outerWidth - kFrameWidth), scaled(outerHeight - kFrameHeight));
-    window->move(scaled(left), scaled(top));
+    // The frame is not known before the window is shown: its designed size stands for it.
+    const QSize outerSize = window->size() + QSize(scaled(kFrameWidth), scaled(kFrameHeight));
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens.append(screen->availableGeometry());
+    window->move(windowPlacement(screens, outerSize, QPoint(scaled(left), scaled(top)), QCursor::pos()));
 }
 
 QFont legacyFont(int designPixelHeight)
@@ -119,6 +171,17 @@ QFont legacyFont(int designPixelHeight)
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(std::max(1, scaled(designPixelHeight)));
     return font;
+}
+
+void useFormColours(QWidget *form)
+{
+    QPalette palette;
+    for (const RoleColour &entry : kFormPalette) {
+        palette.setColor(QPalette::Active, entry.role, entry.colour);
+        palette.setColor(QPalette::Inactive, entry.role, entry.colour);
+        palette.setColor(QPalette::Disabled, entry.role, entry.disabled);
+    }
+    form->setPalette(palette);
 }
 
 void setBackground(QWidget *widget, const QColor &colour)

@@ -22,17 +22,24 @@ int scaled(int designPixels);
 void place(QWidget *widget, int left, int top, int width, int height);
 // A control that takes the size of its content.
 void placeSized(QWidget *widget, int left, int top);
-// A top-level window of the given outer size (frame included) at left, top.
+// A top-level window of the given outer size (frame included), at left, top
+// where it fits there on a screen (see windowplacement.h).
 void placeWindow(QWidget *window, int left, int top, int outerWidth, int outerHeight);
 
 // "MS Sans Serif" where it exists, else the system's sans-serif face, at a
 // character height given at 120 dpi.
 QFont legacyFont(int designPixelHeight);
 
+// Every colour of the form, each text with the background it is drawn on, is
+// the light one the forms were designed in, whatever the desktop's palette:
+// a dark palette would put its light texts on the forms' fixed greens. The
+// controls inherit it; the colours set on them afterwards are set on it.
+void useFormColours(QWidget *form);
 void setBackground(QWidget *widget, const QColor &colour);
-// The form and its controls drawn as designed: a group box's title on its
-// frame line, so the frame stays clear of the controls placed below it, and
-// check box captions close to their boxes. For the controls the form holds.
+// The form and its controls drawn as designed, whatever the desktop's style,
+// every part in the form's colours: a group box's title on its frame line,
+// so the frame stays clear of the controls placed below it, and check box
+// captions close to their boxes. For the controls the form holds.
 void useFormStyle(QWidget *form);
 // Label text.
 void setTextColour(QWidget *widget, const QColor &colour);

@@ -1,15 +1,18 @@
 #include "ui/keywordeditor.h"
 
 #include "filter/keywordlist.h"
+#include "ui/accessiblenames.h"
 #include "ui/controlbehaviours.h"
 #include "ui/formlayout.h"
 #include "ui/guardedhandlers.h"
 #include "ui/mainwindow.h"
 #include "ui/textconv.h"
 
+#include <QBoxLayout>
 #include <QFrame>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 
 namespace kova::ui {
@@ -23,7 +26,7 @@ QString linesText(const TextList &lines)
     return texts.join(QLatin1Char('\n'));
 }
 
-// The lines as typed: a long line that wraps on screen stays one line.
+// The lines as typed.
 TextList typedLines(const QPlainTextEdit *memo)
 {
     TextList lines;
@@ -48,30 +51,43 @@ void KeywordEditor::createControls()
 {
     setWindowTitle(QStringLiteral("Form2"));
     setFont(legacyFont(13));
+    useFormColours(this);
     setBackground(this, kMoneyGreen);
 
     m_editorFrame = createNamed<QFrame>(this, "editorFrame");
     m_editorFrame->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    m_saveButton = createNamed<QPushButton>(m_editorFrame, "saveButton", QStringLiteral("Sauver"));
+    m_saveButton = createNamed<QPushButton>(m_editorFrame, "saveButton", QStringLiteral("&Sauver"));
     // Enter clicks it when it has the focus, as Space does.
     m_saveButton->setAutoDefault(true);
     m_keywordsEdit = createNamed<QPlainTextEdit>(m_editorFrame, "keywordsEdit", linesText(defaultKeywords()));
-    // Long lines wrap; a list longer than the area can be scrolled by mouse.
-    m_keywordsEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A keyword stays on its line, however long: the area scrolls to show it.
+    m_keywordsEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_keywordsEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_keywordsEdit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_keywordsEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     // A keyword holds no TAB: Tab moves to "Sauver" as in any other window.
     m_keywordsEdit->setTabChangesFocus(true);
+    m_keywordsEdit->setAccessibleName(QStringLiteral("Mots clefs"));
     setFieldColours(m_keywordsEdit, kScrollBarColour, palette().color(QPalette::Text));
     setTabOrder(m_saveButton, m_keywordsEdit);
+    nameControlsForAccessibility(this);
+    useFormStyle(this);
+    // Escape does what the close box does: the edits are dropped.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
 }
 
+// The text area takes the room the window gives it, "Sauver" under it.
 void KeywordEditor::placeControls()
 {
+    auto *window = new QVBoxLayout(this);
+    window->setContentsMargins(scaled(8), scaled(8), scaled(8), scaled(8));
+    window->addWidget(m_editorFrame);
+    auto *frame = new QVBoxLayout(m_editorFrame);
+    frame->setContentsMargins(scaled(4), scaled(3), scaled(4), scaled(8));
+    frame->setSpacing(scaled(7));
+    frame->addWidget(m_keywordsEdit, 1);
+    m_saveButton->setFixedHeight(scaled(23));
+    frame->addWidget(m_saveButton);
     placeWindow(this, 331, 126, 231, 423);
-    place(m_editorFrame, 8, 8, 209, 377);
-    place(m_saveButton, 5, 344, 198, 23);
-    place(m_keywordsEdit, 4, 3, 201, 334);
 }
 
 void KeywordEditor::showEvent(QShowEvent *event)

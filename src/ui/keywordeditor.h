@@ -2,7 +2,8 @@
 // KeywordEditor: the keyword editor, one keyword per line as typed. Its creation
 // loads the stored keyword list of the main window (the defaults when none is
 // stored) and stores it again; showing it reloads the list; "Sauver" makes the
-// edited lines the list in use, stores them and hides the window.
+// edited lines the list in use, stores them and hides the window. Escape
+// hides it as its close box does, and the edits are dropped.
 
 #include <QWidget>
 

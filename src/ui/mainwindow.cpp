@@ -9,6 +9,7 @@
 #include "settings/settingsfile.h"
 #include "settings/windowoptions.h"
 #include "text/paths.h"
+#include "ui/accessiblenames.h"
 #include "ui/application.h"
 #include "ui/filedrops.h"
 #include "ui/folderdialog.h"
@@ -20,8 +21,10 @@
 #include "ui/statusline.h"
 #include "ui/textconv.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -36,6 +39,49 @@ namespace {
 
 // How often a running job's progress is shown.
 constexpr int kProgressInterval = 100;
+
+// At 120 dpi: the path and option fields' height, and the status line's
+// widest room, from its left end to "Lancer".
+constexpr int kFieldHeight = 24;
+constexpr int kStatusRoom = 440;
+
+// The controls of a path group.
+struct PathGroupControls
+{
+    QLabel *folderLabel;
+    // Right of the folder's caption, if any.
+    QWidget *folderOption;
+    QLineEdit *folderEdit;
+    QLabel *nameLabel;
+    QLineEdit *nameEdit;
+    QPushButton *saveFolderButton;
+    QPushButton *browseButton;
+};
+
+void setGroupMargins(QGridLayout *grid)
+{
+    grid->setContentsMargins(scaled(8), 0, scaled(8), scaled(6));
+    grid->setHorizontalSpacing(scaled(8));
+    grid->setVerticalSpacing(0);
+}
+
+// The folder across the box under its caption; the name under its caption,
+// taking the width the buttons right of it leave.
+void layOutPathGroup(QGroupBox *group, const PathGroupControls &controls)
+{
+    auto *grid = new QGridLayout(group);
+    setGroupMargins(grid);
+    grid->addWidget(controls.folderLabel, 0, 0);
+    if (controls.folderOption)
+        grid->addWidget(controls.folderOption, 0, 2, 1, 2);
+    grid->addWidget(controls.folderEdit, 1, 0, 1, 4);
+    grid->addWidget(controls.nameLabel, 2, 0);
+    grid->addWidget(controls.nameEdit, 3, 0);
+    grid->addWidget(controls.saveFolderButton, 2, 2, 2, 1, Qt::AlignVCenter);
+    grid->addWidget(controls.browseButton, 2, 3, 2, 1, Qt::AlignVCenter);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnMinimumWidth(1, scaled(40));
+}
 
 std::string textOf(const QLineEdit *field)
 {
@@ -64,6 +110,7 @@ MainWindow::MainWindow(std::vector<std::string> parameters, QWidget *parent)
 {
     setObjectName(QStringLiteral("mainWindow"));
     createControls();
+    describeControls();
     styleControls();
     placeControls();
     addHints();
@@ -87,35 +134,35 @@ void MainWindow::createControls()
     setFont(legacyFont(13));
 
     m_sourceGroup = createNamed<QGroupBox>(this, "sourceGroup", QStringLiteral(" Fichier source "));
-    m_sourceFolderLabel = createNamed<QLabel>(m_sourceGroup, "sourceFolderLabel", QStringLiteral("Chemin"));
+    m_sourceFolderLabel = createNamed<QLabel>(m_sourceGroup, "sourceFolderLabel", QStringLiteral("&Chemin"));
     m_sourceFolderEdit = createNamed<QLineEdit>(m_sourceGroup, "sourceFolderEdit");
-    m_sourceNameLabel = createNamed<QLabel>(m_sourceGroup, "sourceNameLabel", QStringLiteral("Nom fichier"));
+    m_sourceNameLabel = createNamed<QLabel>(m_sourceGroup, "sourceNameLabel", QStringLiteral("&Nom fichier"));
     m_sourceNameEdit = createNamed<ExitEdit>(m_sourceGroup, "sourceNameEdit");
-    m_saveSourceFolderButton = createNamed<QPushButton>(m_sourceGroup, "saveSourceFolderButton", QStringLiteral("Enregistrer par defaut"));
-    m_browseSourceButton = createNamed<QPushButton>(m_sourceGroup, "browseSourceButton", QStringLiteral("Explorer"));
+    m_saveSourceFolderButton = createNamed<QPushButton>(m_sourceGroup, "saveSourceFolderButton", QStringLiteral("&Enregistrer par defaut"));
+    m_browseSourceButton = createNamed<QPushButton>(m_sourceGroup, "browseSourceButton", QStringLiteral("E&xplorer"));
 
     m_destinationGroup = createNamed<QGroupBox>(this, "destinationGroup", QStringLiteral(" Fichier destination "));
-    m_destinationFolderLabel = createNamed<QLabel>(m_destinationGroup, "destinationFolderLabel", QStringLiteral("Chemin"));
-    m_destinationInSourceFolderCheck = createNamed<QCheckBox>(m_destinationGroup, "destinationInSourceFolderCheck", QStringLiteral("Repertoire du fichier source"));
+    m_destinationFolderLabel = createNamed<QLabel>(m_destinationGroup, "destinationFolderLabel", QStringLiteral("C&hemin"));
+    m_destinationInSourceFolderCheck = createNamed<QCheckBox>(m_destinationGroup, "destinationInSourceFolderCheck", QStringLiteral("Repertoire &du fichier source"));
     m_destinationFolderEdit = createNamed<QLineEdit>(m_destinationGroup, "destinationFolderEdit");
-    m_destinationNameLabel = createNamed<QLabel>(m_destinationGroup, "destinationNameLabel", QStringLiteral("Nom fichier"));
+    m_destinationNameLabel = createNamed<QLabel>(m_destinationGroup, "destinationNameLabel", QStringLiteral("N&om fichier"));
     m_destinationNameEdit = createNamed<QLineEdit>(m_destinationGroup, "destinationNameEdit");
-    m_saveDestinationFolderButton = createNamed<QPushButton>(m_destinationGroup, "saveDestinationFolderButton", QStringLiteral("Enregistrer par defaut"));
-    m_browseDestinationButton = createNamed<QPushButton>(m_destinationGroup, "browseDestinationButton", QStringLiteral("Explorer"));
+    m_saveDestinationFolderButton = createNamed<QPushButton>(m_destinationGroup, "saveDestinationFolderButton", QStringLiteral("Enregistrer &par defaut"));
+    m_browseDestinationButton = createNamed<QPushButton>(m_destinationGroup, "browseDestinationButton", QStringLiteral("Explo&rer"));
 
     m_statusLabel = createNamed<QLabel>(this, "statusLabel", QStringLiteral("Sélectionez en premier le fichier source"));
-    m_launchButton = createNamed<QPushButton>(this, "launchButton", QStringLiteral("Lancer"));
-    m_quitButton = createNamed<QPushButton>(this, "quitButton", QStringLiteral("FIN"));
+    m_launchButton = createNamed<QPushButton>(this, "launchButton", QStringLiteral("&Lancer"));
+    m_quitButton = createNamed<QPushButton>(this, "quitButton", QStringLiteral("F&IN"));
 
     m_optionsGroup = createNamed<QGroupBox>(this, "optionsGroup", QStringLiteral("Options"));
-    m_keepNameCheck = createNamed<QCheckBox>(m_optionsGroup, "keepNameCheck", QStringLiteral("Ne pas modifier le nom destination"));
-    m_extensionLabel = createNamed<QLabel>(m_optionsGroup, "extensionLabel", QStringLiteral("Extension destination"));
+    m_keepNameCheck = createNamed<QCheckBox>(m_optionsGroup, "keepNameCheck", QStringLiteral("Ne pa&s modifier le nom destination"));
+    m_extensionLabel = createNamed<QLabel>(m_optionsGroup, "extensionLabel", QStringLiteral("Ex&tension destination"));
     m_extensionEdit = createNamed<ExitEdit>(m_optionsGroup, "extensionEdit", QString::fromLatin1(kDefaultExtension));
-    m_keywordsButton = createNamed<QPushButton>(m_optionsGroup, "keywordsButton", QStringLiteral("Mots clefs"));
-    m_filterLabel = createNamed<QLabel>(m_optionsGroup, "filterLabel", QStringLiteral("Filtre de recherche"));
+    m_keywordsButton = createNamed<QPushButton>(m_optionsGroup, "keywordsButton", QStringLiteral("&Mots clefs"));
+    m_filterLabel = createNamed<QLabel>(m_optionsGroup, "filterLabel", QStringLiteral("&Filtre de recherche"));
     m_filterEdit = createNamed<ExitEdit>(m_optionsGroup, "filterEdit", QString::fromLatin1(kSourceFilePattern));
-    m_quitAfterJobCheck = createNamed<QCheckBox>(m_optionsGroup, "quitAfterJobCheck", QStringLiteral("Quitter après le traitement"));
-    m_hintsCheck = createNamed<QCheckBox>(m_optionsGroup, "hintsCheck", QStringLiteral("Afficher les info bulle"));
+    m_quitAfterJobCheck = createNamed<QCheckBox>(m_optionsGroup, "quitAfterJobCheck", QStringLiteral("&Quitter après le traitement"));
+    m_hintsCheck = createNamed<QCheckBox>(m_optionsGroup, "hintsCheck", QStringLiteral("&Afficher les info bulle"));
     m_versionLabel = createNamed<QLabel>(m_optionsGroup, "versionLabel", QStringLiteral("Version 1.0.0.0"));
 
     m_sourceDialog = new OpenDialog(this);
@@ -127,48 +174,92 @@ void MainWindow::createControls()
     m_destinationDialog->setFilter("Repertoire|*.");
 }
 
+// The controls keep their designed order and sizes; the fields take the width
+// the window gives them, and the room below "Lancer" goes to the status line.
 void MainWindow::placeControls()
 {
-    placeWindow(this, 339, 133, 621, 485);
+    for (QLineEdit *field : {m_sourceFolderEdit, m_destinationFolderEdit, static_cast<QLineEdit *>(m_sourceNameEdit),
+                             m_destinationNameEdit, static_cast<QLineEdit *>(m_extensionEdit), static_cast<QLineEdit *>(m_filterEdit)})
+        field->setFixedHeight(scaled(kFieldHeight));
+    for (QPushButton *button : {m_saveSourceFolderButton, m_browseSourceButton, m_saveDestinationFolderButton, m_browseDestinationButton})
+        button->setFixedHeight(scaled(22));
+    m_launchButton->setFixedSize(scaled(137), scaled(28));
+    m_quitButton->setFixedSize(scaled(137), scaled(25));
+    m_keywordsButton->setFixedSize(scaled(105), scaled(25));
+    m_extensionEdit->setFixedWidth(scaled(105));
 
-    place(m_sourceGroup, 8, 8, 593, 105);
-    placeSized(m_sourceFolderLabel, 9, 18);
-    place(m_sourceFolderEdit, 9, 34, 576, 24);
-    placeSized(m_sourceNameLabel, 11, 60);
-    place(m_sourceNameEdit, 9, 75, 257, 24);
-    place(m_saveSourceFolderButton, 320, 62, 152, 22);
-    place(m_browseSourceButton, 494, 62, 90, 22);
+    layOutPathGroup(m_sourceGroup, {m_sourceFolderLabel, nullptr, m_sourceFolderEdit, m_sourceNameLabel, m_sourceNameEdit,
+                                    m_saveSourceFolderButton, m_browseSourceButton});
+    layOutPathGroup(m_destinationGroup, {m_destinationFolderLabel, m_destinationInSourceFolderCheck, m_destinationFolderEdit,
+                                         m_destinationNameLabel, m_destinationNameEdit, m_saveDestinationFolderButton,
+                                         m_browseDestinationButton});
+    layOutOptionsGroup();
 
-    place(m_destinationGroup, 8, 122, 593, 106);
-    placeSized(m_destinationFolderLabel, 9, 18);
-    place(m_destinationInSourceFolderCheck, 320, 13, 198, 17);
-    place(m_destinationFolderEdit, 8, 33, 577, 24);
-    placeSized(m_destinationNameLabel, 10, 60);
-    place(m_destinationNameEdit, 8, 76, 265, 24);
-    place(m_saveDestinationFolderButton, 320, 62, 152, 22);
-    place(m_browseDestinationButton, 495, 62, 89, 22);
-
-    place(m_statusLabel, 16, 232, 292, 20);
-    place(m_launchButton, 464, 234, 137, 28);
+    // The status line's room, which only shows it: clicks there are the window's.
+    auto *statusArea = createNamed<QWidget>(this, "statusArea");
+    statusArea->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_statusLabel->setParent(statusArea);
+    place(m_statusLabel, 8, 0, 292, 20);
     // The status line may take the room up to "Lancer".
-    m_statusLine = new StatusLine(m_statusLabel, m_launchButton->x() - m_statusLabel->x() - scaled(8));
+    const int statusRoom = scaled(kStatusRoom);
+    statusArea->setMinimumWidth(m_statusLabel->x() + statusRoom);
+    m_statusLine = new StatusLine(m_statusLabel, statusRoom);
     connect(m_statusLine, &StatusLine::shown, this, &MainWindow::statusShown);
-    place(m_quitButton, 464, 266, 137, 25);
 
-    place(m_optionsGroup, 8, 297, 593, 146);
-    place(m_keepNameCheck, 8, 24, 257, 17);
-    placeSized(m_extensionLabel, 8, 49);
-    place(m_extensionEdit, 8, 65, 105, 24);
-    place(m_keywordsButton, 8, 95, 105, 25);
-    placeSized(m_filterLabel, 320, 17);
-    place(m_filterEdit, 320, 32, 180, 24);
-    place(m_quitAfterJobCheck, 320, 79, 193, 17);
-    place(m_hintsCheck, 320, 100, 240, 17);
-    placeSized(m_versionLabel, 489, 128);
+    auto *commands = new QVBoxLayout;
+    commands->setSpacing(scaled(4));
+    commands->addWidget(m_launchButton);
+    commands->addWidget(m_quitButton);
+    commands->addStretch();
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(statusArea, 1);
+    middle->addLayout(commands);
+
+    auto *window = new QVBoxLayout(this);
+    window->setContentsMargins(scaled(8), scaled(8), scaled(8), scaled(8));
+    window->setSpacing(scaled(6));
+    window->addWidget(m_sourceGroup);
+    window->addWidget(m_destinationGroup);
+    window->addLayout(middle, 1);
+    window->addWidget(m_optionsGroup);
+    placeWindow(this, 339, 133, 621, 485);
+}
+
+// Left column: the keep-name box, the extension and "Mots clefs"; right
+// column: the search filter and the two boxes, the version at the bottom right.
+void MainWindow::layOutOptionsGroup()
+{
+    auto *grid = new QGridLayout(m_optionsGroup);
+    setGroupMargins(grid);
+    grid->addWidget(m_keepNameCheck, 0, 0);
+    grid->addWidget(m_extensionLabel, 1, 0);
+    grid->addWidget(m_extensionEdit, 2, 0, Qt::AlignLeft);
+    grid->addWidget(m_keywordsButton, 3, 0, Qt::AlignLeft);
+    grid->addWidget(m_filterLabel, 0, 2);
+    grid->addWidget(m_filterEdit, 1, 2);
+    grid->addWidget(m_quitAfterJobCheck, 2, 2);
+    grid->addWidget(m_hintsCheck, 3, 2);
+    grid->addWidget(m_versionLabel, 4, 2, Qt::AlignRight);
+    grid->setColumnMinimumWidth(1, scaled(8));
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(2, 1);
+}
+
+// Each caption's mnemonic reaches its control; screen readers name them all.
+void MainWindow::describeControls()
+{
+    m_sourceFolderLabel->setBuddy(m_sourceFolderEdit);
+    m_sourceNameLabel->setBuddy(m_sourceNameEdit);
+    m_destinationFolderLabel->setBuddy(m_destinationFolderEdit);
+    m_destinationNameLabel->setBuddy(m_destinationNameEdit);
+    m_extensionLabel->setBuddy(m_extensionEdit);
+    m_filterLabel->setBuddy(m_filterEdit);
+    nameControlsForAccessibility(this);
 }
 
 void MainWindow::styleControls()
 {
+    useFormColours(this);
     setBackground(this, kWindowColour);
     useFormStyle(this);
     setBackground(m_sourceGroup, kMoneyGreen);

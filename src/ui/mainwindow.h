@@ -125,7 +125,9 @@ protected:
 
 private:
     void createControls();
+    void describeControls();
     void placeControls();
+    void layOutOptionsGroup();
     void styleControls();
     void addHints();
     void setTabOrders();

@@ -194,14 +194,15 @@ if(NOT "libqt6core6" IN_LIST closure)
   fail("the dependencies of kovafilter-cli as apt sees them lack libqt6core6: ${closure}")
 endif()
 
-# kovafilter: the same version of kovafilter-cli, and Qt Widgets.
+# kovafilter: the same version of kovafilter-cli, Qt Widgets, and Qt's French
+# catalogue for its dialogs.
 if(WINDOW)
   run(control dpkg-deb --field "${WORK}/kovafilter_${VERSION}_${architecture}.deb")
   string(REPLACE "." "\\." version "${VERSION}")
   if(NOT control MATCHES "\nDepends: ([^\n]+, )?kovafilter-cli \\(= ${version}\\)(,|\n)")
     fail("kovafilter does not depend on kovafilter-cli (= ${VERSION}):\n${control}")
   endif()
-  foreach(library IN ITEMS libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6)
+  foreach(library IN ITEMS libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 qt6-translations-l10n)
     if(NOT library IN_LIST kovafilter_dependencies)
       fail("kovafilter's Depends lacks ${library}: ${kovafilter_dependencies}")
     endif()

@@ -7,11 +7,9 @@
 #include "ui/messagebox.h"
 
 #include <QEvent>
-#include <QLocale>
 #include <QMessageBox>
 #include <QObject>
 #include <QTimer>
-#include <QTranslator>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -121,41 +119,6 @@ TEST(MessageBox, ShowsAnErrorAsAnError)
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(text.toStdString(), "« x » n'est pas un booléen");
 }
-
-struct LanguageCase
-{
-    const char *name;
-    QLocale locale;
-    const char *cancel;
-};
-
-void PrintTo(const LanguageCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
-class QtDialogLanguage : public testing::TestWithParam<LanguageCase>
-{
-protected:
-    static void SetUpTestSuite() { startApplication(); }
-};
-
-TEST_P(QtDialogLanguage, FollowsTheLocaleOrElseFrench)
-{
-    QTranslator *translator = installQtTranslation(*qApp, GetParam().locale);
-    ASSERT_NE(translator, nullptr) << "Qt's catalogues are installed (qt6-translations-l10n)";
-
-    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), GetParam().cancel);
-    delete translator;
-}
-
-INSTANTIATE_TEST_SUITE_P(Locales, QtDialogLanguage,
-                         testing::Values(LanguageCase{"French", QLocale(QLocale::French, QLocale::Canada), "Annuler"},
-                                         LanguageCase{"German", QLocale(QLocale::German, QLocale::Germany),
-                                                      "Abbrechen"},
-                                         LanguageCase{"WithoutCatalogue", QLocale(QLocale::Esperanto), "Annuler"},
-                                         LanguageCase{"PlainC", QLocale::c(), "Annuler"}),
-                         [](const testing::TestParamInfo<LanguageCase> &row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace kova::ui

@@ -55,7 +55,7 @@ TEST_F(KeywordEditorTest, SavedLinesComeBackUpperCasedWithoutEmptyOnes)
     editor->show();
     EXPECT_EQ(editor->m_keywordsEdit->toPlainText(),
               QStringLiteral("\\TITRE;\nAB\n") + longKeyword.toUpper() + QStringLiteral("\nA="))
-        << "a long keyword that wraps on screen stays one keyword; short ones stay too";
+        << "a long keyword stays one keyword; short ones stay too";
 }
 
 TEST_F(KeywordEditorTest, EmptySaveKeepsTheSectionHeaderOnly)
@@ -136,7 +136,7 @@ TEST_F(KeywordEditorByKeys, ScrollBarOnlyWhenTheListDoesNotFit)
     QTest::mouseClick(window->m_keywordsButton, Qt::LeftButton);
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return !editor->m_keywordsEdit->verticalScrollBar()->isVisible(); }));
-    EXPECT_FALSE(editor->m_keywordsEdit->horizontalScrollBar()->isVisible()) << "long lines wrap";
+    EXPECT_FALSE(editor->m_keywordsEdit->horizontalScrollBar()->isVisible()) << "short keywords need no sideways scrolling";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "programwindows.h"
 
 #include "support/casename.h"
+#include "ui/accessiblenames.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -122,8 +123,9 @@ TEST_P(StatusMessage, ShowsWhole)
         EXPECT_EQ(line->heightForWidth(line->width()), line->heightForWidth(QWIDGETSIZE_MAX))
             << "a text that fits one line is not wrapped";
     }
-    EXPECT_LT(line->geometry().right(), window->m_launchButton->x());
-    EXPECT_LT(line->geometry().bottom(), window->m_optionsGroup->y());
+    const QRect place(line->mapTo(window.get(), QPoint()), line->size());
+    EXPECT_LT(place.right(), window->m_launchButton->x());
+    EXPECT_LT(place.bottom(), window->m_optionsGroup->y());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -159,12 +161,12 @@ TEST_F(InputTest, EveryCaptionFitsItsControl)
         const bool isCheckBox = qobject_cast<const QCheckBox *>(control) != nullptr;
         const QRect room = isCheckBox ? control->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, control)
                                       : control->contentsRect();
-        EXPECT_LE(control->fontMetrics().horizontalAdvance(control->text()), room.width())
+        EXPECT_LE(control->fontMetrics().horizontalAdvance(captionWithoutMnemonic(control->text())), room.width())
             << control->objectName().toStdString();
     }
     for (const QLabel *label : window->findChildren<QLabel *>()) {
         if (label->window() == window.get() && label != window->m_statusLabel) {
-            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(captionWithoutMnemonic(label->text())), label->contentsRect().width())
                 << label->objectName().toStdString();
         }
     }

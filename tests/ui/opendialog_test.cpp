@@ -130,10 +130,10 @@ TEST_F(OpenDialogRun, ChoosingAFileGivesItsFullPath)
     EXPECT_EQ(title, "Choisir");
 }
 
-// Qt's catalogue as the program installs it, for a locale Qt has none for.
+// Qt's catalogue as the program installs it.
 TEST_F(OpenDialogRun, UntitledDialogIsOuvrirAndReadsInFrench)
 {
-    QTranslator *french = installQtTranslation(*qApp, QLocale::c());
+    QTranslator *french = installFrenchQtTranslation(*qApp);
     ASSERT_NE(french, nullptr);
     QString title;
     QString lookIn;

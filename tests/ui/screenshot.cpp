@@ -1,11 +1,13 @@
 // Draws the real windows off screen into PNGs, for the documentation: the
-// main window, the keyword editor, and the main window while a job runs.
-// Usage: kova_screenshot MAIN.png KEYWORDS.png JOB.png
+// main window, the keyword editor, the main window while a job runs, and the
+// main window with the keyword editor on a dark desktop.
+// Usage: kova_screenshot MAIN.png KEYWORDS.png JOB.png DARK.png
 // The windows are created as the program creates them, over a scratch
 // settings file, with a source named on the command line and no automatic
 // run; the job filters a scratch listing large enough to be seen running,
 // and is cancelled once drawn.
 
+#include "darkdesktop.h"
 #include "platform/clock.h"
 #include "platform/versioninfo.h"
 #include "settings/settingsfile.h"
@@ -16,9 +18,12 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -72,12 +77,45 @@ bool saveRunningJob(kova::ui::MainWindow &window, const QTemporaryDir &folder, c
     return QTest::qWaitFor([&] { return !window.jobRunning(); }, 60000) && saved;
 }
 
+// The two windows side by side on a dark desktop, under whose style and
+// palette they are made: Adwaita's dark style where it is installed.
+bool saveOnDarkDesktop(const std::vector<std::string> &parameters, const char *path)
+{
+    QStyle *style = QStyleFactory::create(QStringLiteral("Adwaita-Dark"));
+    if (!style)
+        style = new kova::ui::testing::DarkDesktopStyle;
+    QApplication::setStyle(style);
+    QApplication::setPalette(style->name().compare(QStringLiteral("Adwaita-Dark"), Qt::CaseInsensitive) == 0
+                                 ? style->standardPalette()
+                                 : kova::ui::testing::darkPalette());
+    kova::ui::MainWindow window(parameters);
+    kova::ui::KeywordEditor editor(window);
+    window.setKeywordEditor(&editor);
+    window.show();
+    QTest::mouseClick(window.m_keywordsButton, Qt::LeftButton);
+    if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitForWindowExposed(&editor))
+        return false;
+    const QPixmap main = window.grab();
+    const QPixmap keywords = editor.grab();
+    const int margin = 24;
+    QPixmap desktop(main.deviceIndependentSize().toSize() + QSize(keywords.deviceIndependentSize().toSize().width() + 3 * margin, 2 * margin));
+    desktop.fill(QApplication::palette().color(QPalette::Window));
+    QPainter painter(&desktop);
+    painter.drawPixmap(margin, margin, main);
+    painter.drawPixmap(2 * margin + main.deviceIndependentSize().toSize().width(), margin, keywords);
+    painter.end();
+    if (desktop.save(QString::fromLocal8Bit(path), "PNG"))
+        return true;
+    std::fprintf(stderr, "cannot write %s\n", path);
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s MAIN.png KEYWORDS.png JOB.png\n", argv[0]);
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: %s MAIN.png KEYWORDS.png JOB.png DARK.png\n", argv[0]);
         return 2;
     }
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
@@ -112,6 +150,7 @@ int main(int argc, char **argv)
         editor.close();
         saved = saveRunningJob(window, folder, argv[3]) && saved;
     }
+    saved = saveOnDarkDesktop(parameters, argv[4]) && saved;
     kova::endSharedSettings();
     return saved ? 0 : 1;
 }
