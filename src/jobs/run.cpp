@@ -118,10 +118,9 @@ struct PendingJob
 // that descriptors and the dirty memory stay bounded. A full batch is
 // committed on a thread of its own, started with the first one, while the
 // workers write the next: a worker that filled one waits only while another
-// batch still waits for the one under commit. A job
-// whose text was whole when a stop came is done: its batch is still
-// committed, as a file done is kept; a job then still running ends Stopped,
-// its old file kept.
+// batch still waits for the one under commit. A job whose text was whole
+// when a stop came is done: its batch is still committed, as a file done is
+// kept; a job then still running ends Stopped, its old file kept.
 class BatchCommit
 {
 public:
@@ -155,22 +154,23 @@ public:
             return;
         }
         handOn(lock);
-        m_changed.wait(lock, [this] { return m_handedOn.empty() && !m_committing; });
         lock.unlock();
+        // The committing thread ends once no batch waits for it.
         stopCommitter();
     }
 
 private:
     // Takes the batch being filled, so that other workers start the next,
-    // and waits until no batch waits for the committing thread.
+    // and waits until no batch waits for the committing thread. A thread
+    // that cannot start leaves the batch to finish.
     void handOn(std::unique_lock<std::mutex> &lock)
     {
-        std::vector<PendingJob> batch = std::exchange(m_filling, {});
-        m_bytes = 0;
-        if (batch.empty())
+        if (m_filling.empty())
             return;
         if (!m_committer.joinable())
             m_committer = std::thread([this] { commitHandedOnBatches(); });
+        std::vector<PendingJob> batch = std::exchange(m_filling, {});
+        m_bytes = 0;
         m_changed.wait(lock, [this] { return m_handedOn.empty(); });
         m_handedOn = std::move(batch);
         m_changed.notify_all();
@@ -184,13 +184,10 @@ private:
             if (m_handedOn.empty())
                 return;
             std::vector<PendingJob> batch = std::exchange(m_handedOn, {});
-            m_committing = true;
             lock.unlock();
             m_changed.notify_all();
             commit(std::move(batch));
             lock.lock();
-            m_committing = false;
-            m_changed.notify_all();
         }
     }
 
@@ -257,7 +254,6 @@ private:
     std::uint64_t m_bytes = 0;
     // The full batch waiting for the committing thread; empty when none.
     std::vector<PendingJob> m_handedOn;
-    bool m_committing = false;
     bool m_stopping = false;
     std::thread m_committer;
 };
