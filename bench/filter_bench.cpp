@@ -1,12 +1,23 @@
-// Times kovafilter-cli against cat and a plain read-and-write loop on the same
-// generated inputs, each run as a child process writing beside its input, so
-// the ratios hold on any machine and the figures include starting a program.
-// Prints the medians of several runs, the ratios to cat and the filter's peak
-// memory above its baseline (the same program filtering a one-line file).
+// Times kovafilter-cli against its peers on the same generated inputs, each
+// run as a child process, one of each per round, so that the ratios hold on
+// any machine and the figures include starting a program. Prints the medians
+// of several runs and the median of each round's ratio, in wall and in
+// processor time.
+//
+// One large file against cat and a plain read-and-write loop, writing beside
+// its input, with the filter's peak memory above its baseline (the same
+// program filtering a one-line file). Then, unless --files 0, many small
+// listings (1 to 40 KiB) in one run each: folder to folder against cp -r of
+// the tree, in place with backups against dos2unix over the same files, both
+// in the batch folder (a real disk, where durability costs what it costs),
+// and folder to folder again in /dev/shm; with --shell-loop, a shell loop
+// starting kovafilter-cli once per file against cp -r too.
 //
 //   kova_bench_filter [--quick] [--shm | --dir FOLDER] [--runs N] [--mib N]
+//                     [--files N] [--batch-dir FOLDER] [--shell-loop]
 //
-// --shm puts the files in /dev/shm, so no disk writeback enters the figures;
+// --shm puts the large files in /dev/shm, so no disk writeback enters their
+// figures; --batch-dir is /var/tmp by default; --files is 10 000 by default;
 // --quick is a short run of small files, for a smoke test.
 
 #include "listingtext.h"
@@ -19,6 +30,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +56,9 @@ struct Options
     std::size_t runs = 5;
     std::size_t listingMebibytes = 1024;
     std::size_t lineMebibytes = 256;
+    std::size_t smallListings = 10000;
+    fs::path batchFolder = "/var/tmp";
+    bool shellLoop = false;
 };
 
 Options parseOptions(int argc, char **argv)
@@ -56,6 +71,7 @@ Options parseOptions(int argc, char **argv)
             options.runs = 3;
             options.listingMebibytes = 16;
             options.lineMebibytes = 16;
+            options.smallListings = 30;
         } else if (argument == "--shm") {
             options.folder = "/dev/shm";
         } else if (argument == "--dir" && hasValue) {
@@ -64,12 +80,19 @@ Options parseOptions(int argc, char **argv)
             options.runs = std::max<std::size_t>(1, std::strtoul(argv[++i], nullptr, 10));
         } else if (argument == "--mib" && hasValue) {
             options.listingMebibytes = std::max<std::size_t>(1, std::strtoul(argv[++i], nullptr, 10));
+        } else if (argument == "--files" && hasValue) {
+            options.smallListings = std::strtoul(argv[++i], nullptr, 10);
+        } else if (argument == "--batch-dir" && hasValue) {
+            options.batchFolder = argv[++i];
+        } else if (argument == "--shell-loop") {
+            options.shellLoop = true;
         } else {
             throw std::invalid_argument("usage: kova_bench_filter [--quick] [--shm | --dir FOLDER] [--runs N] "
-                                        "[--mib N]");
+                                        "[--mib N] [--files N] [--batch-dir FOLDER] [--shell-loop]");
         }
     }
     options.folder /= "kova-bench-filter";
+    options.batchFolder /= "kova-bench-batch";
     return options;
 }
 
@@ -272,6 +295,177 @@ void printRow(const char *name, std::size_t mebibytes, const Figures &figures, l
                 static_cast<double>(figures.filterPeakKibibytes - baseline) / 1024.0);
 }
 
+// A CR LF listing as an assembled module gives, two lines in ten with a
+// marker to cut before; its size between 1 and 40 KiB, spread evenly on a
+// log scale, so that small modules are the most.
+std::string smallListing(std::size_t number)
+{
+    std::mt19937 random(static_cast<unsigned>(number));
+    const auto size = static_cast<std::size_t>(1024.0 * std::pow(40.0, std::uniform_real_distribution<>(0, 1)(random)));
+    std::string text;
+    for (unsigned line = 0; text.size() < size; ++line) {
+        text += std::to_string(1000 + line) + " 3E 00         LD   A," + std::to_string(number % 256);
+        text += line % 5 == 0 ? "  ; \\ROUT: module " + std::to_string(number) + "\r\n" : "  ; sans marque\r\n";
+    }
+    return text;
+}
+
+// The listings in folder, made once and kept while their count stays the same.
+fs::path smallListings(const fs::path &folder, std::size_t count)
+{
+    const fs::path made = folder / ("listings-crlf-" + std::to_string(count));
+    if (fs::exists(made / "complete"))
+        return made;
+    fs::remove_all(made);
+    fs::create_directories(made);
+    for (std::size_t i = 0; i < count; ++i)
+        std::ofstream(made / ("module" + std::to_string(i) + ".lst"), std::ios::binary) << smallListing(i);
+    std::ofstream(made / "complete");
+    return made;
+}
+
+// A row of the batch table: the filter and its peer, one run of each per
+// round, each started with the disk's earlier writes flushed, so that no
+// run pays for another's.
+struct PairedRuns
+{
+    std::vector<double> peer;
+    std::vector<double> filter;
+    std::vector<double> ratio;
+    std::vector<double> processorRatio;
+
+    void add(const Run &peerRun, const Run &filterRun)
+    {
+        peer.push_back(peerRun.seconds);
+        filter.push_back(filterRun.seconds);
+        ratio.push_back(filterRun.seconds / peerRun.seconds);
+        processorRatio.push_back(filterRun.processorSeconds / peerRun.processorSeconds);
+    }
+};
+
+Run flushedThenTimed(const std::vector<std::string> &command)
+{
+    ::sync();
+    return timed(command, "/dev/null");
+}
+
+std::vector<std::string> inShell(const std::string &command)
+{
+    return {"sh", "-c", command};
+}
+
+std::string quoted(const fs::path &path)
+{
+    std::string text(1, '\'');
+    text += path.string();
+    return text += '\'';
+}
+
+// A copy of the listings at copy, made anew.
+void copyTree(const fs::path &listings, const fs::path &copy)
+{
+    fs::remove_all(copy);
+    if (std::system(("cp -r " + quoted(listings) + " " + quoted(copy)).c_str()) != 0)
+        throw std::runtime_error("cannot copy the listings to " + copy.string());
+}
+
+// cp -r of the tree, then one kovafilter-cli run over it into a new folder.
+void timeFolderToFolder(const fs::path &listings, const fs::path &folder, PairedRuns &runs)
+{
+    const fs::path copied = folder / "copy-out";
+    const fs::path filtered = folder / "batch-out";
+    fs::remove_all(copied);
+    fs::remove_all(filtered);
+    fs::create_directories(filtered);
+    const Run copy = flushedThenTimed({"cp", "-r", listings.string(), copied.string()});
+    const Run filter = flushedThenTimed({KOVA_CLI_PATH, "-q", "-r", "-o", filtered.string(), listings.string()});
+    runs.add(copy, filter);
+}
+
+// dos2unix over a copy of the listings, in place (it writes a temporary file
+// and renames it, without a backup), then kovafilter-cli in place with
+// backups over another copy.
+void timeInPlace(const fs::path &listings, const fs::path &folder, PairedRuns &runs)
+{
+    const fs::path converted = folder / "dos2unix";
+    const fs::path filtered = folder / "in-place";
+    copyTree(listings, converted);
+    copyTree(listings, filtered);
+    const Run dos2unix = flushedThenTimed(inShell("find " + quoted(converted) + " -name '*.lst' -exec dos2unix -q {} +"));
+    const Run filter = flushedThenTimed({KOVA_CLI_PATH, "-q", "-r", "-i", "--backup", filtered.string()});
+    runs.add(dos2unix, filter);
+}
+
+// A process per file, as users did before the program took many files.
+void timeShellLoop(const fs::path &listings, const fs::path &folder, PairedRuns &runs)
+{
+    const fs::path copied = folder / "copy-out";
+    const fs::path filtered = folder / "loop-out";
+    fs::remove_all(copied);
+    fs::remove_all(filtered);
+    fs::create_directories(filtered);
+    const Run copy = flushedThenTimed({"cp", "-r", listings.string(), copied.string()});
+    const Run loop = flushedThenTimed(inShell("for f in " + quoted(listings) + "/*.lst; do " + quoted(KOVA_CLI_PATH) +
+                                              " --output=" + quoted(filtered) + "/\"${f##*/}\" \"$f\" || exit 1; done"));
+    runs.add(copy, loop);
+}
+
+void printPairedRow(const char *name, const char *peer, const PairedRuns &runs)
+{
+    std::printf("%-34s %-9s %8.3f s %8.3f s %9.2f %9.2f\n", name, peer, median(runs.peer), median(runs.filter),
+                median(runs.ratio), median(runs.processorRatio));
+}
+
+bool commandFound(const char *name)
+{
+    return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+void benchBatches(const Options &options)
+{
+    fs::create_directories(options.batchFolder);
+    const fs::path listings = smallListings(options.batchFolder, options.smallListings);
+    const fs::path shmFolder = "/dev/shm/kova-bench-batch";
+    const bool inMemoryToo = fs::is_directory("/dev/shm");
+    fs::path shmListings;
+    if (inMemoryToo) {
+        fs::create_directories(shmFolder);
+        shmListings = smallListings(shmFolder, options.smallListings);
+    }
+    const bool withDos2unix = commandFound("dos2unix");
+    PairedRuns folderToFolder;
+    PairedRuns inPlace;
+    PairedRuns inMemory;
+    PairedRuns shellLoop;
+    // A first round out of the figures warms the page cache.
+    for (std::size_t round = 0; round <= options.runs; ++round) {
+        PairedRuns warmUp;
+        timeFolderToFolder(listings, options.batchFolder, round == 0 ? warmUp : folderToFolder);
+        if (withDos2unix)
+            timeInPlace(listings, options.batchFolder, round == 0 ? warmUp : inPlace);
+        if (inMemoryToo)
+            timeFolderToFolder(shmListings, shmFolder, round == 0 ? warmUp : inMemory);
+        if (options.shellLoop)
+            timeShellLoop(listings, options.batchFolder, round == 0 ? warmUp : shellLoop);
+    }
+    std::printf("\n%zu CR LF listings of 1 to 40 KiB, one kovafilter-cli run each against its peer, in %s\n"
+                "unless told; medians of %zu runs\n\n",
+                options.smallListings, options.batchFolder.c_str(), options.runs);
+    std::printf("%-34s %-9s %10s %10s %9s %9s\n", "kovafilter-cli", "peer", "peer", "filter", "ratio", "(cpu)");
+    printPairedRow("-r SRC -o DST", "cp -r", folderToFolder);
+    if (withDos2unix)
+        printPairedRow("-r -i --backup SRC", "dos2unix", inPlace);
+    else
+        std::printf("%-34s dos2unix not found\n", "-r -i --backup SRC");
+    if (inMemoryToo)
+        printPairedRow("-r SRC -o DST, in /dev/shm", "cp -r", inMemory);
+    if (options.shellLoop)
+        printPairedRow("once per file, from a shell loop", "cp -r", shellLoop);
+    for (const fs::path &made : {options.batchFolder, shmFolder})
+        for (const char *output : {"copy-out", "batch-out", "dos2unix", "in-place", "loop-out"})
+            fs::remove_all(made / output);
+}
+
 int bench(const std::string &self, const Options &options)
 {
     fs::create_directories(options.folder);
@@ -295,6 +489,8 @@ int bench(const std::string &self, const Options &options)
     const Figures manyKeywords = measure(self, crLfListing, {"--keywords", keywords.string()}, options.runs);
     printRow("CR LF, 20000 keywords", options.listingMebibytes, manyKeywords, baseline);
     std::printf("\n20000 keywords / default list: %.2f\n", manyKeywords.filter / crLf.filter);
+    if (options.smallListings > 0)
+        benchBatches(options);
     return 0;
 }
 

@@ -131,10 +131,17 @@ void addResult(FilterResult &total, const FilterResult &result)
 FilterResult filterBlocks(BlockReader source, BlockWriter destination, const TextList &keywords,
                           const ProgressReport &progress, const FilterStage &stage)
 {
+    return filterBlocks(std::move(source), std::move(destination), KeywordMatcher(keywords), keywords.lines().size(),
+                        progress, stage);
+}
+
+FilterResult filterBlocks(BlockReader source, BlockWriter destination, const KeywordMatcher &matcher,
+                          std::size_t keywordCount, const ProgressReport &progress, const FilterStage &stage)
+{
     LineSource lines(reportingProgress(std::move(source), progress));
     LineSink sink(std::move(destination));
     FilterResult result;
-    result.cut = stage(lines, KeywordMatcher(keywords), sink, keywords.lines().size());
+    result.cut = stage(lines, matcher, sink, keywordCount);
     result.bytesAfterEnd = lines.bytesAfterEnd();
     result.lines = lines.linesRead();
     result.bytesRead = lines.bytesRead() - result.bytesAfterEnd;

@@ -81,6 +81,11 @@ using FilterStage = std::function<CutCounts(LineSource &, const KeywordMatcher &
 // returns; progress is told after every block read.
 FilterResult filterBlocks(BlockReader source, BlockWriter destination, const TextList &keywords,
                           const ProgressReport &progress = {}, const FilterStage &stage = filterLines);
+// The same with a matcher made once for many passes, which share it: it is
+// only read; keywordCount is the length of its list.
+FilterResult filterBlocks(BlockReader source, BlockWriter destination, const KeywordMatcher &matcher,
+                          std::size_t keywordCount, const ProgressReport &progress = {},
+                          const FilterStage &stage = filterLines);
 
 // The whole pass from source to destination, the files opened first and the
 // destination put in place last.

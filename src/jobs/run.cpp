@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -114,59 +115,122 @@ struct PendingJob
 // many small objects: the texts of a batch are written, flushed together,
 // and only then put in place under their names, each folder synced once
 // after. A batch is bounded in files (two descriptors each) and bytes, so
-// that descriptors and the dirty memory stay bounded. A job whose text was
-// whole when a stop came is done: its batch is still committed, as a file
-// done is kept; a job then still running ends Stopped, its old file kept.
+// that descriptors and the dirty memory stay bounded. A full batch is
+// committed on a thread of its own, started with the first one, while the
+// workers write the next: a worker that filled one waits only while another
+// batch still waits for the one under commit. A job whose text was whole
+// when a stop came is done: its batch is still committed, as a file done is
+// kept; a job then still running ends Stopped, its old file kept.
 class BatchCommit
 {
 public:
-    static constexpr std::size_t kMaxFiles = 200;
-    static constexpr std::uint64_t kMaxBytes = std::uint64_t{32} << 20;
-
     explicit BatchCommit(std::vector<JobOutcome> &outcomes)
         : m_outcomes(outcomes)
     {
     }
 
-    // Commits the batch here when pending fills it.
+    ~BatchCommit() { stopCommitter(); }
+    BatchCommit(const BatchCommit &) = delete;
+    BatchCommit &operator=(const BatchCommit &) = delete;
+
+    // Hands the batch on to the committing thread when pending fills it.
     void add(PendingJob pending, std::uint64_t bytes)
     {
-        std::vector<PendingJob> full;
-        {
-            const std::lock_guard lock(m_mutex);
-            m_pending.push_back(std::move(pending));
-            m_bytes += bytes;
-            if (m_pending.size() < kMaxFiles && m_bytes < kMaxBytes)
-                return;
-            full = std::exchange(m_pending, {});
-            m_bytes = 0;
-        }
-        commit(std::move(full));
+        std::unique_lock lock(m_mutex);
+        m_filling.push_back(std::move(pending));
+        m_bytes += bytes;
+        if (m_filling.size() >= kMostFilesInABatch || m_bytes >= kMostBytesInABatch)
+            handOn(lock);
     }
 
-    // Once every job has run.
-    void finish() { commit(std::exchange(m_pending, {})); }
+    // Once every job has run: commits what is left, on this thread when no
+    // batch filled before, and waits until every batch is committed.
+    void finish()
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_committer.joinable()) {
+            lock.unlock();
+            commit(std::exchange(m_filling, {}));
+            return;
+        }
+        handOn(lock);
+        lock.unlock();
+        // The committing thread ends once no batch waits for it.
+        stopCommitter();
+    }
 
 private:
-    void commit(std::vector<PendingJob> batch)
+    // Takes the batch being filled, so that other workers start the next,
+    // and waits until no batch waits for the committing thread. A thread
+    // that cannot start leaves the batch to finish.
+    void handOn(std::unique_lock<std::mutex> &lock)
+    {
+        if (m_filling.empty())
+            return;
+        if (!m_committer.joinable())
+            m_committer = std::thread([this] { commitHandedOnBatches(); });
+        std::vector<PendingJob> batch = std::exchange(m_filling, {});
+        m_bytes = 0;
+        m_changed.wait(lock, [this] { return m_handedOn.empty(); });
+        m_handedOn = std::move(batch);
+        m_changed.notify_all();
+    }
+
+    void commitHandedOnBatches()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return !m_handedOn.empty() || m_stopping; });
+            if (m_handedOn.empty())
+                return;
+            std::vector<PendingJob> batch = std::exchange(m_handedOn, {});
+            lock.unlock();
+            m_changed.notify_all();
+            commit(std::move(batch));
+            lock.lock();
+        }
+    }
+
+    void stopCommitter()
+    {
+        if (!m_committer.joinable())
+            return;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_changed.notify_all();
+        m_committer.join();
+    }
+
+    // Every job of the batch ends with an outcome, even when the commit
+    // itself fails (memory running out).
+    void commit(std::vector<PendingJob> batch) noexcept
     {
         if (batch.empty())
             return;
-        std::vector<platform::AtomicFileWriter *> writers;
-        for (PendingJob &pending : batch)
-            writers.push_back(pending.output->replacement());
-        platform::AtomicFileWriter::syncContentTogether(writers);
-        std::set<std::string> folders;
-        {
-            // The signals are held once for the whole batch, not per file.
-            const platform::RemovalListUpdate holdSignals;
+        std::size_t placed = 0;
+        try {
+            std::vector<platform::AtomicFileWriter *> writers;
             for (PendingJob &pending : batch)
-                m_outcomes[pending.index] = putInPlace(pending, folders);
+                writers.push_back(pending.output->replacement());
+            platform::AtomicFileWriter::syncContentTogether(writers);
+            std::set<std::string> folders;
+            {
+                // The signals are held once for the whole batch, not per file.
+                const platform::RemovalListUpdate holdSignals;
+                for (; placed < batch.size(); ++placed)
+                    m_outcomes[batch[placed].index] = putInPlace(batch[placed], folders);
+            }
+            // Released before the folders are synced: the files are in place.
+            batch.clear();
+            for (const std::string &folder : folders)
+                platform::syncFolder(folder);
+        } catch (const std::exception &failure) {
+            for (; placed < batch.size(); ++placed)
+                m_outcomes[batch[placed].index] =
+                    ended(JobState::Failed, fileFailure(batch[placed].job->source, FailureText(failure)));
         }
-        // Released before the folders are synced: the files are in place.
-        batch.clear();
-        for (const std::string &folder : folders)
-            platform::syncFolder(folder);
     }
 
     static JobOutcome putInPlace(PendingJob &pending, std::set<std::string> &folders)
@@ -185,14 +249,21 @@ private:
 
     std::vector<JobOutcome> &m_outcomes;
     std::mutex m_mutex;
-    std::vector<PendingJob> m_pending;
+    std::condition_variable m_changed;
+    std::vector<PendingJob> m_filling;
     std::uint64_t m_bytes = 0;
+    // The full batch waiting for the committing thread; empty when none.
+    std::vector<PendingJob> m_handedOn;
+    bool m_stopping = false;
+    std::thread m_committer;
 };
 
 // What the jobs of a run share.
 struct RunContext
 {
     const RunSettings &settings;
+    // Made once for every job, which only read it.
+    const KeywordMatcher &matcher;
     const std::stop_token &stop;
     ProgressTotals &totals;
     ResultFolders &folders;
@@ -209,6 +280,7 @@ public:
         : m_index(index)
         , m_job(job)
         , m_settings(context.settings)
+        , m_matcher(context.matcher)
         , m_stop(context.stop)
         , m_totals(context.totals)
         , m_folders(context.folders)
@@ -241,6 +313,8 @@ private:
         if (m_stop.stop_requested())
             throw PassStopped();
     }
+
+    std::size_t keywordCount() const { return m_settings.keywords.lines().size(); }
 
     ProgressReport progressReport()
     {
@@ -337,13 +411,13 @@ private:
         if (m_job.destination == kStandardStream) {
             return done(filterBlocks(std::move(reader),
                                      platform::descriptorWriter(STDOUT_FILENO, m_settings.standardOutputName),
-                                     m_settings.keywords, progressReport(), m_settings.stage));
+                                     m_matcher, keywordCount(), progressReport(), m_settings.stage));
         }
         if (m_job.createsFolder)
             m_folders.makeFolderOf(m_job.destination);
         auto output = std::make_unique<platform::OutputFile>(m_job.destination, newFileMode, waiting());
         const FilterResult result =
-            filterBlocks(std::move(reader), output->writer(), m_settings.keywords, progressReport(), m_settings.stage);
+            filterBlocks(std::move(reader), output->writer(), m_matcher, keywordCount(), progressReport(), m_settings.stage);
         if (times)
             output->setTimes(*times);
         if (m_batch && output->replacement()) {
@@ -382,6 +456,7 @@ private:
     std::size_t m_index;
     const Job &m_job;
     const RunSettings &m_settings;
+    const KeywordMatcher &m_matcher;
     const std::stop_token &m_stop;
     ProgressTotals &m_totals;
     ResultFolders &m_folders;
@@ -425,7 +500,8 @@ RunSummary runPlan(const Plan &plan, const RunSettings &settings, std::stop_toke
     ProgressTotals totals(settings.progress);
     ResultFolders folders;
     BatchCommit batch(summary.outcomes);
-    const RunContext context{settings, stop, totals, folders, committedInBatches(plan) ? &batch : nullptr};
+    const KeywordMatcher matcher(settings.keywords);
+    const RunContext context{settings, matcher, stop, totals, folders, committedInBatches(plan) ? &batch : nullptr};
     const auto work = [&] {
         for (std::size_t i = next++; i < plan.jobs.size(); i = next++) {
             if (std::optional<JobOutcome> outcome = JobRunner(i, plan.jobs[i], context).run())

@@ -22,6 +22,12 @@
 
 namespace kova::jobs {
 
+// Where several results go to files, they are made durable in batches of at
+// most this many files and bytes: the texts of a batch are flushed with one
+// flush of each file system, then put in place, each folder synced once.
+inline constexpr std::size_t kMostFilesInABatch = 200;
+inline constexpr std::uint64_t kMostBytesInABatch = std::uint64_t{32} << 20;
+
 struct RunProgress
 {
     std::size_t jobsDone = 0;

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -131,7 +132,8 @@ protected:
 };
 
 // Every result is flushed before its name is given, by one flush of the file
-// system for the batch, and each folder is synced once the names are given.
+// system for its batch, and each folder is synced once the names are given;
+// the names of a next batch wait for a flush of their own.
 void expectFlushedBeforePlaced(const std::vector<Call> &calls, std::size_t results)
 {
     std::size_t placed = 0;
@@ -149,6 +151,7 @@ void expectFlushedBeforePlaced(const std::vector<Call> &calls, std::size_t resul
             break;
         case Step::FlushFolder:
             folderSyncedSincePlace = true;
+            flushed = false;
             break;
         case Step::Place:
             EXPECT_TRUE(flushed || flushedAlone.contains(call.inode)) << call.name << " placed before its flush";
@@ -181,6 +184,21 @@ TEST_P(BatchOrderTest, InPlaceWithBackups)
     expectFlushedBeforePlaced(calls, 6);
     EXPECT_EQ(m_tree.read("a.lst.bak"), test::kListing);
     EXPECT_EQ(m_tree.read("a.lst"), test::kFiltered);
+}
+
+// Batches committed while the next are written: each flushed before its names.
+TEST_P(BatchOrderTest, ManyBatches)
+{
+    std::vector<std::string> sources;
+    for (std::size_t i = 0; i < 2 * kMostFilesInABatch + 1; ++i) {
+        sources.push_back("in/" + std::to_string(i) + ".lst");
+        m_tree.write(sources.back());
+    }
+    const std::vector<Call> calls = run(sources, test::Request(DestinationKind::InFolder, "out"));
+    expectFlushedBeforePlaced(calls, sources.size());
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const Call &call) { return call.step == Step::FlushFileSystem; }),
+              3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, BatchOrderTest, testing::Values(1u, 3u),

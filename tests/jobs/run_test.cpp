@@ -152,6 +152,68 @@ TEST_P(RunTest, EveryJobGivesWhatFilteringAloneGives)
     EXPECT_EQ(last.bytesRead, made.totalBytes());
 }
 
+// More results than two batches hold, so that full batches are committed
+// while the workers write the next, in a new folder and in place with
+// backups: every result, backup and outcome is there once the run returns.
+TEST_P(RunTest, ResultsOfManyBatchesAreAllInPlaceWhenTheRunReturns)
+{
+    const std::size_t count = 2 * kMostFilesInABatch + 7;
+    Names sources;
+    for (std::size_t i = 0; i < count; ++i) {
+        sources.push_back("in/" + std::to_string(i) + ".lst");
+        m_tree.write(sources.back(), std::to_string(i) + kListing);
+        m_tree.write("again/" + std::to_string(i) + ".lst", std::to_string(i) + kListing);
+    }
+    const RunSummary inFolder = run(plan({"in"}, Request(DestinationKind::InFolder, "out").walked()));
+    Names inPlaceSources;
+    for (const std::string &source : sources)
+        inPlaceSources.push_back("again/" + source.substr(3));
+    const RunSummary inPlace =
+        run(plan(inPlaceSources, Request(DestinationKind::InPlace).backup(BackupControl::Simple, ".bak")));
+
+    ASSERT_EQ(inFolder.outcomes.size(), count);
+    ASSERT_EQ(inPlace.outcomes.size(), count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string name = std::to_string(i);
+        const std::string content = name + kListing;
+        EXPECT_EQ(m_tree.read("out/" + name + "_lst.lst"), filteredAlone(content).text) << name;
+        expectDoneAsAlone(inPlace.outcomes[i], content, "again/" + name + ".lst");
+        EXPECT_EQ(m_tree.read("again/" + name + ".lst.bak"), content) << name;
+    }
+    EXPECT_EQ(inFolder.count(JobState::Done), count);
+    EXPECT_EQ(m_tree.everything().size(), 3 + 4 * count) << "no temporary file is left";
+}
+
+// A stop while full batches are being committed: each result is the new
+// text, its job done, or missing, its job stopped; no temporary is left.
+TEST_P(RunTest, StopAmongManyBatchesLeavesEachResultWholeOrMissing)
+{
+    const std::size_t count = 3 * kMostFilesInABatch;
+    for (std::size_t i = 0; i < count; ++i)
+        m_tree.write("in/" + std::to_string(i) + ".lst");
+    std::stop_source stop;
+    m_settings.progress = [&](const RunProgress &progress) {
+        if (progress.jobsDone > kMostFilesInABatch + kMostFilesInABatch / 2)
+            stop.request_stop();
+    };
+    const Plan made = plan({"in"}, Request(DestinationKind::InFolder, "out").walked());
+    const RunSummary summary = run(made, stop.get_token());
+
+    std::size_t results = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string result = "out/" + std::to_string(i) + "_lst.lst";
+        if (m_tree.exists(result)) {
+            EXPECT_EQ(m_tree.read(result), kFiltered);
+            ++results;
+        }
+    }
+    EXPECT_GT(summary.count(JobState::Done), kMostFilesInABatch);
+    EXPECT_GT(summary.count(JobState::Stopped), 0u);
+    EXPECT_EQ(summary.count(JobState::Done) + summary.count(JobState::Stopped), count);
+    EXPECT_EQ(results, summary.count(JobState::Done)) << "a result for each job done, none for one stopped";
+    EXPECT_EQ(m_tree.everything().size(), 2 + count + results) << "no temporary file is left";
+}
+
 TEST_P(RunTest, AFailingJobLeavesTheOthersDone)
 {
     m_tree.write("a.lst");
