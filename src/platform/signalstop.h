@@ -28,13 +28,16 @@ public:
     int caughtSignal() const { return m_caught; }
 
 private:
-    void takeSignals(const std::stop_token &ending);
+    void takeSignals();
+    void takeSignal(int signal);
 
     std::stop_source m_stop;
     sigset_t m_signals;
     sigset_t m_previousMask;
     std::atomic<int> m_caught = 0;
-    std::jthread m_taker;
+    int m_signalsReady = -1; // signalfd of the three signals
+    int m_endingReady = -1;  // eventfd written when the SignalStop goes
+    std::thread m_taker;
 };
 
 // Ends the program by signal, its default action restored, so that the

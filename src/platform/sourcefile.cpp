@@ -62,8 +62,11 @@ std::optional<std::uint64_t> SourceFile::regularFileSize() const
     return m_size;
 }
 
-std::string SourceFile::head(std::size_t count) const
+std::string SourceFile::head(std::size_t wanted) const
 {
+    // One byte more than a regular file holds is enough to see its end, and
+    // spares a small file a large buffer to clear.
+    const std::size_t count = m_kind == FileKind::Regular ? static_cast<std::size_t>(std::min<std::uint64_t>(wanted, m_size + 1)) : wanted;
     std::string bytes(count, '\0');
     std::size_t filled = 0;
     while (filled < count) {

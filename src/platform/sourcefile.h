@@ -33,9 +33,9 @@ public:
     // As they were when the file was opened, before any read.
     FileTimes times() const { return m_times; }
 
-    // Up to count bytes from the start of a regular file, the read position
+    // Up to wanted bytes from the start of a regular file, the read position
     // left where it was; the reader hands them on without reading them again.
-    std::string head(std::size_t count) const;
+    std::string head(std::size_t wanted) const;
 
     // Blocks of the file. A stream is waited for in slices; whileWaiting is
     // called between them and may end the wait by throwing.
