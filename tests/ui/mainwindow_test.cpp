@@ -201,7 +201,6 @@ TEST_F(MainWindowTest, LeavingTheSourceNameDerivesTheDestination)
 
     EXPECT_EQ(text(window->m_destinationNameEdit), "a_b_c.lst");
     EXPECT_EQ(text(window->m_destinationFolderEdit), "/data/sub");
-    EXPECT_EQ(window->m_sourceDialog->initialDir(), "/data");
     window->m_quitButton->click();
     EXPECT_THAT(settingsText(), HasSubstr("Path Find File=/data\r\n"));
 }
@@ -344,7 +343,7 @@ TEST_F(MainWindowTest, ExplorerFillsTheSourceFromTheChosenFile)
     const std::string chosen = path(QStringLiteral("a/b/prog.lst"));
     writeFile(chosen, "x\r\n");
     start();
-    window->m_sourceDialog->setInitialDir(path(QStringLiteral("a/b")));
+    window->m_sourceFolderEdit->setText(QString::fromStdString(path(QStringLiteral("a"))));
 
     onNextModalDialog([&](QWidget *dialog) {
         auto *fileDialog = qobject_cast<QFileDialog *>(dialog);
@@ -356,7 +355,6 @@ TEST_F(MainWindowTest, ExplorerFillsTheSourceFromTheChosenFile)
     EXPECT_EQ(text(window->m_sourceFolderEdit), path(QStringLiteral("a/b")));
     EXPECT_EQ(text(window->m_sourceNameEdit), "prog.lst");
     EXPECT_EQ(text(window->m_destinationNameEdit), "prog_lst.lst");
-    EXPECT_EQ(window->m_sourceDialog->initialDir(), path(QStringLiteral("a")));
 }
 
 // A name in Latin-1 under a UTF-8 locale: not text, but the user's file.
@@ -383,7 +381,7 @@ TEST_F(MainWindowTest, LatinOneSourcePastedInExplorerIsFiltered)
     const std::string folder = path(QStringLiteral("in"));
     writeFile(folder + "/" + kLatinOneName, "x \\ROUT: go\r\n");
     start();
-    window->m_sourceDialog->setInitialDir(folder);
+    window->m_sourceFolderEdit->setText(QString::fromStdString(folder));
     window->m_destinationInSourceFolderCheck->setChecked(true);  // the destination beside the source
 
     onNextModalDialog([&](QWidget *dialog) {
@@ -411,7 +409,7 @@ TEST_F(MainWindowTest, CancellingExplorerChangesNoField)
     EXPECT_EQ(text(window->m_sourceFolderEdit), "/data");
     EXPECT_EQ(text(window->m_sourceNameEdit), "prog.lst");
     EXPECT_EQ(text(window->m_destinationNameEdit), "prog_lst.lst");
-    EXPECT_EQ(window->m_sourceDialog->initialDir(), "/");
+    EXPECT_EQ(window->m_sourceDialog->initialDir(), "/data") << "where the dialog opened";
 }
 
 TEST_F(MainWindowTest, DestinationExplorerGivesTheFolderShown)
@@ -456,7 +454,9 @@ TEST_F(MainWindowTest, SaveAsDefaultWritesTheFolderAtOnce)
 
     window->m_sourceFolderEdit->clear();
     window->m_saveSourceFolderButton->click();
-    EXPECT_EQ(window->m_statusLabel->text(), QStringLiteral("Sélectionez un répertoire ou indiquez en un"));
+    // After the messages of the saves before it.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return window->m_statusLabel->text() == QStringLiteral("Sélectionez un répertoire ou indiquez en un"); }));
     EXPECT_THAT(settingsText(), HasSubstr("Path src. File=/srv/in\r\n"));
 }
 
