@@ -514,7 +514,7 @@ void MainWindow::finishJob(JobThread &ended, bool autoRun)
         return;
     // A "FIN" that fails leaves the automatic run off: the window stays open.
     if (m_quitAfterJobCheck->isChecked())
-        onQuitClicked();
+        quit();
     m_autoRun = autoRun;
 }
 
@@ -570,9 +570,17 @@ void MainWindow::setJobControlsEnabled(bool enabled)
         m_focusAtLaunch->setFocus();
 }
 
-// A running job is cancelled: the user asked to end now, and a cancelled
-// pass leaves the old destination as it was.
+// The user asked to end now: the messages still up or waiting (a job's
+// end) have lost their point, and only the farewell has its second.
 void MainWindow::onQuitClicked()
+{
+    m_statusLine->dropMessages();
+    quit();
+}
+
+// A running job is cancelled, since a cancelled pass leaves the old
+// destination as it was.
+void MainWindow::quit()
 {
     stopJob();
     ShowStatus("Fin du programme", 1000);

@@ -139,6 +139,7 @@ private:
     void saveDefaultFolder(const QLineEdit *folderField, FolderOption folder);
     void storeOptions();
     void closeByProgram();
+    void quit();
     void deriveDestinationNames();
 
     std::unique_ptr<WindowJob> requestedJob();

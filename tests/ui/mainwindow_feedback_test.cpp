@@ -116,6 +116,21 @@ TEST_F(FeedbackTest, FocusComesBackToLancerAfterAJob)
     EXPECT_EQ(shown.count(QStringLiteral("Début du traitement")), 2);
 }
 
+// The job's messages, still waiting their turn, do not hold up the farewell.
+TEST_F(FeedbackTest, FinSaysFarewellAtOnceAfterAJob)
+{
+    showWithSource();
+    const ScopedStatusTimes slow(60000);
+    QTest::mouseClick(window->m_launchButton, Qt::LeftButton);
+    ASSERT_TRUE(waitForJobEnd());
+    ASSERT_EQ(window->m_statusLabel->text(), QStringLiteral("Début du traitement"));
+
+    QTest::mouseClick(window->m_quitButton, Qt::LeftButton);
+
+    EXPECT_EQ(window->m_statusLabel->text(), QStringLiteral("Fin du programme"));
+    EXPECT_FALSE(shown.contains(QStringLiteral("Fin du traitement")));
+}
+
 // Typed in "Chemin", or changed after a file was chosen elsewhere: the
 // dialog shows that folder, not its parent nor the former one.
 TEST_F(FeedbackTest, SourceDialogOpensOnTheFolderTyped)
