@@ -319,7 +319,7 @@ TEST_P(Replacement, FileSizeLimitIsAWriteErrorThatLeavesNothing)
         replace("f", "longer than the limit");
         return std::string("replaced");
     });
-    EXPECT_EQ(report, "exception: Erreur d'écriture du fichier « " + path("f") + " » : File too large");
+    EXPECT_EQ(report, "exception: Erreur d'écriture du fichier « " + path("f") + " » : Fichier trop gros");
     EXPECT_EQ(readWholeFile(path("f")), "old");
     EXPECT_EQ(entries(), std::vector<std::string>{"f"});
 }
