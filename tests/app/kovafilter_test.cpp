@@ -361,7 +361,9 @@ TEST_F(ProgramRunTest, AnUnknownOptionEndsWithStatusTwo)
         << m_errors;
 
     EXPECT_EQ(m_exitCode, 2);
-    EXPECT_EQ(m_errors, "kovafilter : option inconnue « --foo » (voir --help)\n");
+    // Qt may say something of its own first.
+    EXPECT_THAT(m_errors, ::testing::EndsWith("kovafilter : option inconnue « --foo » (voir --help)\n"));
+    EXPECT_EQ(occurrences(m_errors, "kovafilter : "), 1u) << m_errors;
     EXPECT_FALSE(QFileInfo::exists(settings)) << "nothing written";
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("prog_lst.lst"))));
 }

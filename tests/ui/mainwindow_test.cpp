@@ -68,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StartCase{"SourceOnly", {"IniFile=%INI%", "/data/prog.lst"}, "/data", "prog.lst", "/data", "prog_lst.lst", true},
         StartCase{"SourceAndDestination", {"IniFile=%INI%", "/data/prog.lst", "/out/x.txt"}, "/data", "prog.lst", "/out", "x.txt", true},
+        StartCase{"NoStartFirstAsTheDesktopEntryStartsIt", {"NOSTART", "/data/prog.lst", "IniFile=%INI%"}, "/data", "prog.lst", "/data", "prog_lst.lst", false},
         StartCase{"NoStartKeepsTheWindowOpen", {"IniFile=%INI%", "/data/prog.lst", "/out/x.txt", "NOSTART"}, "/data", "prog.lst", "/out", "x.txt", false},
         StartCase{"LowerCaseNoStartIsNoFileButRuns", {"nostart", "/data/prog.lst", "IniFile=%INI%"}, "/data", "prog.lst", "/data", "prog_lst.lst", true},
         StartCase{"SettingsFileOnly", {"IniFile=%INI%"}, ".", "", ".", "", true},
