@@ -143,6 +143,11 @@ TEST_F(FeedbackTest, SourceDialogOpensOnTheFolderTyped)
         onNextModalDialog([&opened, name](QWidget *dialog) {
             auto &files = *qobject_cast<QFileDialog *>(dialog);
             opened = files.directory().absolutePath();
+            // Elsewhere, the name is not there to click: the dialog is left as it came.
+            if (!files.directory().exists(name)) {
+                files.reject();
+                return;
+            }
             clickName(files, name);
             confirm(dialog);
         });
