@@ -17,7 +17,9 @@
 // French line on stderr and status 1, after the stack has unwound.
 //
 // "--help" and "--version" are answered on stdout before anything else, so no
-// window opens and no display is needed.
+// window opens and no display is needed. Any other option, once Qt has taken
+// its own (-platform, -style...), ends the program with status 2 before a
+// window opens or a file is written.
 
 #include "app/programentry.h"
 #include "platform/environment.h"
@@ -195,6 +197,10 @@ int runProgram(int argc, char **argv)
     // The application has taken its own options (such as -platform) out of
     // argv: the settings file and the windows see the program's parameters only.
     const std::vector<std::string> parameters = kova::platform::parametersOf(argc, argv);
+    if (const std::optional<std::string> option = kova::app::unknownOption(parameters)) {
+        kova::app::reportError(std::cerr, kProgramName, kova::app::unknownOptionText(*option));
+        return kova::app::kUsageStatus;
+    }
     kova::sharedSettings().setParameters(parameters);
 
     const int result = runWindows(application, parameters, kova::ui::runsWithoutDisplay());

@@ -44,14 +44,36 @@ int withStandardStreamsChecked(std::string_view program, int status)
     return status;
 }
 
+namespace {
+
+bool isInformationOption(const std::string &parameter)
+{
+    return parameter == "--help" || parameter == "-h" || parameter == "--version";
+}
+
+} // namespace
+
 InformationRequest informationRequest(const std::vector<std::string> &parameters)
 {
-    const auto found = std::find_if(parameters.begin(), parameters.end(), [](const std::string &parameter) {
-        return parameter == "--help" || parameter == "-h" || parameter == "--version";
-    });
+    const auto found = std::find_if(parameters.begin(), parameters.end(), isInformationOption);
     if (found == parameters.end())
         return InformationRequest::None;
     return *found == "--version" ? InformationRequest::Version : InformationRequest::Help;
+}
+
+std::optional<std::string> unknownOption(const std::vector<std::string> &parameters)
+{
+    const auto found = std::find_if(parameters.begin(), parameters.end(), [](const std::string &parameter) {
+        return parameter.size() > 1 && parameter.front() == '-' && !isInformationOption(parameter);
+    });
+    if (found == parameters.end())
+        return std::nullopt;
+    return *found;
+}
+
+std::string unknownOptionText(const std::string &option)
+{
+    return "option inconnue « " + option + " » (voir --help)";
 }
 
 } // namespace kova::app

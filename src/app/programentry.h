@@ -6,6 +6,7 @@
 // instead of work.
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -14,6 +15,8 @@
 namespace kova::app {
 
 inline constexpr int kFailureStatus = 1;
+// A command line the program cannot take, as GNU tools end on one.
+inline constexpr int kUsageStatus = 2;
 
 // One line on error: "program : message".
 void reportError(std::ostream &error, std::string_view program, std::string_view message);
@@ -33,5 +36,13 @@ enum class InformationRequest { None, Help, Version };
 // The first of "--help" (or "-h") and "--version" among the parameters; a
 // path is never written so.
 InformationRequest informationRequest(const std::vector<std::string> &parameters);
+
+// The first parameter written as an option ("-x", "--x") that is neither
+// "--help", "-h" nor "--version"; nothing when there is none. "-" alone is
+// no option. A file whose name starts with "-" is named "./-name".
+std::optional<std::string> unknownOption(const std::vector<std::string> &parameters);
+
+// The line that refuses it: "option inconnue « --foo » (voir --help)".
+std::string unknownOptionText(const std::string &option);
 
 } // namespace kova::app

@@ -15,6 +15,7 @@ namespace kova::jobs {
 enum class Problem {
     // Found while planning, or when the job starts.
     MissingSource,            // path
+    UnreadableSource,         // path, reason: it cannot be looked at
     SourceIsFolder,           // path: a folder named without a walk
     NotRegularSource,         // path: a FIFO, device or socket, where only files are taken
     DestinationIsSource,      // path: the source, whose result would replace it unmeant

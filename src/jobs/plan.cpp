@@ -3,9 +3,11 @@
 #include "filter/listingfiles.h"
 #include "platform/fileidentity.h"
 #include "platform/filesystem.h"
+#include "text/exceptions.h"
 #include "text/paths.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <unordered_map>
 
@@ -192,9 +194,10 @@ private:
     void inspectSource(Job &job) const
     {
         using platform::FileKind;
-        const std::optional<platform::FileStatus> status = platform::statusOf(job.source);
+        const platform::StatusLookup lookup = platform::lookUpStatus(job.source);
+        const std::optional<platform::FileStatus> &status = lookup.status;
         if (!status)
-            job.problem = Issue{Problem::MissingSource, job.source, {}, {}, {}};
+            job.problem = unseenSourceIssue(job.source, lookup.error);
         else if (status->kind == FileKind::Folder)
             job.problem = Issue{Problem::SourceIsFolder, job.source, {}, {}, {}};
         else if (status->kind == FileKind::Stream && !streamsTaken())
@@ -282,6 +285,13 @@ std::string normalisedExtension(const std::string &extension)
     if (extension.front() != '.')
         return '.' + extension;
     return extension;
+}
+
+Issue unseenSourceIssue(const std::string &source, int errorNumber)
+{
+    if (errorNumber == ENOENT || errorNumber == ENOTDIR)
+        return {Problem::MissingSource, source, {}, {}, {}};
+    return {Problem::UnreadableSource, source, {}, {}, systemReason(errorNumber)};
 }
 
 std::uint64_t Plan::totalBytes() const

@@ -2,7 +2,7 @@
 // A plan: the jobs of a run, each a source and its destination, all checked
 // before anything is written. Whole-plan refusals (two jobs writing one file,
 // a destination that is a source, under any name or link) leave every file
-// as it was; a job whose source is missing or no file carries its problem
+// as it was; a job whose source is missing, unreadable or no file carries its problem
 // and fails on its own, the others go on.
 
 #include "filter/listingfiles.h"
@@ -100,5 +100,11 @@ struct Plan
 };
 
 Plan makePlan(const PlanRequest &request);
+
+// Why a source that cannot be looked at fails, by the system's error number:
+// missing when nothing is there (or a file stands where the path needs a
+// folder), else unreadable, with the system's reason (a folder on the way
+// that the user may not search, a loop of links).
+Issue unseenSourceIssue(const std::string &source, int errorNumber);
 
 } // namespace kova::jobs

@@ -1,5 +1,6 @@
 #include "platform/fileidentity.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -16,12 +17,18 @@ FileKind fileKindOf(mode_t mode)
 
 std::optional<FileStatus> statusOf(const std::string &path)
 {
+    return lookUpStatus(path).status;
+}
+
+StatusLookup lookUpStatus(const std::string &path)
+{
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
-        return std::nullopt;
+        return {std::nullopt, errno};
     const FileKind kind = fileKindOf(info.st_mode);
-    return FileStatus{kind, kind == FileKind::Regular ? static_cast<std::uint64_t>(info.st_size) : 0,
-                      FileIdentity{info.st_dev, info.st_ino}};
+    return {FileStatus{kind, kind == FileKind::Regular ? static_cast<std::uint64_t>(info.st_size) : 0,
+                       FileIdentity{info.st_dev, info.st_ino}},
+            0};
 }
 
 bool pathTaken(const std::string &path)

@@ -35,6 +35,16 @@ FileKind fileKindOf(mode_t mode);
 // What path leads to through its links; none when nothing is there.
 std::optional<FileStatus> statusOf(const std::string &path);
 
+// What path leads to, or why it cannot be looked at: the system's error
+// number (ENOENT when nothing is there, EACCES when a folder on the way may
+// not be searched).
+struct StatusLookup
+{
+    std::optional<FileStatus> status;
+    int error = 0;
+};
+StatusLookup lookUpStatus(const std::string &path);
+
 // Something is at path, a dangling link included.
 bool pathTaken(const std::string &path);
 

@@ -36,12 +36,16 @@ std::string VersionInfoText(VersionField name)
     return {};
 }
 
+std::string copyrightText()
+{
+    return "Copyright (C) " + std::string(generated::kReleaseDate).substr(0, 4) + " " + generated::kCompanyName;
+}
+
 std::string versionAnswer(const std::string &program)
 {
-    const std::string year = std::string(generated::kReleaseDate).substr(0, 4);
     const std::string company = generated::kCompanyName;
     return program + " (" + generated::kProductName + ") " + generated::kFileVersion + "\n" +
-        "Copyright (C) " + year + " " + company + ".\n"
+        copyrightText() + ".\n"
         "Licence MIT : <https://opensource.org/license/mit>.\n"
         "Ce logiciel est libre : vous pouvez le modifier et le redistribuer.\n"
         "Il est fourni sans AUCUNE GARANTIE, dans la mesure permise par la loi.\n"

@@ -20,6 +20,9 @@ enum class VersionField {
 // The string of that name; the empty text for a name the program leaves empty.
 std::string VersionInfoText(VersionField name);
 
+// "Copyright (C) 2026 Atelier des outils KOVA": the release's year and the company.
+std::string copyrightText();
+
 // What a program's --version prints, as GNU programs print it: its name, the
 // product and the version on the first line, then the copyright of the
 // release's year, the licence, the lack of warranty and the authors.

@@ -17,6 +17,8 @@ std::string issueText(const jobs::Issue &issue)
     switch (issue.problem) {
     case Problem::MissingSource:
         return "Fichier source inexistant : " + path;
+    case Problem::UnreadableSource:
+        return "Fichier source illisible : " + path + " : " + issue.reason;
     case Problem::SourceIsFolder:
         return path + " est un dossier ; utilisez -r";
     case Problem::NotRegularSource:

@@ -279,7 +279,7 @@ void SettingsFile::createConfigFolder() const
     std::filesystem::create_directories(m_folderToCreate, error);
     if (error)
         throw FileError(FileError::Operation::Create, m_iniPath, "le dossier « " + m_folderToCreate + " » n'a pas pu être créé : "
-                                           + error.message());
+                                           + systemReason(error.value()));
 }
 
 std::string userSettingsFolder(const platform::EnvironmentLookup &environment,

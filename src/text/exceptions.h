@@ -72,7 +72,8 @@ private:
     std::string m_reason;
 };
 
-// The system's reason for the error number, as the C library words it.
+// The system's reason for the error number, in French whatever the locale
+// ("Permission refusée"); an error without French words gives its number.
 std::string systemReason(int errorNumber);
 
 // What to tell the user about error: the message of the program's own errors,

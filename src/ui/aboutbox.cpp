@@ -140,8 +140,10 @@ void AboutBox::FormShow()
 {
     m_productNameLabel->setText(toQString(VersionInfoText(VersionField::ProductName)));
     m_versionLabel->setText(toQString(VersionInfoText(VersionField::FileVersion)));
-    m_copyrightLabel->setText(toQString(VersionInfoText(VersionField::LegalCopyright)));
-    m_commentsLabel->setText(toQString(VersionInfoText(VersionField::Comments)));
+    // The program's version strings leave these two empty: the box says the
+    // copyright and the licence as --version does.
+    m_copyrightLabel->setText(toQString(copyrightText()));
+    m_commentsLabel->setText(QStringLiteral("Licence MIT, fourni sans aucune garantie"));
     setWindowTitle(QString::fromLatin1(kApplicationTitle));
 }
 

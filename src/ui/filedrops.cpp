@@ -68,13 +68,19 @@ bool FileDrops::eventFilter(QObject *watched, QEvent *event)
     return handle(watched, static_cast<QDropEvent *>(event));
 }
 
-// True when the drag is ours: accepted while it moves, taken when dropped.
+// True when the drag is ours: accepted while it moves, taken when dropped,
+// or refused when it carries addresses of the wrong kind, which a field would
+// otherwise paste as text. Plain text goes on to the field.
 bool FileDrops::handle(QObject *watched, QDropEvent *event)
 {
     const bool onSource = watched == m_window.m_sourceGroup || watched->parent() == m_window.m_sourceGroup;
     const std::vector<std::string> paths = onSource ? droppedFiles(event->mimeData()) : droppedFolder(event->mimeData());
-    if (paths.empty())
-        return false;
+    if (paths.empty()) {
+        if (event->mimeData() == nullptr || !event->mimeData()->hasUrls())
+            return false;
+        event->ignore();
+        return true;
+    }
     event->acceptProposedAction();
     if (event->type() != QEvent::Drop)
         return true;

@@ -2,8 +2,10 @@
 // Files dragged onto the main window from a file manager. Files of one folder
 // dropped on the source group (its fields included) are taken as "Explorer"
 // takes chosen files; one folder dropped on the destination group becomes the destination
-// folder. Anything else is refused while it is dragged, so the cursor tells,
-// and text dragged onto a field still goes into the field.
+// folder. Any other drag of addresses (a folder on the source, a file on the
+// destination, a remote file) is refused while it is dragged, so the cursor
+// tells, and no field takes its address as text; plain text dragged onto a
+// field still goes into the field.
 
 #include <QObject>
 

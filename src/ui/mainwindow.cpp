@@ -4,10 +4,10 @@
 #include "jobs/plan.h"
 #include "platform/filesystem.h"
 #include "platform/versioninfo.h"
-#include "reports/summarytext.h"
 #include "settings/keywordsection.h"
 #include "settings/settingsfile.h"
 #include "settings/windowoptions.h"
+#include "text/bytetext.h"
 #include "text/paths.h"
 #include "ui/accessiblenames.h"
 #include "ui/application.h"
@@ -91,6 +91,14 @@ std::string textOf(const QLineEdit *field)
 void setText(QLineEdit *field, const std::string &text)
 {
     field->setText(toQString(text));
+}
+
+// A name field shows its first name: names longer than the field run out on
+// the right, not on the left.
+void setNames(QLineEdit *field, const std::string &names)
+{
+    setText(field, names);
+    field->setCursorPosition(0);
 }
 
 // The source name field for source files of one folder.
@@ -328,6 +336,7 @@ void MainWindow::connectHandlers()
     connect(m_keywordsButton, &QPushButton::clicked, this, guarded(this, [this] { onKeywordsClicked(); }));
     // toggled: runs when the state changes, by code or by the user, never when set to the same.
     connect(m_keepNameCheck, &QCheckBox::toggled, this, guarded(this, [this] { onKeepNameClicked(); }));
+    connect(m_extensionEdit, &QLineEdit::textChanged, this, guarded(this, [this] { deriveDestinationNames(); }));
     connect(m_hintsCheck, &QCheckBox::toggled, this, guarded(this, [this] { onHintsClicked(); }));
     connect(m_destinationInSourceFolderCheck, &QCheckBox::toggled, this, guarded(this, [this] { onDestinationInSourceFolderClicked(); }));
     // A job's summary stays until the user names other files.
@@ -403,7 +412,7 @@ void MainWindow::SaveKeywords()
 
 std::string MainWindow::DestinationName(const std::string &sourceName) const
 {
-    return jobs::derivedName(sourceName, {m_keepNameCheck->isChecked(), textOf(m_extensionEdit)});
+    return jobs::derivedName(sourceName, {m_keepNameCheck->isChecked(), jobs::normalisedExtension(textOf(m_extensionEdit))});
 }
 
 std::string MainWindow::destinationNames(const std::string &sourceNames) const
@@ -481,8 +490,8 @@ void MainWindow::applyStartParameters()
     if (start.source) {
         std::vector<std::string> sources{*start.source};
         sources.insert(sources.end(), start.moreSources.begin(), start.moreSources.end());
-        setText(m_sourceNameEdit, sourceNamesField(sources));
-        setText(m_destinationNameEdit, destinationNames(textOf(m_sourceNameEdit)));
+        setNames(m_sourceNameEdit, sourceNamesField(sources));
+        deriveDestinationNames();
         const std::string folder = folderPart(*start.source);
         if (!folder.empty()) {
             m_sourceDialog->setInitialDir(folder);
@@ -531,13 +540,11 @@ void MainWindow::onSourceNameEdited()
 {
     if (m_sourceNameEdit->text().isEmpty())
         return;
-    setText(m_destinationNameEdit, destinationNames(textOf(m_sourceNameEdit)));
+    deriveDestinationNames();
     if (m_destinationInSourceFolderCheck->isChecked() && !destinationFolderFromCommandLine())
         m_destinationFolderEdit->setText(m_sourceFolderEdit->text());
-    const std::string folder = folderPart(textOf(m_sourceFolderEdit));
-    m_sourceDialog->setInitialDir(folder);
     WindowOptions found;
-    found.findFolder = folder;
+    found.findFolder = folderPart(textOf(m_sourceFolderEdit));
     found.store(sharedSettings());
 }
 
@@ -558,6 +565,10 @@ void MainWindow::onLaunchClicked()
     std::unique_ptr<WindowJob> job = requestedJob();
     if (job->begin())
         startJob(std::move(job), autoRun);
+    else if (autoRun)
+        // The window stays open because of it: its reason stays up until
+        // the user does something about it.
+        m_statusLine->setLasting(toQString(job->refusal()));
 }
 
 // Several quoted source names make one job of them all, into the
@@ -594,7 +605,7 @@ void MainWindow::finishJob(JobThread &ended, bool autoRun)
         return;
     // A "FIN" that fails leaves the automatic run off: the window stays open.
     if (m_quitAfterJobCheck->isChecked())
-        onQuitClicked();
+        quit();
     m_autoRun = autoRun;
 }
 
@@ -602,8 +613,8 @@ void MainWindow::finishJob(JobThread &ended, bool autoRun)
 // an automatic run that closes the window ends on "Fin du traitement".
 void MainWindow::showSummary(const WindowJob &ended)
 {
-    if (ended.summary() && !m_autoRun)
-        m_statusLine->setLasting(toQString(summaryText(*ended.summary())));
+    if (const std::optional<std::string> summary = ended.summary(); summary && !m_autoRun)
+        m_statusLine->setLasting(toQString(*summary));
 }
 
 // The running job's thread, taken from the window, which takes input again.
@@ -635,6 +646,9 @@ void MainWindow::showProgress()
 // busy cursor says why, and Escape cancels it.
 void MainWindow::setJobControlsEnabled(bool enabled)
 {
+    // Disabling moves the focus on to "FIN", where a second Enter would quit.
+    if (!enabled)
+        m_focusAtLaunch = focusWidget();
     for (QWidget *control :
          std::initializer_list<QWidget *>{m_sourceGroup, m_destinationGroup, m_launchButton, m_keepNameCheck, m_extensionEdit, m_filterEdit, m_keywordsButton})
         control->setEnabled(enabled);
@@ -643,11 +657,21 @@ void MainWindow::setJobControlsEnabled(bool enabled)
         unsetCursor();
     else
         setCursor(Qt::BusyCursor);
+    if (enabled && m_focusAtLaunch)
+        m_focusAtLaunch->setFocus();
 }
 
-// A running job is cancelled: the user asked to end now, and a cancelled
-// pass leaves the old destination as it was.
+// The user asked to end now: the messages still up or waiting (a job's
+// end) have lost their point, and only the farewell has its second.
 void MainWindow::onQuitClicked()
+{
+    m_statusLine->dropMessages();
+    quit();
+}
+
+// A running job is cancelled, since a cancelled pass leaves the old
+// destination as it was.
+void MainWindow::quit()
 {
     stopJob();
     ShowStatus("Fin du programme", 1000);
@@ -671,6 +695,15 @@ void MainWindow::storeOptions()
 void MainWindow::onKeepNameClicked()
 {
     m_extensionEdit->setVisible(!m_keepNameCheck->isChecked());
+    deriveDestinationNames();
+}
+
+// The destination name field follows the source names and the naming
+// options at once, so that a job never uses a name made under other options.
+void MainWindow::deriveDestinationNames()
+{
+    if (!m_sourceNameEdit->text().isEmpty())
+        setNames(m_destinationNameEdit, destinationNames(textOf(m_sourceNameEdit)));
 }
 
 void MainWindow::onDestinationInSourceFolderClicked()
@@ -679,19 +712,23 @@ void MainWindow::onDestinationInSourceFolderClicked()
         m_destinationFolderEdit->setText(m_sourceFolderEdit->text());
 }
 
+// The dialog opens on the folder the field shows, with the name field's one
+// name chosen, whatever was chosen before.
 void MainWindow::onBrowseSourceClicked()
 {
     m_sourceDialog->setFilter("Filtre|" + textOf(m_filterEdit));
+    m_sourceDialog->setInitialDir(textOf(m_sourceFolderEdit));
+    const std::string names = textOf(m_sourceNameEdit);
+    m_sourceDialog->setFileName(quotedNames(names).empty() ? names : std::string());
     if (m_sourceDialog->execute())
         takeSourceFiles(m_sourceDialog->fileNames());
-    m_sourceDialog->setInitialDir(folderPart(textOf(m_sourceFolderEdit)));
 }
 
 void MainWindow::takeSourceFiles(const std::vector<std::string> &paths)
 {
     setText(m_sourceFolderEdit, folderPart(paths.front()));
-    setText(m_sourceNameEdit, sourceNamesField(paths));
-    setText(m_destinationNameEdit, destinationNames(textOf(m_sourceNameEdit)));
+    setNames(m_sourceNameEdit, sourceNamesField(paths));
+    deriveDestinationNames();
     if (m_destinationInSourceFolderCheck->isChecked())
         m_destinationFolderEdit->setText(m_sourceFolderEdit->text());
 }
@@ -717,9 +754,10 @@ void MainWindow::onSaveDestinationFolderClicked()
     saveDefaultFolder(m_destinationFolderEdit, &WindowOptions::destinationFolder);
 }
 
+// A blank field would keep the stored folder: it is refused as an empty one.
 void MainWindow::saveDefaultFolder(const QLineEdit *folderField, FolderOption folder)
 {
-    if (folderField->text().isEmpty()) {
+    if (trimControls(textOf(folderField)).empty()) {
         ShowStatus("Sélectionez un répertoire ou indiquez en un", 1000);
         return;
     }
@@ -728,6 +766,7 @@ void MainWindow::saveDefaultFolder(const QLineEdit *folderField, FolderOption fo
     SettingsFile &settings = sharedSettings();
     options.store(settings);
     settings.UpdateFile();
+    ShowStatus("Répertoire enregistré par défaut", 1000);
 }
 
 // An editor already shown is brought to the front as it is, not reloaded.

@@ -141,6 +141,8 @@ private:
     void saveDefaultFolder(const QLineEdit *folderField, FolderOption folder);
     void storeOptions();
     void closeByProgram();
+    void quit();
+    void deriveDestinationNames();
 
     std::unique_ptr<WindowJob> requestedJob();
     void startJob(std::unique_ptr<WindowJob> job, bool autoRun);
@@ -172,6 +174,8 @@ private:
     QShortcut *m_cancelShortcut = nullptr;
     HintSwitch m_hints;
     QPointer<QWidget> m_keywordEditor;
+    // Had the focus when the running job was launched; has it again after.
+    QPointer<QWidget> m_focusAtLaunch;
 };
 
 } // namespace kova::ui

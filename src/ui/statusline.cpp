@@ -60,6 +60,13 @@ void StatusLine::whenIdle(std::function<void()> action)
         m_idleActions.push_back(std::move(action));
 }
 
+void StatusLine::dropMessages()
+{
+    m_timer.stop();
+    m_waiting.clear();
+    showNext();
+}
+
 void StatusLine::showNext()
 {
     if (!m_waiting.empty()) {

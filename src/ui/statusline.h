@@ -32,6 +32,9 @@ public:
     bool isIdle() const;
     // Runs action once every message given so far has had its time (at once when idle).
     void whenIdle(std::function<void()> action);
+    // Takes down the message up and those waiting, as if they had had their
+    // time: the lasting text shows, and the actions waiting for idle run.
+    void dropMessages();
 
 signals:
     // message went up on the line.

@@ -23,6 +23,8 @@ std::string statusTextOf(const jobs::Issue &issue)
     case Problem::MissingSource:
     case Problem::SourceIsFolder:
         return kMissingSourceText;
+    case Problem::UnreadableSource:
+        return "Fichier source illisible : " + issue.reason;
     case Problem::DestinationIsSource:
         return "La destination est la source";
     default:
@@ -66,13 +68,13 @@ jobs::PlanRequest planRequestOf(const JobFields &fields)
     request.replacingSourceMeant = fields.keepName;
     const std::vector<std::string> names = quotedNames(fields.sourceName);
     if (names.empty()) {
-        request.sources = {joinPath(fields.sourceFolder, fields.sourceName)};
+        request.sources = {pathInFolder(fields.sourceFolder, fields.sourceName)};
         request.destination = jobs::DestinationKind::NamedFile;
-        request.target = joinPath(fields.destinationFolder, fields.destinationName);
+        request.target = pathInFolder(fields.destinationFolder, fields.destinationName);
         return request;
     }
     for (const std::string &name : names)
-        request.sources.push_back(joinPath(fields.sourceFolder, name));
+        request.sources.push_back(pathInFolder(fields.sourceFolder, name));
     if (fields.destinationFolder.empty())
         return request;
     request.destination = jobs::DestinationKind::InFolder;
@@ -90,6 +92,7 @@ WindowJob::WindowJob(JobFields fields, TextList keywords, StatusSink &status)
 
 bool WindowJob::refuse(const std::string &message)
 {
+    m_refusal = message;
     m_status.ShowStatus(message, kStatusTime);
     return false;
 }
@@ -136,8 +139,6 @@ void WindowJob::run()
 
 JobEnd WindowJob::end()
 {
-    if (m_outcomes.count(JobState::Done) > 0)
-        m_summary = m_outcomes.total();
     if (m_outcomes.count(JobState::Stopped) > 0) {
         m_status.ShowStatus(kCancelledText, kStatusTime);
         if (m_many)
@@ -155,6 +156,15 @@ JobEnd WindowJob::end()
     if (!failed.empty())
         throw Exception(failed);
     return JobEnd::Done;
+}
+
+std::optional<std::string> WindowJob::summary() const
+{
+    const std::size_t done = m_outcomes.count(JobState::Done);
+    if (done == 0)
+        return std::nullopt;
+    const std::string lines = summaryText(m_outcomes.total());
+    return m_many ? countText(done, "fichier", "fichiers") + ", " + lines : lines;
 }
 
 void WindowJob::tellWarnings()

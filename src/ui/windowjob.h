@@ -83,13 +83,16 @@ public:
     // "Traitement annulé" when stopped (Refused).
     JobEnd end();
 
+    // After a refused begin(): the status message that said why.
+    const std::string &refusal() const { return m_refusal; }
     // Any thread: the work stops at its next block, or before its next rename.
     void cancel() { m_stop.request_stop(); }
     // Any thread: the share of the sources read so far, 0 to 100.
     int percent() const { return m_percent; }
-    // After end(): what the passes that ended well did, added up; nothing
-    // when none did.
-    const std::optional<FilterResult> &summary() const { return m_summary; }
+    // After end(): what the passes that ended well did, added up ("3 lignes,
+    // 2 coupées"), after how many files they were when the job had several
+    // ("2 fichiers, 3 lignes, 2 coupées"); nothing when none ended well.
+    std::optional<std::string> summary() const;
 
 private:
     bool refuse(const std::string &message);
@@ -101,11 +104,11 @@ private:
     TextList m_keywords;
     StatusSink &m_status;
     bool m_many = false;
+    std::string m_refusal;
     jobs::Plan m_plan;
     jobs::RunSummary m_outcomes;
     std::stop_source m_stop;
     std::atomic<int> m_percent = 0;
-    std::optional<FilterResult> m_summary;
 };
 
 } // namespace kova::ui

@@ -224,6 +224,17 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"BadUsage", {"--nope"}, 2, "option inconnue « --nope » (voir --help)"}),
     [](const testing::TestParamInfo<FailureCase> &row) { return std::string(row.param.name); });
 
+// A source that is there but cannot be looked at is not called missing: the
+// line says why, as the window does.
+TEST_F(CliTest, ASourceThatCannotBeLookedAtIsUnreadable)
+{
+    std::filesystem::create_symlink("loop.lst", path("loop.lst"));
+    const Outcome result = run({"loop.lst"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.error,
+              "kovafilter-cli : Fichier source illisible : « loop.lst » : Trop de niveaux de liens symboliques\n");
+}
+
 // The limit (ulimit -f) is a write error like a full disk, not a signal that
 // would end the program with its temporary file left behind.
 TEST_F(CliTest, FileSizeLimitIsReportedAndLeavesNothing)

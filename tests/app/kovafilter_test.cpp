@@ -350,6 +350,38 @@ INSTANTIATE_TEST_SUITE_P(
         InformationCase{"Version", QStringLiteral("--version"), "kovafilter (KOVA Filter) 1.0.2.1\n"}),
     [](const ::testing::TestParamInfo<InformationCase> &row) { return std::string(row.param.name); });
 
+// As GNU programs end on a command line they cannot take: before any window
+// opens or any file is written.
+TEST_F(ProgramRunTest, AnUnknownOptionEndsWithStatusTwo)
+{
+    writeFile(path(QStringLiteral("prog.lst")), "a ; \\ROUT: b\r\n");
+    const QString settings = path(QStringLiteral("kova.ini"));
+
+    ASSERT_TRUE(run({QStringLiteral("IniFile=") + settings, QStringLiteral("--foo"), path(QStringLiteral("prog.lst"))}))
+        << m_errors;
+
+    EXPECT_EQ(m_exitCode, 2);
+    // Qt may say something of its own first.
+    EXPECT_THAT(m_errors, ::testing::EndsWith("kovafilter : option inconnue « --foo » (voir --help)\n"));
+    EXPECT_EQ(occurrences(m_errors, "kovafilter : "), 1u) << m_errors;
+    EXPECT_FALSE(QFileInfo::exists(settings)) << "nothing written";
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("prog_lst.lst"))));
+}
+
+// A source that is there but cannot be looked at is said to be unreadable,
+// with the reason, in the words of the filter for scripts.
+TEST_F(ProgramRunTest, ASourceThatCannotBeLookedAtIsUnreadable)
+{
+    ASSERT_TRUE(QFile::link(QStringLiteral("loop.lst"), path(QStringLiteral("loop.lst"))));
+
+    ASSERT_TRUE(run({QStringLiteral("IniFile=") + path(QStringLiteral("kova.ini")), path(QStringLiteral("loop.lst"))}))
+        << m_errors;
+
+    EXPECT_EQ(m_exitCode, 1);
+    EXPECT_THAT(m_errors, HasSubstr("Fichier source illisible : Trop de niveaux de liens symboliques"));
+    EXPECT_THAT(m_errors, ::testing::Not(HasSubstr("inexistant")));
+}
+
 // An answer that could not be written is no success.
 TEST_F(ProgramRunTest, HelpOnAFullDiskFails)
 {

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -99,6 +100,42 @@ INSTANTIATE_TEST_SUITE_P(
                     RequestCase{"PathHoldingTheWord", {"/data/--help.lst"}, InformationRequest::None},
                     RequestCase{"OtherCase", {"--HELP"}, InformationRequest::None}),
     [](const testing::TestParamInfo<RequestCase> &row) { return std::string(row.param.name); });
+
+struct OptionCase
+{
+    const char *name;
+    std::vector<std::string> parameters;
+    std::optional<std::string> unknown;
+};
+
+void PrintTo(const OptionCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class UnknownOptions : public testing::TestWithParam<OptionCase> {};
+
+TEST_P(UnknownOptions, AreFoundAmongTheParameters)
+{
+    EXPECT_EQ(unknownOption(GetParam().parameters), GetParam().unknown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnknownOptions,
+    testing::Values(OptionCase{"NoParameter", {}, std::nullopt},
+                    OptionCase{"SourceAndWords", {"/data/prog.lst", "NOSTART", "IniFile=k.ini"}, std::nullopt},
+                    OptionCase{"KnownOptions", {"-h", "--help", "--version"}, std::nullopt},
+                    OptionCase{"LongOption", {"prog.lst", "--foo"}, "--foo"},
+                    OptionCase{"ShortOption", {"-x", "prog.lst"}, "-x"},
+                    OptionCase{"FirstOfTwo", {"--foo", "--bar"}, "--foo"},
+                    OptionCase{"DashAloneIsAName", {"-"}, std::nullopt},
+                    OptionCase{"DashInsideAPath", {"./-x.lst", "/data/--foo.lst"}, std::nullopt}),
+    [](const testing::TestParamInfo<OptionCase> &row) { return std::string(row.param.name); });
+
+TEST(UnknownOptionText, SaysItAsTheFilterForScriptsDoes)
+{
+    EXPECT_EQ(unknownOptionText("--foo"), "option inconnue « --foo » (voir --help)");
+}
 
 } // namespace
 } // namespace kova::app

@@ -13,6 +13,8 @@ inline std::string problemName(Problem problem)
     switch (problem) {
     case Problem::MissingSource:
         return "MissingSource";
+    case Problem::UnreadableSource:
+        return "UnreadableSource";
     case Problem::SourceIsFolder:
         return "SourceIsFolder";
     case Problem::NotRegularSource:

@@ -5,9 +5,12 @@
 #include "jobs/requestrows.h"
 
 #include "support/casename.h"
+#include "support/childprocess.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -414,6 +417,60 @@ TEST_F(PlanTest, SourcesThatAreNoFileFailTheirJobOnly)
     EXPECT_EQ(streams.jobs[1].problem, std::nullopt);
     EXPECT_TRUE(streams.jobs[1].sourceIsStream);
     EXPECT_FALSE(streams.jobs[0].sourceIsStream);
+}
+
+struct UnseenCase
+{
+    const char *name;
+    int error;
+    Problem problem;
+    std::string reason;
+};
+
+void PrintTo(const UnseenCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class UnseenSource : public testing::TestWithParam<UnseenCase>
+{
+};
+
+// Only a path that leads nowhere is missing; any other failure to look at a
+// source says that it cannot be read, and why.
+TEST_P(UnseenSource, IsMissingOnlyWhenNothingIsThere)
+{
+    EXPECT_EQ(unseenSourceIssue("/d/a.lst", GetParam().error),
+              (Issue{GetParam().problem, "/d/a.lst", {}, {}, GetParam().reason}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, UnseenSource,
+    testing::Values(UnseenCase{"NothingThere", ENOENT, Problem::MissingSource, ""},
+                    UnseenCase{"FileOnTheWay", ENOTDIR, Problem::MissingSource, ""},
+                    UnseenCase{"FolderNotSearchable", EACCES, Problem::UnreadableSource, "Permission refusée"},
+                    UnseenCase{"LinkLoop", ELOOP, Problem::UnreadableSource, "Trop de niveaux de liens symboliques"},
+                    UnseenCase{"NameTooLong", ENAMETOOLONG, Problem::UnreadableSource, "Nom de fichier trop long"},
+                    UnseenCase{"DiskFault", EIO, Problem::UnreadableSource, "Erreur d'entrée-sortie"}),
+    test::caseName);
+
+// In a child that holds no privileges, for whom a folder's permissions count.
+TEST_F(PlanTest, SourceInAFolderTheUserCannotSearchIsUnreadable)
+{
+    m_tree.write("locked/a.lst");
+    test::handToNobody(m_tree.root());
+    std::filesystem::permissions(m_tree.path("locked"), std::filesystem::perms::owner_read);
+
+    const std::string report = test::reportFromChild(
+        [&] {
+            const Plan made = plan({"locked/a.lst"}, Request());
+            const std::optional<Issue> &problem = made.jobs.front().problem;
+            return problem ? problemName(problem->problem) + ": " + problem->reason : std::string("no problem");
+        },
+        test::Privileges::Dropped);
+    std::filesystem::permissions(m_tree.path("locked"), std::filesystem::perms::owner_all);
+
+    EXPECT_EQ(report, "UnreadableSource: Permission refusée");
 }
 
 // Two missing sources would write one destination, but neither runs.

@@ -180,7 +180,7 @@ TEST_F(WalkTest, AnUnreadableFolderIsReportedAndTheRestFound)
         test::Privileges::Dropped);
     std::filesystem::permissions(m_tree.path("tree/locked"), std::filesystem::perms::owner_all);
 
-    EXPECT_EQ(report, "tree/a.lst; tree/z/c.lst; UnreadableFolder tree/locked: Permission denied; ");
+    EXPECT_EQ(report, "tree/a.lst; tree/z/c.lst; UnreadableFolder tree/locked: Permission refusée; ");
 }
 
 } // namespace

@@ -55,7 +55,7 @@ TEST_F(BlockFilesTest, MissingInputIsAnOpenErrorNamingIt)
     } catch (const FileError &error) {
         EXPECT_EQ(error.operation(), FileError::Operation::Open);
         EXPECT_THAT(error.message(), HasSubstr("« " + path("missing.lst") + " »"));
-        EXPECT_THAT(error.message(), HasSubstr("No such file or directory"));
+        EXPECT_THAT(error.message(), HasSubstr("Aucun fichier ou dossier de ce nom"));
     }
 }
 

@@ -137,7 +137,7 @@ TEST_F(FileSystemTest, WritesAndReadsEveryByte)
 TEST_F(FileSystemTest, ReadErrorNamesThePathAndTheReason)
 {
     EXPECT_FILE_ERROR(readWholeFile(path("missing")), Open,
-                     testing::AllOf(HasSubstr(path("missing")), HasSubstr("No such file or directory"),
+                     testing::AllOf(HasSubstr(path("missing")), HasSubstr("Aucun fichier ou dossier de ce nom"),
                                     HasSubstr("Impossible d'ouvrir")));
 }
 
@@ -302,7 +302,7 @@ TEST_P(Replacement, WriteProtectedFileIsRefusedBeforeAnythingIsWritten)
     test::handToNobody(m_folder.root());
     std::filesystem::permissions(path("f"), perms::owner_read | perms::group_read | perms::others_read);
     EXPECT_EQ(replaceInChild("f", test::Privileges::Dropped),
-              "exception: Impossible de créer le fichier « " + path("f") + " » : Permission denied");
+              "exception: Impossible de créer le fichier « " + path("f") + " » : Permission refusée");
     EXPECT_EQ(readWholeFile(path("f")), "old");
     EXPECT_EQ(entries(), std::vector<std::string>{"f"});
 }
@@ -319,7 +319,7 @@ TEST_P(Replacement, FileSizeLimitIsAWriteErrorThatLeavesNothing)
         replace("f", "longer than the limit");
         return std::string("replaced");
     });
-    EXPECT_EQ(report, "exception: Erreur d'écriture du fichier « " + path("f") + " » : File too large");
+    EXPECT_EQ(report, "exception: Erreur d'écriture du fichier « " + path("f") + " » : Fichier trop gros");
     EXPECT_EQ(readWholeFile(path("f")), "old");
     EXPECT_EQ(entries(), std::vector<std::string>{"f"});
 }
@@ -329,7 +329,7 @@ TEST_P(Replacement, LinkLoopIsRefused)
     std::filesystem::create_symlink("b", path("a"));
     std::filesystem::create_symlink("a", path("b"));
     EXPECT_FILE_ERROR(replace("a", "new"), Create,
-                     "Impossible de créer le fichier « " + path("a") + " » : Too many levels of symbolic links");
+                     "Impossible de créer le fichier « " + path("a") + " » : Trop de niveaux de liens symboliques");
     EXPECT_TRUE(std::filesystem::is_symlink(path("a")));
     EXPECT_EQ(entries(), (std::vector<std::string>{"a", "b"}));
 }

@@ -69,7 +69,7 @@ TEST(FolderEntries, MissingFolderIsAnOpenErrorNamingIt)
     EXPECT_FILE_ERROR(folderEntries(folder.path("missing")), Open,
                       testing::HasSubstr("« " + folder.path("missing") + " »"));
     writeWholeFileAtomically(folder.path("file"), "x");
-    EXPECT_FILE_ERROR(folderEntries(folder.path("file")), Open, testing::HasSubstr("Not a directory"));
+    EXPECT_FILE_ERROR(folderEntries(folder.path("file")), Open, testing::HasSubstr("Un élément du chemin n'est pas un dossier"));
 }
 
 } // namespace

@@ -85,7 +85,7 @@ TEST_F(SourceFileTest, FolderIsOpenedAsAFolder)
 TEST_F(SourceFileTest, MissingFileIsAnOpenErrorNamingIt)
 {
     EXPECT_FILE_ERROR(SourceFile(path("missing.lst")), Open,
-                      AllOf(HasSubstr("« " + path("missing.lst") + " »"), HasSubstr("No such file or directory")));
+                      AllOf(HasSubstr("« " + path("missing.lst") + " »"), HasSubstr("Aucun fichier ou dossier de ce nom")));
 }
 
 // With no writer yet, a FIFO reads as ended; the reader must wait for one

@@ -216,7 +216,7 @@ TEST_F(UserFolderTest, FirstOpenCreatesTheFolderAndTheFile)
 }
 
 // A dangling link stands where the folder goes: creating it fails with
-// "File exists", where writing into it would report a missing file.
+// "Le fichier existe déjà", where writing into it would report a missing file.
 TEST_F(UserFolderTest, FolderThatCannotBeCreatedIsNamedWithItsReason)
 {
     const std::string folder = userFolder();

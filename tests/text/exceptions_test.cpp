@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <new>
 #include <ostream>
@@ -91,6 +92,39 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"OwnErrorPassesUnchanged",
                     [] { throw FileError(FileError::Operation::Read, "/data/prog.lst", "Input/output error"); },
                     "Erreur de lecture du fichier « /data/prog.lst » : Input/output error"}),
+    test::caseName);
+
+struct ReasonCase
+{
+    const char *name;
+    int error;
+    std::string reason;
+};
+
+void PrintTo(const ReasonCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class SystemReasons : public testing::TestWithParam<ReasonCase>
+{
+};
+
+// The C library would word them in the process's language, English or German
+// in a French sentence.
+TEST_P(SystemReasons, AreFrenchWhateverTheLocale)
+{
+    EXPECT_EQ(systemReason(GetParam().error), GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, SystemReasons,
+    testing::Values(ReasonCase{"Permission", EACCES, "Permission refusée"},
+                    ReasonCase{"Missing", ENOENT, "Aucun fichier ou dossier de ce nom"},
+                    ReasonCase{"FullDisk", ENOSPC, "Plus de place sur le disque"},
+                    ReasonCase{"ReadOnly", EROFS, "Système de fichiers en lecture seule"},
+                    ReasonCase{"LinkLoop", ELOOP, "Trop de niveaux de liens symboliques"},
+                    ReasonCase{"WithoutFrenchWords", 4095, "Erreur système n° 4095"}),
     test::caseName);
 
 TEST(FailureText, SaysOutOfMemoryInFrench)

@@ -24,6 +24,22 @@ TEST(AboutBoxTest, ShowingFillsTheLabelsAndTitlesTheBox)
     EXPECT_EQ(box.m_productNameLabel->text().toStdString(), VersionInfoText(VersionField::ProductName));
 }
 
+// No field is left empty, and each says it whole in its place.
+TEST(AboutBoxTest, EveryFieldSaysSomethingThatFits)
+{
+    initializeVersionText();
+    AboutBox box;
+    box.show();
+
+    EXPECT_EQ(box.m_copyrightLabel->text(), QStringLiteral("Copyright (C) 2026 Atelier des outils KOVA"));
+    EXPECT_EQ(box.m_commentsLabel->text(), QStringLiteral("Licence MIT, fourni sans aucune garantie"));
+    for (const QLabel *field : {box.m_productNameLabel, box.m_versionLabel, box.m_copyrightLabel, box.m_commentsLabel}) {
+        EXPECT_FALSE(field->text().isEmpty()) << field->objectName().toStdString();
+        EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()), field->contentsRect().width())
+            << field->objectName().toStdString();
+    }
+}
+
 TEST(AboutBoxTest, OkDisposesOfTheBoxAfterTheClick)
 {
     QPointer<AboutBox> box = new AboutBox;

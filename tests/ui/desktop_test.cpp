@@ -222,7 +222,12 @@ INSTANTIATE_TEST_SUITE_P(
         DropCase{"RemoteFileIsRefused", "sourceGroup", {"http://example.invalid/prog.lst"}, false, ".", "", "/before", "before.lst"},
         DropCase{"FolderOnTheDestinationGroup", "destinationGroup", {"/out"}, true, ".", "", "@/out", "before.lst"},
         DropCase{"FolderOnTheDestinationNameField", "destinationNameEdit", {"/out"}, true, ".", "", "@/out", "before.lst"},
-        DropCase{"FileOnTheDestinationGroupIsRefused", "destinationGroup", {"/in/prog.lst"}, false, ".", "", "/before", "before.lst"}),
+        DropCase{"FileOnTheDestinationGroupIsRefused", "destinationGroup", {"/in/prog.lst"}, false, ".", "", "/before", "before.lst"},
+        // A field refuses them too, rather than taking their addresses as text.
+        DropCase{"FolderOnTheSourceFolderFieldIsRefused", "sourceFolderEdit", {"/out"}, false, ".", "", "/before", "before.lst"},
+        DropCase{"RemoteFileOnTheSourceNameFieldIsRefused", "sourceNameEdit", {"http://example.invalid/prog.lst"}, false, ".", "", "/before", "before.lst"},
+        DropCase{"FileOnTheDestinationFolderFieldIsRefused", "destinationFolderEdit", {"/in/prog.lst"}, false, ".", "", "/before", "before.lst"},
+        DropCase{"FileOnTheDestinationNameFieldIsRefused", "destinationNameEdit", {"/in/prog.lst"}, false, ".", "", "/before", "before.lst"}),
     test::caseName);
 
 TEST_F(FileDropTest, DroppedSourceFollowsTheDestinationFolderOption)

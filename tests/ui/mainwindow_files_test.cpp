@@ -83,8 +83,7 @@ TEST_F(FilesWindowTest, ChosenTogetherInTheSourceDialog)
     showWindow({path(QStringLiteral("in/a.lst")), "NOSTART"});
     onNextModalDialog([](QWidget *dialog) {
         auto &files = *qobject_cast<QFileDialog *>(dialog);
-        // Leaving the name field opened the dialog one folder up.
-        openFolder(files, QStringLiteral("in"));
+        // The dialog opens on the source folder shown.
         clickName(files, QStringLiteral("a.lst"));
         clickName(files, QStringLiteral("b.lst"), Qt::ControlModifier);
         confirm(dialog);
@@ -95,6 +94,8 @@ TEST_F(FilesWindowTest, ChosenTogetherInTheSourceDialog)
     EXPECT_EQ(window->m_sourceFolderEdit->text().toStdString(), path(QStringLiteral("in")));
     EXPECT_EQ(window->m_sourceNameEdit->text(), QStringLiteral("\"a.lst\" \"b.lst\""));
     EXPECT_EQ(window->m_destinationNameEdit->text(), QStringLiteral("\"a_lst.lst\" \"b_lst.lst\""));
+    for (const QLineEdit *names : {static_cast<QLineEdit *>(window->m_sourceNameEdit), window->m_destinationNameEdit})
+        EXPECT_EQ(names->cursorPosition(), 0) << names->objectName().toStdString() << " shows its first name";
 }
 
 TEST_F(FilesWindowTest, LancerFiltersEverySourceAndShowsTheTotal)
@@ -107,7 +108,7 @@ TEST_F(FilesWindowTest, LancerFiltersEverySourceAndShowsTheTotal)
 
     EXPECT_EQ(out("a_lst.lst"), "\\ROUT: a\r\nplain\r\n");
     EXPECT_EQ(out("b_lst.lst"), "\\ROUT: b\r\n");
-    EXPECT_TRUE(statusSettlesOn(QStringLiteral("3 lignes, 2 coupées")));
+    EXPECT_TRUE(statusSettlesOn(QStringLiteral("2 fichiers, 3 lignes, 2 coupées")));
     EXPECT_THAT(shown, Contains("Fin du traitement"));
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(window->isVisible());
@@ -122,6 +123,7 @@ TEST_F(FilesWindowTest, SummaryOfOneFileStaysUntilTheUserNamesAnother)
 
     QTest::mouseClick(window->m_hintsCheck, Qt::LeftButton);
     EXPECT_TRUE(statusSettlesOn(QStringLiteral("2 lignes, 1 coupée"))) << "after the hints' message";
+    QTest::keyClick(window->m_sourceNameEdit, Qt::Key_End);
     QTest::keyClick(window->m_sourceNameEdit, Qt::Key_Backspace);
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->m_statusLabel->isVisible(); }));
@@ -137,7 +139,7 @@ TEST_F(FilesWindowTest, AFailedFileIsShownByNameAndTheOthersAreDone)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_THAT(messages.front().toStdString(), HasSubstr(path(QStringLiteral("in/gone.lst"))));
     EXPECT_EQ(out("b_lst.lst"), "\\ROUT: b\r\n");
-    EXPECT_TRUE(statusSettlesOn(QStringLiteral("3 lignes, 2 coupées")));
+    EXPECT_TRUE(statusSettlesOn(QStringLiteral("2 fichiers, 3 lignes, 2 coupées")));
     EXPECT_TRUE(window->isVisible());
 }
 

@@ -143,6 +143,16 @@ INSTANTIATE_TEST_SUITE_P(
                                  QStringLiteral("Glissez le curseur sur un composant pour l'aide")},
                       StatusCase{"NoSource", [](MainWindow &w) { QTest::mouseClick(w.m_launchButton, Qt::LeftButton); },
                                  QStringLiteral("Précisez un fichier source")},
+                      StatusCase{"DefaultFolderSaved",
+                                 [](MainWindow &w) { QTest::mouseClick(w.m_saveDestinationFolderButton, Qt::LeftButton); },
+                                 QStringLiteral("Répertoire enregistré par défaut")},
+                      StatusCase{"UnreadableSource",
+                                 [](MainWindow &w) {
+                                     w.m_sourceNameEdit->setText(QString(300, QLatin1Char('a')));
+                                     w.m_destinationNameEdit->setText(QStringLiteral("out.lst"));
+                                     QTest::mouseClick(w.m_launchButton, Qt::LeftButton);
+                                 },
+                                 QStringLiteral("Fichier source illisible : Nom de fichier trop long")},
                       StatusCase{"Progress", [](MainWindow &w) { w.ShowStatus(progressText(100), 0); },
                                  QStringLiteral("Traitement en cours : 100 %")}),
     test::caseName);

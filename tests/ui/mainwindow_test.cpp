@@ -68,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StartCase{"SourceOnly", {"IniFile=%INI%", "/data/prog.lst"}, "/data", "prog.lst", "/data", "prog_lst.lst", true},
         StartCase{"SourceAndDestination", {"IniFile=%INI%", "/data/prog.lst", "/out/x.txt"}, "/data", "prog.lst", "/out", "x.txt", true},
+        StartCase{"NoStartFirstAsTheDesktopEntryStartsIt", {"NOSTART", "/data/prog.lst", "IniFile=%INI%"}, "/data", "prog.lst", "/data", "prog_lst.lst", false},
         StartCase{"NoStartKeepsTheWindowOpen", {"IniFile=%INI%", "/data/prog.lst", "/out/x.txt", "NOSTART"}, "/data", "prog.lst", "/out", "x.txt", false},
         StartCase{"LowerCaseNoStartIsNoFileButRuns", {"nostart", "/data/prog.lst", "IniFile=%INI%"}, "/data", "prog.lst", "/data", "prog_lst.lst", true},
         StartCase{"SettingsFileOnly", {"IniFile=%INI%"}, ".", "", ".", "", true},
@@ -201,7 +202,6 @@ TEST_F(MainWindowTest, LeavingTheSourceNameDerivesTheDestination)
 
     EXPECT_EQ(text(window->m_destinationNameEdit), "a_b_c.lst");
     EXPECT_EQ(text(window->m_destinationFolderEdit), "/data/sub");
-    EXPECT_EQ(window->m_sourceDialog->initialDir(), "/data");
     window->m_quitButton->click();
     EXPECT_THAT(settingsText(), HasSubstr("Path Find File=/data\r\n"));
 }
@@ -344,7 +344,7 @@ TEST_F(MainWindowTest, ExplorerFillsTheSourceFromTheChosenFile)
     const std::string chosen = path(QStringLiteral("a/b/prog.lst"));
     writeFile(chosen, "x\r\n");
     start();
-    window->m_sourceDialog->setInitialDir(path(QStringLiteral("a/b")));
+    window->m_sourceFolderEdit->setText(QString::fromStdString(path(QStringLiteral("a"))));
 
     onNextModalDialog([&](QWidget *dialog) {
         auto *fileDialog = qobject_cast<QFileDialog *>(dialog);
@@ -356,7 +356,6 @@ TEST_F(MainWindowTest, ExplorerFillsTheSourceFromTheChosenFile)
     EXPECT_EQ(text(window->m_sourceFolderEdit), path(QStringLiteral("a/b")));
     EXPECT_EQ(text(window->m_sourceNameEdit), "prog.lst");
     EXPECT_EQ(text(window->m_destinationNameEdit), "prog_lst.lst");
-    EXPECT_EQ(window->m_sourceDialog->initialDir(), path(QStringLiteral("a")));
 }
 
 // A name in Latin-1 under a UTF-8 locale: not text, but the user's file.
@@ -383,7 +382,7 @@ TEST_F(MainWindowTest, LatinOneSourcePastedInExplorerIsFiltered)
     const std::string folder = path(QStringLiteral("in"));
     writeFile(folder + "/" + kLatinOneName, "x \\ROUT: go\r\n");
     start();
-    window->m_sourceDialog->setInitialDir(folder);
+    window->m_sourceFolderEdit->setText(QString::fromStdString(folder));
     window->m_destinationInSourceFolderCheck->setChecked(true);  // the destination beside the source
 
     onNextModalDialog([&](QWidget *dialog) {
@@ -411,7 +410,7 @@ TEST_F(MainWindowTest, CancellingExplorerChangesNoField)
     EXPECT_EQ(text(window->m_sourceFolderEdit), "/data");
     EXPECT_EQ(text(window->m_sourceNameEdit), "prog.lst");
     EXPECT_EQ(text(window->m_destinationNameEdit), "prog_lst.lst");
-    EXPECT_EQ(window->m_sourceDialog->initialDir(), "/");
+    EXPECT_EQ(window->m_sourceDialog->initialDir(), "/data") << "where the dialog opened";
 }
 
 TEST_F(MainWindowTest, DestinationExplorerGivesTheFolderShown)
@@ -456,7 +455,9 @@ TEST_F(MainWindowTest, SaveAsDefaultWritesTheFolderAtOnce)
 
     window->m_sourceFolderEdit->clear();
     window->m_saveSourceFolderButton->click();
-    EXPECT_EQ(window->m_statusLabel->text(), QStringLiteral("Sélectionez un répertoire ou indiquez en un"));
+    // After the messages of the saves before it.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return window->m_statusLabel->text() == QStringLiteral("Sélectionez un répertoire ou indiquez en un"); }));
     EXPECT_THAT(settingsText(), HasSubstr("Path src. File=/srv/in\r\n"));
 }
 

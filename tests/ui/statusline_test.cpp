@@ -67,6 +67,23 @@ TEST_F(StatusLineTest, KeepsAMessageUpForItsTime)
     EXPECT_FALSE(m_line.isIdle());
 }
 
+TEST_F(StatusLineTest, DroppedMessagesGiveWayAtOnce)
+{
+    bool idle = false;
+    m_line.show(QStringLiteral("premier"), 60000);
+    m_line.show(QStringLiteral("second"), 60000);
+    m_line.setLasting(QStringLiteral("durable"));
+    m_line.whenIdle([&] { idle = true; });
+
+    m_line.dropMessages();
+
+    EXPECT_TRUE(m_line.isIdle());
+    EXPECT_TRUE(idle) << "what waited for the messages runs";
+    EXPECT_EQ(m_label->text(), QStringLiteral("durable"));
+    m_line.show(QStringLiteral("adieu"), 60000);
+    EXPECT_EQ(m_label->text(), QStringLiteral("adieu")) << "the next message shows at once";
+}
+
 TEST_F(StatusLineTest, EveryProgressTextStaysOnOneLine)
 {
     for (int percent = 0; percent <= 100; ++percent) {
