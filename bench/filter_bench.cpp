@@ -36,6 +36,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <random>
 #include <stdexcept>
@@ -369,17 +370,27 @@ void copyTree(const fs::path &listings, const fs::path &copy)
         throw std::runtime_error("cannot copy the listings to " + copy.string());
 }
 
-// cp -r of the tree, then one kovafilter-cli run over it into a new folder.
-void timeFolderToFolder(const fs::path &listings, const fs::path &folder, PairedRuns &runs)
+// cp -r of the tree, then the filter's command writing into the new folder
+// outName, made empty beforehand.
+void timeBesideCopy(const fs::path &listings, const fs::path &folder, const std::string &outName,
+                    const std::function<std::vector<std::string>(const fs::path &)> &filterInto, PairedRuns &runs)
 {
     const fs::path copied = folder / "copy-out";
-    const fs::path filtered = folder / "batch-out";
+    const fs::path filtered = folder / outName;
     fs::remove_all(copied);
     fs::remove_all(filtered);
     fs::create_directories(filtered);
     const Run copy = flushedThenTimed({"cp", "-r", listings.string(), copied.string()});
-    const Run filter = flushedThenTimed({KOVA_CLI_PATH, "-q", "-r", "-o", filtered.string(), listings.string()});
+    const Run filter = flushedThenTimed(filterInto(filtered));
     runs.add(copy, filter);
+}
+
+// One kovafilter-cli run over the tree into a new folder.
+void timeFolderToFolder(const fs::path &listings, const fs::path &folder, PairedRuns &runs)
+{
+    timeBesideCopy(listings, folder, "batch-out", [&](const fs::path &filtered) {
+        return std::vector<std::string>{KOVA_CLI_PATH, "-q", "-r", "-o", filtered.string(), listings.string()};
+    }, runs);
 }
 
 // dos2unix over a copy of the listings, in place (it writes a temporary file
@@ -399,15 +410,10 @@ void timeInPlace(const fs::path &listings, const fs::path &folder, PairedRuns &r
 // A process per file, as users did before the program took many files.
 void timeShellLoop(const fs::path &listings, const fs::path &folder, PairedRuns &runs)
 {
-    const fs::path copied = folder / "copy-out";
-    const fs::path filtered = folder / "loop-out";
-    fs::remove_all(copied);
-    fs::remove_all(filtered);
-    fs::create_directories(filtered);
-    const Run copy = flushedThenTimed({"cp", "-r", listings.string(), copied.string()});
-    const Run loop = flushedThenTimed(inShell("for f in " + quoted(listings) + "/*.lst; do " + quoted(KOVA_CLI_PATH) +
-                                              " --output=" + quoted(filtered) + "/\"${f##*/}\" \"$f\" || exit 1; done"));
-    runs.add(copy, loop);
+    timeBesideCopy(listings, folder, "loop-out", [&](const fs::path &filtered) {
+        return inShell("for f in " + quoted(listings) + "/*.lst; do " + quoted(KOVA_CLI_PATH) + " --output=" +
+                       quoted(filtered) + "/\"${f##*/}\" \"$f\" || exit 1; done");
+    }, runs);
 }
 
 void printPairedRow(const char *name, const char *peer, const PairedRuns &runs)
