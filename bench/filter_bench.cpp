@@ -388,9 +388,12 @@ void timeBesideCopy(const fs::path &listings, const fs::path &folder, const std:
 // One kovafilter-cli run over the tree into a new folder.
 void timeFolderToFolder(const fs::path &listings, const fs::path &folder, PairedRuns &runs)
 {
-    timeBesideCopy(listings, folder, "batch-out", [&](const fs::path &filtered) {
-        return std::vector<std::string>{KOVA_CLI_PATH, "-q", "-r", "-o", filtered.string(), listings.string()};
-    }, runs);
+    timeBesideCopy(
+        listings, folder, "batch-out",
+        [&](const fs::path &filtered) {
+            return std::vector<std::string>{KOVA_CLI_PATH, "-q", "-r", "-o", filtered.string(), listings.string()};
+        },
+        runs);
 }
 
 // dos2unix over a copy of the listings, in place (it writes a temporary file
@@ -402,7 +405,8 @@ void timeInPlace(const fs::path &listings, const fs::path &folder, PairedRuns &r
     const fs::path filtered = folder / "in-place";
     copyTree(listings, converted);
     copyTree(listings, filtered);
-    const Run dos2unix = flushedThenTimed(inShell("find " + quoted(converted) + " -name '*.lst' -exec dos2unix -q {} +"));
+    const Run dos2unix =
+        flushedThenTimed(inShell("find " + quoted(converted) + " -name '*.lst' -exec dos2unix -q {} +"));
     const Run filter = flushedThenTimed({KOVA_CLI_PATH, "-q", "-r", "-i", "--backup", filtered.string()});
     runs.add(dos2unix, filter);
 }
@@ -410,10 +414,13 @@ void timeInPlace(const fs::path &listings, const fs::path &folder, PairedRuns &r
 // A process per file, as users did before the program took many files.
 void timeShellLoop(const fs::path &listings, const fs::path &folder, PairedRuns &runs)
 {
-    timeBesideCopy(listings, folder, "loop-out", [&](const fs::path &filtered) {
-        return inShell("for f in " + quoted(listings) + "/*.lst; do " + quoted(KOVA_CLI_PATH) + " --output=" +
-                       quoted(filtered) + "/\"${f##*/}\" \"$f\" || exit 1; done");
-    }, runs);
+    timeBesideCopy(
+        listings, folder, "loop-out",
+        [&](const fs::path &filtered) {
+            return inShell("for f in " + quoted(listings) + "/*.lst; do " + quoted(KOVA_CLI_PATH) +
+                           " --output=" + quoted(filtered) + "/\"${f##*/}\" \"$f\" || exit 1; done");
+        },
+        runs);
 }
 
 void printPairedRow(const char *name, const char *peer, const PairedRuns &runs)

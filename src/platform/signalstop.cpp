@@ -45,8 +45,7 @@ SignalStop::SignalStop(std::stop_source stop)
 SignalStop::~SignalStop()
 {
     const std::uint64_t one = 1;
-    while (::write(m_endingReady, &one, sizeof one) < 0 && errno == EINTR) {
-    }
+    while (::write(m_endingReady, &one, sizeof one) < 0 && errno == EINTR) {}
     m_taker.join();
     closeIfOpen(m_signalsReady);
     closeIfOpen(m_endingReady);

@@ -2,8 +2,8 @@
 
 #include "text/exceptions.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -33,7 +33,9 @@ SourceFile::SourceFile(std::string path)
 {
     if (m_descriptor < 0)
         throw FileError(FileError::Operation::Open, m_path, systemReason(errno));
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::fstat(m_descriptor, &info) != 0) {
         const int error = errno;
         ::close(m_descriptor);
@@ -66,7 +68,8 @@ std::string SourceFile::head(std::size_t wanted) const
 {
     // One byte more than a regular file holds is enough to see its end, and
     // spares a small file a large buffer to clear.
-    const std::size_t count = m_kind == FileKind::Regular ? static_cast<std::size_t>(std::min<std::uint64_t>(wanted, m_size + 1)) : wanted;
+    const std::size_t count =
+        m_kind == FileKind::Regular ? static_cast<std::size_t>(std::min<std::uint64_t>(wanted, m_size + 1)) : wanted;
     std::string bytes(count, '\0');
     std::size_t filled = 0;
     while (filled < count) {
