@@ -198,7 +198,7 @@ int runProgram(int argc, char **argv)
     // argv: the settings file and the windows see the program's parameters only.
     const std::vector<std::string> parameters = kova::platform::parametersOf(argc, argv);
     if (const std::optional<std::string> option = kova::app::unknownOption(parameters)) {
-        kova::app::reportError(std::cerr, kProgramName, kova::app::unknownOptionText(*option));
+        kova::app::reportError(std::cerr, kProgramName, kova::app::usageErrorText(kova::app::unknownOptionMessage(*option)));
         return kova::app::kUsageStatus;
     }
     kova::sharedSettings().setParameters(parameters);

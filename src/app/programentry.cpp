@@ -71,9 +71,14 @@ std::optional<std::string> unknownOption(const std::vector<std::string> &paramet
     return *found;
 }
 
-std::string unknownOptionText(const std::string &option)
+std::string unknownOptionMessage(const std::string &option)
 {
-    return "option inconnue « " + option + " » (voir --help)";
+    return "option inconnue « " + option + " »";
+}
+
+std::string usageErrorText(const std::string &message)
+{
+    return message + " (voir --help)";
 }
 
 } // namespace kova::app

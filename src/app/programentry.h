@@ -42,7 +42,10 @@ InformationRequest informationRequest(const std::vector<std::string> &parameters
 // no option. A file whose name starts with "-" is named "./-name".
 std::optional<std::string> unknownOption(const std::vector<std::string> &parameters);
 
-// The line that refuses it: "option inconnue « --foo » (voir --help)".
-std::string unknownOptionText(const std::string &option);
+// Both programs' words for an option they do not take: "option inconnue « --foo »".
+std::string unknownOptionMessage(const std::string &option);
+
+// The line of a usage error: the message, then where the right usage is told.
+std::string usageErrorText(const std::string &message);
 
 } // namespace kova::app

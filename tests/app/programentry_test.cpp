@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(UnknownOptionText, SaysItAsTheFilterForScriptsDoes)
 {
-    EXPECT_EQ(unknownOptionText("--foo"), "option inconnue « --foo » (voir --help)");
+    EXPECT_EQ(usageErrorText(unknownOptionMessage("--foo")), "option inconnue « --foo » (voir --help)");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/cli/clioptions.h"
 
+#include "app/programentry.h"
 #include "filter/listingfiles.h"
 #include "jobs/plan.h"
 
@@ -144,7 +145,7 @@ const OptionRule &findOption(const std::string &given, const std::function<bool(
     const auto &rules = optionRules();
     const auto found = std::find_if(rules.begin(), rules.end(), matches);
     if (found == rules.end())
-        throw UsageError("option inconnue « " + given + " »");
+        throw UsageError(app::unknownOptionMessage(given));
     return *found;
 }
 

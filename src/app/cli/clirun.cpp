@@ -291,7 +291,7 @@ int runCli(const std::vector<std::string> &arguments, std::ostream &out, std::os
         }
         return runFiles(options, out, error, filterStage);
     } catch (const UsageError &usage) {
-        app::reportError(error, kProgramName, usage.message() + " (voir --help)");
+        app::reportError(error, kProgramName, app::usageErrorText(usage.message()));
         return kUsageFailure;
     } catch (const Exception &failure) {
         app::reportError(error, kProgramName, failure.message());
