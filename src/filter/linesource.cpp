@@ -3,7 +3,9 @@
 #include "text/exceptions.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace kova {
 
@@ -85,13 +87,21 @@ const char *specialEnd(const char *begin, const char *end)
     return begin;
 }
 
+char *allocatedBytes(std::size_t size)
+{
+    auto *bytes = static_cast<char *>(std::malloc(size));
+    if (bytes == nullptr)
+        throw std::bad_alloc();
+    return bytes;
+}
+
 } // namespace
 
 LineSource::LineSource(BlockReader reader, std::size_t blockSize, std::size_t maxLineLength)
     : m_reader(std::move(reader))
     , m_blockSize(std::max<std::size_t>(blockSize, 1))
     , m_maxLineLength(maxLineLength)
-    , m_buffer(std::make_unique_for_overwrite<char[]>(m_blockSize + kReadablePastLines))
+    , m_buffer(allocatedBytes(m_blockSize + kReadablePastLines))
     , m_capacity(m_blockSize)
 {
 }
@@ -199,17 +209,18 @@ void LineSource::moveUnreadToFront()
 {
     const std::size_t unread = m_end - m_begin;
     const std::size_t needed = unread + m_blockSize;
+    if (m_begin > 0)
+        std::memmove(m_buffer.get(), m_buffer.get() + m_begin, unread);
     if (m_capacity < needed) {
         // The bytes past the capacity that may be read count in the bound.
         const std::size_t bound = m_maxLineLength + m_blockSize;
         const std::size_t largest = bound > kReadablePastLines ? bound - kReadablePastLines : 0;
         m_capacity = std::max(needed, std::min(2 * m_capacity, largest));
-        auto larger = std::make_unique_for_overwrite<char[]>(m_capacity + kReadablePastLines);
-        platform::adviseLargePages(larger.get(), m_capacity);
-        std::memcpy(larger.get(), m_buffer.get() + m_begin, unread);
-        m_buffer = std::move(larger);
-    } else if (m_begin > 0) {
-        std::memmove(m_buffer.get(), m_buffer.get() + m_begin, unread);
+        char *larger = static_cast<char *>(std::realloc(m_buffer.get(), m_capacity + kReadablePastLines));
+        if (larger == nullptr)
+            throw std::bad_alloc();
+        static_cast<void>(m_buffer.release());
+        m_buffer.reset(larger);
     }
     m_specialEnd = m_specialEnd > m_begin ? m_specialEnd - m_begin : 0;
     m_bareLineFeedEnd = m_bareLineFeedEnd > m_begin ? m_bareLineFeedEnd - m_begin : 0;

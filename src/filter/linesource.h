@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -138,7 +139,16 @@ private:
     std::size_t m_blockSize;
     std::size_t m_maxLineLength;
     // Not zeroed when made: a long line touches no more memory than it fills.
-    std::unique_ptr<char[]> m_buffer;
+    // From malloc, so that growing a large buffer moves its pages (realloc
+    // of a mapped block is mremap) instead of copying them into a second
+    // one: a long line then takes its length in memory once, not twice. No
+    // large-page advice: it splits the mapping, and mremap cannot move a
+    // split one.
+    struct FreeBytes
+    {
+        void operator()(char *bytes) const { std::free(bytes); }
+    };
+    std::unique_ptr<char[], FreeBytes> m_buffer;
     std::size_t m_capacity;
     // Unread bytes are m_buffer[m_begin, m_end).
     std::size_t m_begin = 0;

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,22 +63,6 @@ std::size_t readWhenReady(int descriptor, char *buffer, std::size_t capacity, co
         if (whileWaiting)
             whileWaiting();
     }
-}
-
-void adviseLargePages(char *buffer, std::size_t size)
-{
-#ifdef MADV_HUGEPAGE
-    // Only whole large pages inside the buffer can be backed so.
-    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
-    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(buffer);
-    const std::uintptr_t begin = (start + kLargePage - 1) & ~(kLargePage - 1);
-    const std::uintptr_t end = (start + size) & ~(kLargePage - 1);
-    if (begin < end)
-        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)buffer;
-    (void)size;
-#endif
 }
 
 InputFile::InputFile(std::string path)

@@ -44,10 +44,6 @@ BlockReader waitingReader(int descriptor, std::string name, std::function<void()
 // Writes to an open descriptor that this writer does not own; errors name name.
 BlockWriter descriptorWriter(int descriptor, std::string name);
 
-// Asks the system to back a large buffer with large pages where it can, so
-// that filling it costs far fewer page faults; a hint, which may do nothing.
-void adviseLargePages(char *buffer, std::size_t size);
-
 // A file opened for reading; closed when destroyed.
 class InputFile
 {
