@@ -4,7 +4,6 @@
 #include "text/exceptions.h"
 
 #include <cerrno>
-#include <cstdint>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
