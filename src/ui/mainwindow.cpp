@@ -143,7 +143,7 @@ void MainWindow::createControls()
 
     m_sourceGroup = createNamed<QGroupBox>(this, "sourceGroup", QStringLiteral(" Fichier source "));
     m_sourceFolderLabel = createNamed<QLabel>(m_sourceGroup, "sourceFolderLabel", QStringLiteral("&Chemin"));
-    m_sourceFolderEdit = createNamed<QLineEdit>(m_sourceGroup, "sourceFolderEdit");
+    m_sourceFolderEdit = createNamed<ExitEdit>(m_sourceGroup, "sourceFolderEdit");
     m_sourceNameLabel = createNamed<QLabel>(m_sourceGroup, "sourceNameLabel", QStringLiteral("&Nom fichier"));
     m_sourceNameEdit = createNamed<ExitEdit>(m_sourceGroup, "sourceNameEdit");
     m_saveSourceFolderButton = createNamed<QPushButton>(m_sourceGroup, "saveSourceFolderButton", QStringLiteral("&Enregistrer par defaut"));
@@ -186,7 +186,7 @@ void MainWindow::createControls()
 // the window gives them, and the room below "Lancer" goes to the status line.
 void MainWindow::placeControls()
 {
-    for (QLineEdit *field : {m_sourceFolderEdit, m_destinationFolderEdit, static_cast<QLineEdit *>(m_sourceNameEdit),
+    for (QLineEdit *field : {static_cast<QLineEdit *>(m_sourceFolderEdit), m_destinationFolderEdit, static_cast<QLineEdit *>(m_sourceNameEdit),
                              m_destinationNameEdit, static_cast<QLineEdit *>(m_extensionEdit), static_cast<QLineEdit *>(m_filterEdit)})
         field->setFixedHeight(scaled(kFieldHeight));
     for (QPushButton *button : {m_saveSourceFolderButton, m_browseSourceButton, m_saveDestinationFolderButton, m_browseDestinationButton})
@@ -274,7 +274,7 @@ void MainWindow::styleControls()
     setBackground(m_destinationGroup, kMoneyGreen);
     setBackground(m_optionsGroup, palette().color(QPalette::Base));
 
-    for (QLineEdit *field : {m_sourceFolderEdit, m_destinationFolderEdit, static_cast<QLineEdit *>(m_sourceNameEdit), m_destinationNameEdit}) {
+    for (QLineEdit *field : {static_cast<QLineEdit *>(m_sourceFolderEdit), m_destinationFolderEdit, static_cast<QLineEdit *>(m_sourceNameEdit), m_destinationNameEdit}) {
         field->setFrame(false);
         setFieldColours(field, kScrollBarColour, kNavy);
     }
@@ -325,6 +325,7 @@ void MainWindow::letEnterClickButtons()
 void MainWindow::connectHandlers()
 {
     connect(m_sourceNameEdit, &ExitEdit::exited, this, guarded(this, [this] { onSourceNameEdited(); }));
+    connect(m_sourceFolderEdit, &ExitEdit::exited, this, guarded(this, [this] { onSourceFolderEdited(); }));
     connect(m_extensionEdit, &ExitEdit::exited, this, guarded(this, [this] { onExtensionEdited(); }));
     connect(m_filterEdit, &ExitEdit::exited, this, guarded(this, [this] { onExtensionEdited(); }));
     connect(m_browseSourceButton, &QPushButton::clicked, this, guarded(this, [this] { onBrowseSourceClicked(); }));
@@ -340,7 +341,7 @@ void MainWindow::connectHandlers()
     connect(m_hintsCheck, &QCheckBox::toggled, this, guarded(this, [this] { onHintsClicked(); }));
     connect(m_destinationInSourceFolderCheck, &QCheckBox::toggled, this, guarded(this, [this] { onDestinationInSourceFolderClicked(); }));
     // A job's summary stays until the user names other files.
-    for (QLineEdit *field : {m_sourceFolderEdit, m_destinationFolderEdit, static_cast<QLineEdit *>(m_sourceNameEdit), m_destinationNameEdit})
+    for (QLineEdit *field : {static_cast<QLineEdit *>(m_sourceFolderEdit), m_destinationFolderEdit, static_cast<QLineEdit *>(m_sourceNameEdit), m_destinationNameEdit})
         connect(field, &QLineEdit::textChanged, this, [this] { m_statusLine->setLasting(QString()); });
 }
 
@@ -548,6 +549,21 @@ void MainWindow::onSourceNameEdited()
     found.store(sharedSettings());
 }
 
+void MainWindow::onSourceFolderEdited()
+{
+    if (m_destinationInSourceFolderCheck->isChecked() && !destinationFolderFromCommandLine())
+        m_destinationFolderEdit->setText(m_sourceFolderEdit->text());
+}
+
+// A mnemonic or Enter launches with the focus still in a field: what leaving
+// the field would have done (the names derived from it) is done first, so the
+// job writes what the fields will show.
+void MainWindow::finishEditingFocusedField()
+{
+    if (auto *field = qobject_cast<ExitEdit *>(focusWidget()))
+        emit field->exited();
+}
+
 bool MainWindow::destinationFolderFromCommandLine() const
 {
     return m_autoRun && m_destinationFolderGiven;
@@ -560,6 +576,7 @@ void MainWindow::onLaunchClicked()
     // A pass that fails or is cancelled ends the launch as refused: the
     // automatic run stays off and the window open, so a failure never passes
     // for a finished job.
+    finishEditingFocusedField();
     const bool autoRun = std::exchange(m_autoRun, false);
     m_statusLine->setLasting(QString());
     std::unique_ptr<WindowJob> job = requestedJob();

@@ -44,7 +44,7 @@ public:
     // The window's controls; each one's object name is its member name without "m_".
     QGroupBox *m_sourceGroup = nullptr;
     QLabel *m_sourceFolderLabel = nullptr;
-    QLineEdit *m_sourceFolderEdit = nullptr;
+    ExitEdit *m_sourceFolderEdit = nullptr;
     QLabel *m_sourceNameLabel = nullptr;
     ExitEdit *m_sourceNameEdit = nullptr;
     QPushButton *m_saveSourceFolderButton = nullptr;
@@ -98,6 +98,8 @@ public:
     void FormCreate();
     void FormActivate();
     void onSourceNameEdited();
+    void onSourceFolderEdited();
+    void finishEditingFocusedField();
     void onBrowseSourceClicked();
     void onLaunchClicked();
     void onBrowseDestinationClicked();

@@ -201,6 +201,50 @@ TEST_F(FeedbackTest, DestinationNameFollowsTheNamingOptionsAndIsWhatTheJobWrites
     EXPECT_FALSE(std::filesystem::exists(path(QStringLiteral("prog_lst.lst"))));
 }
 
+// Alt+L launches with the focus still in the field just typed: the job
+// writes the names the fields show once it is left, never the former ones.
+TEST_F(FeedbackTest, LancerByMnemonicWritesTheNameDerivedFromWhatWasJustTyped)
+{
+    showWithSource();
+    writeFile(path(QStringLiteral("other.lst")), "0010 \\TITRE; autre\r\n");
+    QTest::mouseClick(window->m_sourceNameEdit, Qt::LeftButton);
+    QTest::keyClick(window->m_sourceNameEdit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(window->m_sourceNameEdit, QStringLiteral("other.lst"));
+
+    QTest::keyClick(window->m_sourceNameEdit, Qt::Key_L, Qt::AltModifier);
+    const std::string written = path(QStringLiteral("other_lst.lst"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(written); })) << "other.lst's result";
+    ASSERT_TRUE(waitForJobEnd());
+
+    EXPECT_EQ(readFile(written), "\\TITRE; autre\r\n");
+    EXPECT_FALSE(std::filesystem::exists(path(QStringLiteral("prog_lst.lst")))) << "no other result replaced";
+    EXPECT_EQ(window->m_destinationNameEdit->text(), QStringLiteral("other_lst.lst"));
+}
+
+// With "Repertoire du fichier source" checked, a source folder typed and
+// launched from the keyboard is where the result goes.
+TEST_F(FeedbackTest, LancerByMnemonicWritesIntoTheSourceFolderJustTyped)
+{
+    const std::string otherFolder = path(QStringLiteral("other"));
+    std::filesystem::create_directory(otherFolder);
+    writeFile(otherFolder + "/prog.lst", "0010 \\TITRE; ailleurs\r\n");
+    showWithSource();
+    QTest::mouseClick(window->m_destinationInSourceFolderCheck, Qt::LeftButton);
+    ASSERT_TRUE(window->m_destinationInSourceFolderCheck->isChecked());
+    QTest::mouseClick(window->m_sourceFolderEdit, Qt::LeftButton);
+    QTest::keyClick(window->m_sourceFolderEdit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(window->m_sourceFolderEdit, QString::fromStdString(otherFolder));
+
+    QTest::keyClick(window->m_sourceFolderEdit, Qt::Key_L, Qt::AltModifier);
+    const std::string written = otherFolder + "/prog_lst.lst";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(written); })) << "the result in the folder typed";
+    ASSERT_TRUE(waitForJobEnd());
+
+    EXPECT_EQ(readFile(written), "\\TITRE; ailleurs\r\n");
+    EXPECT_FALSE(std::filesystem::exists(path(QStringLiteral("prog_lst.lst"))));
+    EXPECT_EQ(window->m_destinationFolderEdit->text(), QString::fromStdString(otherFolder));
+}
+
 // A folder typed with its trailing "/" gives one "/" in the path, and the
 // system's reason is said in French whatever the locale.
 TEST_F(FeedbackTest, FailureNamesThePathOnceJoinedAndItsReasonInFrench)
