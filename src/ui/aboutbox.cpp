@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include <algorithm>
+
 namespace kova::ui {
 namespace {
 
@@ -127,6 +129,21 @@ void AboutBox::placeControls()
     place(m_copyrightLabel, 78, 160, 359, 16);
     place(m_commentsLabel, 78, 181, 359, 16);
     place(m_okButton, 354, 215, 93, 30);
+    keepValuesClearOfCaptions();
+}
+
+// The captions' font may be wider than the one the places were drawn for:
+// the values then start after the widest caption, their right edge kept.
+void AboutBox::keepValuesClearOfCaptions()
+{
+    int captionsEnd = 0;
+    for (const QLabel *caption : {m_productNameCaption, m_versionCaption, m_copyrightCaption, m_commentsCaption})
+        captionsEnd = std::max(captionsEnd, caption->x() + caption->fontMetrics().horizontalAdvance(caption->text()));
+    const int valuesLeft = captionsEnd + scaled(4);
+    for (QLabel *value : {m_productNameLabel, m_versionLabel, m_copyrightLabel, m_commentsLabel}) {
+        if (value->x() < valuesLeft)
+            value->setGeometry(valuesLeft, value->y(), value->x() + value->width() - valuesLeft, value->height());
+    }
 }
 
 void AboutBox::showEvent(QShowEvent *event)

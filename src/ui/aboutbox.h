@@ -42,6 +42,7 @@ private:
     void createControls();
     void createContactBlock();
     void placeControls();
+    void keepValuesClearOfCaptions();
 };
 
 } // namespace kova::ui

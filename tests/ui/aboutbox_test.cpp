@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace kova::ui {
 namespace {
 
@@ -37,6 +39,23 @@ TEST(AboutBoxTest, EveryFieldSaysSomethingThatFits)
         EXPECT_FALSE(field->text().isEmpty()) << field->objectName().toStdString();
         EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()), field->contentsRect().width())
             << field->objectName().toStdString();
+    }
+}
+
+// A caption ends before its value begins, whatever the font makes of it.
+TEST(AboutBoxTest, EachCaptionIsClearOfItsValue)
+{
+    initializeVersionText();
+    AboutBox box;
+    box.show();
+
+    const std::pair<const QLabel *, const QLabel *> rows[] = {{box.m_productNameCaption, box.m_productNameLabel},
+                                                              {box.m_versionCaption, box.m_versionLabel},
+                                                              {box.m_copyrightCaption, box.m_copyrightLabel},
+                                                              {box.m_commentsCaption, box.m_commentsLabel}};
+    for (const auto &[caption, value] : rows) {
+        EXPECT_LE(caption->x() + caption->fontMetrics().horizontalAdvance(caption->text()), value->x())
+            << caption->text().toStdString();
     }
 }
 
