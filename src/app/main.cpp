@@ -212,6 +212,7 @@ int runProgram(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    kova::platform::reserveClosedStandardDescriptors();
     return kova::app::withStandardStreamsChecked(
         kProgramName, kova::app::runProgramEntry(kProgramName, std::cerr, [&] { return runProgram(argc, argv); }));
 }

@@ -12,4 +12,11 @@ std::vector<std::string> parametersOf(int argc, char **argv);
 // The running executable's path; empty when the system cannot tell.
 std::string executablePath();
 
+// Takes each standard descriptor (0, 1, 2) the process was started without
+// with /dev/null opened the other way round (write-only for 0, read-only for
+// 1 and 2): no file the program opens, nor its signal watcher, can then land
+// on one and be read or written as standard input or output, and using the
+// closed stream still fails with "bad file descriptor". Call it first thing.
+void reserveClosedStandardDescriptors();
+
 } // namespace kova::platform

@@ -973,6 +973,50 @@ INSTANTIATE_TEST_SUITE_P(
                     UnwritableOutputCase{"HelpOnAClosedOutput", {"--help"}, ">&-"}),
     test::caseName);
 
+// A standard stream the program was started without is reported as such: no
+// descriptor the program opens for itself stands in for it (its signal
+// watcher would otherwise be read as the text, or written into).
+struct ClosedStreamCase
+{
+    const char *name;
+    QStringList arguments;
+    const char *redirection;
+};
+
+void PrintTo(const ClosedStreamCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ClosedStandardStream : public CliTest, public testing::WithParamInterface<ClosedStreamCase>
+{
+};
+
+TEST_P(ClosedStandardStream, IsABadDescriptorAndNothingIsWritten)
+{
+    QProcess process;
+    QStringList arguments{"-c", QStringLiteral("exec \"$0\" \"$@\" ") + GetParam().redirection,
+                          KOVAFILTER_CLI_PATH};
+    arguments << GetParam().arguments;
+    process.setWorkingDirectory(QString::fromStdString(m_folder.root()));
+    process.start("sh", arguments);
+    const bool ended = process.waitForFinished(30000);
+    if (!ended)
+        process.kill();
+    ASSERT_TRUE(ended) << "the run waits on a stream it does not have";
+
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_THAT(process.readAllStandardError().toStdString(), HasSubstr("Descripteur de fichier invalide"));
+    EXPECT_FALSE(std::filesystem::exists(path("in.txt")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClosedStandardStream,
+    testing::Values(ClosedStreamCase{"InputRead", {"--output=in.txt", "-"}, "<&-"},
+                    ClosedStreamCase{"OutputWritten", {"--output=-", "prog.lst"}, ">&-"}),
+    test::caseName);
+
 // A FIFO as destination waits for its reader, but a signal still ends the
 // wait: the program never hangs in a blocking open beyond the user's reach.
 TEST_F(CliTest, ASignalEndsTheWaitForTheReaderOfAFifoDestination)

@@ -1,5 +1,6 @@
 #include "app/cli/clirun.h"
 #include "app/programentry.h"
+#include "platform/process.h"
 #include "platform/signalstop.h"
 #include "platform/temporaryfiles.h"
 
@@ -8,6 +9,7 @@
 
 int main(int argc, char **argv)
 {
+    kova::platform::reserveClosedStandardDescriptors();
     // The system's reasons for file errors in the user's language.
     std::setlocale(LC_ALL, "");
     kova::platform::ignoreFileSizeLimitSignal();
