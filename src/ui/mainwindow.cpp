@@ -555,13 +555,16 @@ void MainWindow::onSourceFolderEdited()
         m_destinationFolderEdit->setText(m_sourceFolderEdit->text());
 }
 
-// A mnemonic or Enter launches with the focus still in a field: what leaving
-// the field would have done (the names derived from it) is done first, so the
-// job writes what the fields will show.
+// A mnemonic or Enter launches with the focus still in a field the user has
+// just typed in: what leaving the field would have done (the names derived
+// from it) is done first, so the job writes what the fields will show.
 void MainWindow::finishEditingFocusedField()
 {
-    if (auto *field = qobject_cast<ExitEdit *>(focusWidget()))
-        emit field->exited();
+    auto *field = qobject_cast<ExitEdit *>(focusWidget());
+    if (field == nullptr || !field->isModified())
+        return;
+    field->setModified(false);
+    emit field->exited();
 }
 
 bool MainWindow::destinationFolderFromCommandLine() const
