@@ -930,82 +930,75 @@ TEST_F(CliTest, KeptTimesAreTheSources)
     EXPECT_EQ(readWholeFile(path("prog_lst.lst")), kFiltered);
 }
 
-// Output that could not be written is an error, as for GNU tools: a full
-// disk or a closed standard output never passes for success.
-struct UnwritableOutputCase
+// A run whose standard streams the shell sets up: the program's arguments,
+// then how the shell gives it its input or output.
+struct RedirectedRunCase
 {
     const char *name;
     QStringList arguments;
-    // How the shell gives the program its standard output.
     const char *redirection;
 };
 
-void PrintTo(const UnwritableOutputCase &c, std::ostream *out)
+void PrintTo(const RedirectedRunCase &c, std::ostream *out)
 {
     *out << c.name;
 }
 
-class UnwritableOutput : public CliTest, public testing::WithParamInterface<UnwritableOutputCase>
+class RedirectedRun : public CliTest, public testing::WithParamInterface<RedirectedRunCase>
+{
+protected:
+    // The ended run; killed and failed when it has not ended in 30 s.
+    void run(QProcess &process) const
+    {
+        QStringList arguments{"-c", QStringLiteral("exec \"$0\" \"$@\" ") + GetParam().redirection,
+                              KOVAFILTER_CLI_PATH};
+        arguments << GetParam().arguments;
+        process.setWorkingDirectory(QString::fromStdString(m_folder.root()));
+        process.start("sh", arguments);
+        const bool ended = process.waitForFinished(30000);
+        if (!ended)
+            process.kill();
+        ASSERT_TRUE(ended) << "the run waits on a stream it does not have";
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    }
+};
+
+// Output that could not be written is an error, as for GNU tools: a full
+// disk or a closed standard output never passes for success.
+class UnwritableOutput : public RedirectedRun
 {
 };
 
 TEST_P(UnwritableOutput, FailsWithAMessage)
 {
     QProcess process;
-    QStringList arguments{"-c", QStringLiteral("exec \"$0\" \"$@\" ") + GetParam().redirection,
-                          KOVAFILTER_CLI_PATH};
-    arguments << GetParam().arguments;
-    process.setWorkingDirectory(QString::fromStdString(m_folder.root()));
-    process.start("sh", arguments);
-    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_NO_FATAL_FAILURE(run(process));
 
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_NE(process.exitCode(), 0);
     EXPECT_THAT(process.readAllStandardError().toStdString(), HasSubstr("sortie standard"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnwritableOutput,
-    testing::Values(UnwritableOutputCase{"HelpOnAFullDisk", {"--help"}, ">/dev/full"},
-                    UnwritableOutputCase{"VersionOnAFullDisk", {"--version"}, ">/dev/full"},
-                    UnwritableOutputCase{"SummaryOnAFullDisk", {"--stats", "prog.lst"}, ">/dev/full"},
-                    UnwritableOutputCase{"FilteredTextOnAFullDisk", {"--output=-", "prog.lst"}, ">/dev/full"},
-                    UnwritableOutputCase{"HelpOnAClosedOutput", {"--help"}, ">&-"}),
+    testing::Values(RedirectedRunCase{"HelpOnAFullDisk", {"--help"}, ">/dev/full"},
+                    RedirectedRunCase{"VersionOnAFullDisk", {"--version"}, ">/dev/full"},
+                    RedirectedRunCase{"SummaryOnAFullDisk", {"--stats", "prog.lst"}, ">/dev/full"},
+                    RedirectedRunCase{"FilteredTextOnAFullDisk", {"--output=-", "prog.lst"}, ">/dev/full"},
+                    RedirectedRunCase{"HelpOnAClosedOutput", {"--help"}, ">&-"}),
     test::caseName);
 
 // A standard stream the program was started without is reported as such: no
 // descriptor the program opens for itself stands in for it (its signal
 // watcher would otherwise be read as the text, or written into).
-struct ClosedStreamCase
-{
-    const char *name;
-    QStringList arguments;
-    const char *redirection;
-};
-
-void PrintTo(const ClosedStreamCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
-class ClosedStandardStream : public CliTest, public testing::WithParamInterface<ClosedStreamCase>
+class ClosedStandardStream : public RedirectedRun
 {
 };
 
 TEST_P(ClosedStandardStream, IsABadDescriptorAndNothingIsWritten)
 {
     QProcess process;
-    QStringList arguments{"-c", QStringLiteral("exec \"$0\" \"$@\" ") + GetParam().redirection,
-                          KOVAFILTER_CLI_PATH};
-    arguments << GetParam().arguments;
-    process.setWorkingDirectory(QString::fromStdString(m_folder.root()));
-    process.start("sh", arguments);
-    const bool ended = process.waitForFinished(30000);
-    if (!ended)
-        process.kill();
-    ASSERT_TRUE(ended) << "the run waits on a stream it does not have";
+    ASSERT_NO_FATAL_FAILURE(run(process));
 
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_THAT(process.readAllStandardError().toStdString(), HasSubstr("Descripteur de fichier invalide"));
     EXPECT_FALSE(std::filesystem::exists(path("in.txt")));
@@ -1013,8 +1006,8 @@ TEST_P(ClosedStandardStream, IsABadDescriptorAndNothingIsWritten)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClosedStandardStream,
-    testing::Values(ClosedStreamCase{"InputRead", {"--output=in.txt", "-"}, "<&-"},
-                    ClosedStreamCase{"OutputWritten", {"--output=-", "prog.lst"}, ">&-"}),
+    testing::Values(RedirectedRunCase{"InputRead", {"--output=in.txt", "-"}, "<&-"},
+                    RedirectedRunCase{"OutputWritten", {"--output=-", "prog.lst"}, ">&-"}),
     test::caseName);
 
 // A FIFO as destination waits for its reader, but a signal still ends the
