@@ -108,6 +108,11 @@ public:
         m_unreadLineFeeds = 0;
     }
 
+    // After atEnd() said false: where the next line starts, in bytes from
+    // the start of the input. A source made over a reader from there gives
+    // the same lines from there on.
+    std::uint64_t nextLineOffset() const { return m_bytesRead - (m_end - m_begin); }
+
     // Lines given out so far, and bytes taken from the reader.
     std::size_t linesRead() const { return m_lineNumber; }
     std::uint64_t bytesRead() const { return m_bytesRead; }

@@ -1,5 +1,7 @@
 #include "jobs/run.h"
 
+#include "jobs/sourcerefusal.h"
+
 #include "platform/backups.h"
 #include "platform/blockfiles.h"
 #include "platform/fileidentity.h"
@@ -8,7 +10,6 @@
 #include "platform/temporaryfiles.h"
 #include "text/exceptions.h"
 #include "text/paths.h"
-#include "text/textkind.h"
 
 #include <algorithm>
 #include <atomic>
@@ -338,8 +339,8 @@ private:
     std::optional<JobOutcome> filterFile()
     {
         m_source = openSource();
-        if (std::optional<JobOutcome> refused = refusedSource(*m_source))
-            return *refused;
+        if (const std::optional<SourceRefusal> refusal = refusalOf(*m_source, m_job))
+            return ended(refusal->state, refusal->issue);
         if (const std::optional<Issue> taken = backupNameTaken())
             return ended(JobState::Failed, taken);
         return filterInto(m_source->reader(waiting()), m_source->permissions(), keptTimes(*m_source));
@@ -368,31 +369,6 @@ private:
     {
         return m_job.replacesSource && source.kind() == platform::FileKind::Regular &&
             platform::identityOf(m_job.destination) == source.identity();
-    }
-
-    // What the plan saw may have changed since; a walk's binary file is left
-    // out, wide text always refused.
-    std::optional<JobOutcome> refusedSource(const platform::SourceFile &source) const
-    {
-        if (source.kind() == platform::FileKind::Folder)
-            return ended(JobState::Failed, Issue{Problem::SourceIsFolder, m_job.source, {}, {}, {}});
-        if (source.kind() == platform::FileKind::Stream && !m_job.sourceIsStream)
-            return ended(JobState::Failed, Issue{Problem::NotRegularSource, m_job.source, {}, {}, {}});
-        if (source.kind() == platform::FileKind::Stream)
-            return std::nullopt;
-        switch (textKindOf(source.head(kTextKindSample))) {
-        case TextKind::Utf16:
-            return ended(JobState::Failed, Issue{Problem::WideText, m_job.source, {}, {}, "UTF-16"});
-        case TextKind::Utf32:
-            return ended(JobState::Failed, Issue{Problem::WideText, m_job.source, {}, {}, "UTF-32"});
-        case TextKind::Binary:
-            if (m_job.foundByWalk)
-                return ended(JobState::Skipped, Issue{Problem::BinaryFile, m_job.source, {}, {}, {}});
-            return std::nullopt;
-        case TextKind::EightBit:
-            return std::nullopt;
-        }
-        return std::nullopt;
     }
 
     // Looked at before the pass, so that a refused file costs no pass.

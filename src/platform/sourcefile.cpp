@@ -109,16 +109,32 @@ std::size_t SourceFile::readRegular(char *buffer, std::size_t capacity)
     }
     if (m_end && m_offset >= *m_end)
         return 0;
+    const std::size_t got = readAt(m_offset, buffer, capacity);
+    m_offset += got;
+    noteEnd(m_offset, got, capacity);
+    return got;
+}
+
+std::size_t SourceFile::readAt(std::uint64_t offset, char *buffer, std::size_t capacity) const
+{
     for (;;) {
-        const ssize_t got = ::pread(m_descriptor, buffer, capacity, static_cast<off_t>(m_offset));
+        const ssize_t got = ::pread(m_descriptor, buffer, capacity, static_cast<off_t>(offset));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             throw FileError(FileError::Operation::Read, m_path, systemReason(errno));
-        m_offset += static_cast<std::uint64_t>(got);
-        noteEnd(m_offset, static_cast<std::size_t>(got), capacity);
         return static_cast<std::size_t>(got);
     }
+}
+
+BlockReader SourceFile::readerAt(std::uint64_t offset) const
+{
+    return {[this, offset](char *buffer, std::size_t capacity) mutable {
+                const std::size_t got = readAt(offset, buffer, capacity);
+                offset += got;
+                return got;
+            },
+            m_path};
 }
 
 BlockReader SourceFile::reader(std::function<void()> whileWaiting)

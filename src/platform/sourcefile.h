@@ -41,6 +41,11 @@ public:
     // called between them and may end the wait by throwing.
     BlockReader reader(std::function<void()> whileWaiting = {});
 
+    // Blocks of a regular file from offset on, each read at its place
+    // (pread), so that many readers, on any thread, share the file; the
+    // file must outlive them.
+    BlockReader readerAt(std::uint64_t offset) const;
+
     // Takes an advisory lock (flock) on the file, for a run that replaces
     // it, so that two runs on one file never interleave; whileWaiting is
     // called between tries. False when the path no longer names the file
@@ -50,6 +55,8 @@ public:
 private:
     std::size_t read(char *buffer, std::size_t capacity, const std::function<void()> &whileWaiting);
     std::size_t readRegular(char *buffer, std::size_t capacity);
+    // Up to capacity bytes at offset; 0 at the end.
+    std::size_t readAt(std::uint64_t offset, char *buffer, std::size_t capacity) const;
     // A read short of its count that ends where the file ended when opened
     // is its end: no read more is needed to see it.
     void noteEnd(std::uint64_t end, std::size_t got, std::size_t asked) const;

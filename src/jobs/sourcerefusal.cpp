@@ -1,0 +1,48 @@
+#include "jobs/sourcerefusal.h"
+
+#include "text/textkind.h"
+
+namespace kova::jobs {
+
+namespace {
+
+SourceRefusal failed(Problem problem, const Job &job, std::string reason = {})
+{
+    return {JobState::Failed, Issue{problem, job.source, {}, {}, std::move(reason)}};
+}
+
+std::optional<SourceRefusal> refusalOfText(const platform::SourceFile &source, const Job &job)
+{
+    switch (textKindOf(source.head(kTextKindSample))) {
+    case TextKind::Utf16:
+        return failed(Problem::WideText, job, "UTF-16");
+    case TextKind::Utf32:
+        return failed(Problem::WideText, job, "UTF-32");
+    case TextKind::Binary:
+        if (job.foundByWalk)
+            return SourceRefusal{JobState::Skipped, Issue{Problem::BinaryFile, job.source, {}, {}, {}}};
+        return std::nullopt;
+    case TextKind::EightBit:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<SourceRefusal> refusalOf(const platform::SourceFile &source, const Job &job)
+{
+    switch (source.kind()) {
+    case platform::FileKind::Folder:
+        return failed(Problem::SourceIsFolder, job);
+    case platform::FileKind::Stream:
+        if (!job.sourceIsStream)
+            return failed(Problem::NotRegularSource, job);
+        return std::nullopt;
+    case platform::FileKind::Regular:
+        return refusalOfText(source, job);
+    }
+    return std::nullopt;
+}
+
+} // namespace kova::jobs
