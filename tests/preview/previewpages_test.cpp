@@ -1,0 +1,163 @@
+#include "preview/previewpages.h"
+
+#include "preview/previewpass.h"
+
+#include "filter/memorystreams.h"
+#include "jobs/listingtree.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kova::preview {
+namespace {
+
+const TextList kKeywords{"\\TITRE;", "\\ROUT:"};
+const std::size_t kLongLine = kMostShownBytes + 100;
+
+// Over ten pages: more than are held. The last line of the first page ends
+// its text at a Ctrl-Z, so the next page starts after the rest of it; a lone
+// CR, CR LF and LF line ends; a line longer than is shown, its keyword past
+// what is shown.
+std::string manyPages()
+{
+    std::string text;
+    for (std::size_t i = 1; i <= 10 * kLinesPerPage + 17; ++i) {
+        if (i == kLinesPerPage)
+            text += "0512 ; \\ROUT: x\x1A rest ; \\TITRE; skipped\n";
+        else if (i == kLinesPerPage + 1)
+            text += std::string(kLongLine, 'x') + " \\TITRE; long\r\n";
+        else if (i % 3 == 0)
+            text += std::to_string(i) + " 3E\r00 ; \\TITRE; t\r\n";
+        else if (i % 7 == 0)
+            text += "\\ROUT: " + std::to_string(i) + "\n";
+        else
+            text += std::to_string(i) + " C9 RET\n";
+    }
+    return text;
+}
+
+// The lines every page should give: each line as the whole pass reads it.
+std::vector<PreviewLine> expectedLines(const std::string &text, const TextList &keywords)
+{
+    std::vector<PreviewLine> lines;
+    visitLines(test::memoryReader(text, 4096), LineCutter(keywords),
+               [&](std::uint64_t number, std::string_view line, const LineCut &cut) {
+                   lines.push_back({number, std::string(line.substr(0, kMostShownBytes)), line.size(), cut});
+               });
+    return lines;
+}
+
+void expectSameLine(const PreviewLine &line, const PreviewLine &expected)
+{
+    EXPECT_EQ(line.number, expected.number);
+    EXPECT_EQ(line.text, expected.text) << "line " << expected.number;
+    EXPECT_EQ(line.length, expected.length) << "line " << expected.number;
+    EXPECT_EQ(line.cut, expected.cut) << "line " << expected.number;
+}
+
+class PreviewPagesTest : public testing::Test
+{
+protected:
+    PreviewPages &pagesOf(const std::string &text, const TextList &keywords = kKeywords)
+    {
+        m_tree.write("source.lst", text);
+        m_source = std::make_unique<platform::SourceFile>(m_tree.path("source.lst"));
+        m_pages = std::make_unique<PreviewPages>(*m_source, std::make_shared<LineCutter>(keywords));
+        return *m_pages;
+    }
+
+    static void findAll(PreviewPages &pages)
+    {
+        while (pages.findMore()) {
+        }
+    }
+
+private:
+    test::ListingTree m_tree;
+    std::unique_ptr<platform::SourceFile> m_source;
+    std::unique_ptr<PreviewPages> m_pages;
+};
+
+TEST_F(PreviewPagesTest, LinesFoundAPageAtATime)
+{
+    PreviewPages &pages = pagesOf(manyPages());
+    EXPECT_EQ(pages.linesFound(), 0U);
+    EXPECT_TRUE(pages.findMore());
+    EXPECT_EQ(pages.linesFound(), kLinesPerPage);
+    EXPECT_FALSE(pages.endFound());
+    findAll(pages);
+    EXPECT_TRUE(pages.endFound());
+    EXPECT_EQ(pages.linesFound(), 10 * kLinesPerPage + 17);
+    EXPECT_FALSE(pages.findMore());
+}
+
+// Pages no longer held are read again from where they start, forwards and
+// backwards, and give the lines the whole pass reads.
+TEST_F(PreviewPagesTest, EveryLineAsTheWholePassReadsItInAnyOrder)
+{
+    const std::string text = manyPages();
+    const std::vector<PreviewLine> expected = expectedLines(text, kKeywords);
+    PreviewPages &pages = pagesOf(text);
+    findAll(pages);
+    ASSERT_EQ(pages.linesFound(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        expectSameLine(pages.line(i), expected[i]);
+    for (std::size_t i = expected.size(); i-- > 0;)
+        expectSameLine(pages.line(i), expected[i]);
+}
+
+TEST_F(PreviewPagesTest, ALongLineIsClippedButCutWhole)
+{
+    PreviewPages &pages = pagesOf(manyPages());
+    findAll(pages);
+    const PreviewLine &line = pages.line(kLinesPerPage);
+    EXPECT_EQ(line.text.size(), kMostShownBytes);
+    EXPECT_EQ(line.length, kLongLine + 13);
+    EXPECT_EQ(line.cut.cutLength, kLongLine + 1);
+    EXPECT_EQ(line.cut.keyword, 0U);
+}
+
+// Held pages and pages read later all follow the new keywords, a page
+// holding a clipped line included.
+TEST_F(PreviewPagesTest, OtherKeywordsChangeTheCutsOfEveryLine)
+{
+    const std::string text = manyPages();
+    const TextList others{"RET", "\\titre;"};
+    const std::vector<PreviewLine> expected = expectedLines(text, others);
+    PreviewPages &pages = pagesOf(text);
+    findAll(pages);
+    pages.line(0);
+    pages.line(kLinesPerPage);
+    pages.setCutter(std::make_shared<LineCutter>(others));
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        expectSameLine(pages.line(i), expected[i]);
+}
+
+TEST_F(PreviewPagesTest, SmallSourcesAsARunReadsThem)
+{
+    struct Row
+    {
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Row> rows{
+        {"", {""}},
+        {"\x1A"
+         "after",
+         {""}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\n", {"a"}},
+    };
+    for (const Row &row : rows) {
+        PreviewPages &pages = pagesOf(row.text);
+        findAll(pages);
+        ASSERT_EQ(pages.linesFound(), row.lines.size()) << testing::PrintToString(row.text);
+        for (std::size_t i = 0; i < row.lines.size(); ++i)
+            EXPECT_EQ(pages.line(i).text, row.lines[i]);
+    }
+}
+
+} // namespace
+} // namespace kova::preview

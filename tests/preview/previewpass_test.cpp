@@ -1,0 +1,124 @@
+#include "preview/previewpass.h"
+
+#include "filter/memorystreams.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kova::preview {
+namespace {
+
+using test::memoryReader;
+
+const TextList kKeywords{"\\TITRE;", "\\ROUT:", "\\FIN"};
+
+// Lines ending in each way a listing may end them, a lone CR, a Ctrl-Z that
+// ends its line's text and one that ends the input, keywords first on a line
+// and after its start, one keyword never found.
+const std::string kListing = "0000 3E 00  ; \\TITRE; Essai\r\n"
+                             "\\ROUT: Init\n"
+                             "0002 C9\rRET ; \\rout: x\r\n"
+                             "plain\n"
+                             "\r\n"
+                             "0004 ; \\TITRE;\x1Agone ; \\ROUT: also gone\n"
+                             "last ; \\TITRE; end"
+                             "\x1A after the end";
+
+struct VisitedLine
+{
+    std::uint64_t number;
+    std::string text;
+    LineCut cut;
+};
+
+std::vector<VisitedLine> visited(const std::string &text, FilterResult &result, std::size_t chunk)
+{
+    std::vector<VisitedLine> lines;
+    result = visitLines(memoryReader(text, chunk), LineCutter(kKeywords),
+                        [&](std::uint64_t number, std::string_view line, const LineCut &cut) {
+                            lines.push_back({number, std::string(line), cut});
+                        });
+    return lines;
+}
+
+// What a run writes, by the filter itself.
+std::string written(const std::string &text, FilterResult &result)
+{
+    std::string output;
+    result = filterBlocks(memoryReader(text, 7), test::memoryWriter(output), kKeywords);
+    return output;
+}
+
+class VisitLinesTest : public testing::TestWithParam<std::size_t>
+{
+};
+
+// Each line, less its cut, is the line a run writes, and the counts are a
+// run's, whatever the reads' sizes.
+TEST_P(VisitLinesTest, EachLineLessItsCutIsWhatARunWrites)
+{
+    FilterResult visitedCounts;
+    std::string rebuilt;
+    std::uint64_t expectedNumber = 1;
+    for (const VisitedLine &line : visited(kListing, visitedCounts, GetParam())) {
+        EXPECT_EQ(line.number, expectedNumber++);
+        rebuilt += line.text.substr(line.cut.cutLength) + "\r\n";
+    }
+    FilterResult runCounts;
+    EXPECT_EQ(rebuilt, written(kListing, runCounts));
+    EXPECT_EQ(visitedCounts.lines, runCounts.lines);
+    EXPECT_EQ(visitedCounts.bytesRead, runCounts.bytesRead);
+    EXPECT_EQ(visitedCounts.bytesAfterEnd, runCounts.bytesAfterEnd);
+    EXPECT_EQ(visitedCounts.cut.lines, runCounts.cut.lines);
+    EXPECT_EQ(visitedCounts.cut.byKeyword, runCounts.cut.byKeyword);
+    EXPECT_EQ(visitedCounts.bytesWritten, 0U);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadSizes, VisitLinesTest, testing::Values(1, 5, 4096));
+
+TEST(VisitLinesTest, CountsByKeywordWithOneNeverFound)
+{
+    FilterResult counts;
+    visited(kListing, counts, 4096);
+    EXPECT_EQ(counts.lines, 7U);
+    // The Ctrl-Z line is cut once, at its first keyword; a keyword first on
+    // its line cuts nothing.
+    EXPECT_EQ(counts.cut.lines, 4U);
+    EXPECT_EQ(counts.cut.byKeyword, (std::vector<std::size_t>{3, 1, 0}));
+}
+
+TEST(VisitLinesTest, AnEmptySourceIsOneEmptyLineAsARunWritesIt)
+{
+    FilterResult counts;
+    const std::vector<VisitedLine> lines = visited("", counts, 4096);
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_EQ(lines[0].text, "");
+    EXPECT_EQ(counts.lines, 1U);
+}
+
+TEST(CountCutsTest, GivesTheCountsOfARunAndWritesNothing)
+{
+    FilterResult runCounts;
+    written(kListing, runCounts);
+    const FilterResult counted = countCuts(memoryReader(kListing, 3), LineCutter(kKeywords));
+    EXPECT_EQ(counted.lines, runCounts.lines);
+    EXPECT_EQ(counted.cut.byKeyword, runCounts.cut.byKeyword);
+    EXPECT_EQ(counted.bytesRead, runCounts.bytesRead);
+    EXPECT_EQ(counted.bytesWritten, 0U);
+}
+
+TEST(CountCutsTest, StopsWhenItsProgressThrows)
+{
+    std::uint64_t toldAtStop = 0;
+    const ProgressReport stopAtOnce = [&](std::uint64_t bytesRead) {
+        toldAtStop = bytesRead;
+        throw PassStopped();
+    };
+    EXPECT_THROW(countCuts(memoryReader(kListing, 3), LineCutter(kKeywords), stopAtOnce), PassStopped);
+    EXPECT_EQ(toldAtStop, 3U);
+}
+
+} // namespace
+} // namespace kova::preview
