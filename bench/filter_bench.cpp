@@ -20,7 +20,7 @@
 // figures; --batch-dir is /var/tmp by default; --files is 10 000 by default;
 // --quick is a short run of small files, for a smoke test.
 
-#include "listingtext.h"
+#include "listingfiles.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -48,8 +48,6 @@ extern char **environ;
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::size_t kMebibyte = std::size_t{1} << 20;
 
 struct Options
 {
@@ -97,38 +95,9 @@ Options parseOptions(int argc, char **argv)
     return options;
 }
 
-using kova::bench::listingLine;
-
-// Writes exactly bytes made by nextChunk, unless a file of that size is
-// there from an earlier run.
-template <typename NextChunk>
-fs::path generated(const fs::path &path, std::size_t bytes, NextChunk nextChunk)
-{
-    if (fs::exists(path) && fs::file_size(path) == bytes)
-        return path;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    for (std::size_t written = 0; written < bytes;) {
-        const std::string chunk = nextChunk();
-        const std::size_t count = std::min(chunk.size(), bytes - written);
-        out.write(chunk.data(), static_cast<std::streamsize>(count));
-        written += count;
-    }
-    if (!out.flush())
-        throw std::runtime_error("cannot write " + path.string());
-    return path;
-}
-
-fs::path listing(const fs::path &path, std::size_t bytes, const std::string &lineEnd)
-{
-    std::minstd_rand random(2024);
-    unsigned address = 0;
-    return generated(path, bytes, [&] {
-        std::string chunk;
-        while (chunk.size() < kMebibyte)
-            chunk += listingLine(random, address++) + lineEnd;
-        return chunk;
-    });
-}
+using kova::bench::generated;
+using kova::bench::kMebibyte;
+using kova::bench::listing;
 
 // One line without a line end but at its very end, a marker last: the whole
 // line is held and searched.
