@@ -14,9 +14,11 @@ constexpr std::size_t kPageBlockSize = std::size_t{64} << 10;
 
 } // namespace
 
-PreviewPages::PreviewPages(const platform::SourceFile &source, std::shared_ptr<const LineCutter> cutter)
+PreviewPages::PreviewPages(const platform::SourceFile &source, std::shared_ptr<const LineCutter> cutter,
+                           std::size_t linesPerPage)
     : m_source(source)
     , m_cutter(std::move(cutter))
+    , m_linesPerPage(std::max<std::size_t>(linesPerPage, 1))
 {
 }
 
@@ -36,8 +38,8 @@ bool PreviewPages::findMore()
 
 const PreviewLine &PreviewPages::line(std::uint64_t index)
 {
-    const Page &page = heldPage(static_cast<std::size_t>(index / kLinesPerPage));
-    return page.lines.at(static_cast<std::size_t>(index % kLinesPerPage));
+    const Page &page = heldPage(static_cast<std::size_t>(index / m_linesPerPage));
+    return page.lines.at(static_cast<std::size_t>(index % m_linesPerPage));
 }
 
 void PreviewPages::setCutter(std::shared_ptr<const LineCutter> cutter)
@@ -63,12 +65,12 @@ PreviewPages::ReadPage PreviewPages::readPage(std::size_t number) const
     LineSource lines(m_source.readerAt(start), kPageBlockSize);
     ReadPage read;
     read.page.number = number;
-    const std::uint64_t firstNumber = std::uint64_t{number} * kLinesPerPage + 1;
+    const std::uint64_t firstNumber = std::uint64_t{number} * m_linesPerPage + 1;
     do {
         const std::string_view text = lines.readLine();
         read.page.lines.push_back({firstNumber + lines.linesRead() - 1, std::string(text.substr(0, kMostShownBytes)),
                                    text.size(), m_cutter->cutOf(text)});
-    } while (read.page.lines.size() < kLinesPerPage && !lines.atEnd());
+    } while (read.page.lines.size() < m_linesPerPage && !lines.atEnd());
     if (!lines.atEnd())
         read.nextOffset = start + lines.nextLineOffset();
     return read;

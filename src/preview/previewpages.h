@@ -40,7 +40,8 @@ class PreviewPages
 {
 public:
     // source: a regular file, which must outlive the pages.
-    PreviewPages(const platform::SourceFile &source, std::shared_ptr<const LineCutter> cutter);
+    PreviewPages(const platform::SourceFile &source, std::shared_ptr<const LineCutter> cutter,
+                 std::size_t linesPerPage = kLinesPerPage);
 
     // The lines of the pages found so far; all of them once endFound().
     std::uint64_t linesFound() const { return m_linesFound; }
@@ -73,6 +74,7 @@ private:
 
     const platform::SourceFile &m_source;
     std::shared_ptr<const LineCutter> m_cutter;
+    std::size_t m_linesPerPage;
     // Where each page found starts, and the next one while the end is not
     // found.
     std::vector<std::uint64_t> m_pageOffsets{0};
