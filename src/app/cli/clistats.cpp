@@ -186,8 +186,11 @@ void writeTextStats(std::ostream &out, const jobs::Plan &plan, const jobs::RunSu
     if (totals.stopped > 0)
         out << ", " << countText(totals.stopped, "arrêté", "arrêtés");
     out << '\n';
+    // With no file read, no keyword was looked for.
+    if (preview && summary.count(JobState::Done) > 0)
+        writeTextKeywordFinds(out, totals.result.cut, keywords, *previewFinds);
     if (preview)
-        return writeTextKeywordFinds(out, totals.result.cut, keywords, *previewFinds);
+        return;
     for (std::size_t k = 0; k < totals.result.cut.byKeyword.size(); ++k) {
         if (totals.result.cut.byKeyword[k] > 0)
             out << "  " << keywords.at(static_cast<int>(k)) << " : "
