@@ -1419,6 +1419,18 @@ INSTANTIATE_TEST_SUITE_P(
                     BadSourceCase{"BinaryInAWalk", {"-r", "--filter=*", "walk"}}),
     test::caseName);
 
+// A preview writes nothing, so two operands are never taken for a source
+// and its destination as they once were: a missing second one is a missing
+// source.
+TEST_F(PreviewTest, TwoOperandsAreTwoSources)
+{
+    const Outcome result = run({"--preview", "--keywords=words.txt", "prog.lst", "new.lst"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.error, "kovafilter-cli : Fichier source inexistant : « new.lst »\n");
+    EXPECT_THAT(result.out, testing::StartsWith("prog.lst:1:23:"));
+    EXPECT_FALSE(std::filesystem::exists(path("new.lst")));
+}
+
 TEST_F(PreviewTest, AFifoNamedOnPurposeIsReadOnce)
 {
     ASSERT_EQ(::mkfifo(path("pipe.lst").c_str(), 0600), 0);
