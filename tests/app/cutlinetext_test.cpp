@@ -60,7 +60,12 @@ const LineCase kLines[] = {
      {0, 0, 3},
      true,
      painted("32", "1") + kSeparator + painted("32", "1") + kSeparator + painted("01;31", "\\B;") + " x\n"},
-    {"NoKeywordInColour", {"", 2}, "RET", {}, true, painted("32", "2") + kSeparator + painted("32", "1") + kSeparator + "RET\n"},
+    {"NoKeywordInColour",
+     {"", 2},
+     "RET",
+     {},
+     true,
+     painted("32", "2") + kSeparator + painted("32", "1") + kSeparator + "RET\n"},
 };
 
 class CutLines : public testing::TestWithParam<LineCase>

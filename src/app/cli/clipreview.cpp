@@ -78,9 +78,9 @@ private:
             ++m_finds[cut.keyword];
         if (!m_lines || !cut.cut())
             return;
-        const std::string text = cutLineText(
-            {m_lines->sourcesNamed ? std::string_view(m_job.source) : std::string_view(), number}, line, cut,
-            m_lines->coloured);
+        const std::string text =
+            cutLineText({m_lines->sourcesNamed ? std::string_view(m_job.source) : std::string_view(), number}, line,
+                        cut, m_lines->coloured);
         m_lines->out.write(text.data(), static_cast<std::streamsize>(text.size()));
     }
 

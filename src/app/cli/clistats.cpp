@@ -119,6 +119,16 @@ std::size_t linesCutBy(const CutCounts &cut, std::size_t keyword)
     return keyword < cut.byKeyword.size() ? cut.byKeyword[keyword] : 0;
 }
 
+// The keywords that cut lines, with their counts.
+void writeTextKeywordCuts(std::ostream &out, const CutCounts &cut, const TextList &keywords)
+{
+    for (std::size_t k = 0; k < cut.byKeyword.size(); ++k) {
+        if (cut.byKeyword[k] > 0)
+            out << "  " << keywords.at(static_cast<int>(k)) << " : " << countText(cut.byKeyword[k], "coupée", "coupées")
+                << '\n';
+    }
+}
+
 // Every keyword, with the lines it cut or, when it was never found, so.
 void writeTextKeywordFinds(std::ostream &out, const CutCounts &cut, const TextList &keywords,
                            const KeywordFinds &finds)
@@ -186,16 +196,11 @@ void writeTextStats(std::ostream &out, const jobs::Plan &plan, const jobs::RunSu
     if (totals.stopped > 0)
         out << ", " << countText(totals.stopped, "arrêté", "arrêtés");
     out << '\n';
+    if (!preview)
+        writeTextKeywordCuts(out, totals.result.cut, keywords);
     // With no file read, no keyword was looked for.
-    if (preview && summary.count(JobState::Done) > 0)
+    else if (summary.count(JobState::Done) > 0)
         writeTextKeywordFinds(out, totals.result.cut, keywords, *previewFinds);
-    if (preview)
-        return;
-    for (std::size_t k = 0; k < totals.result.cut.byKeyword.size(); ++k) {
-        if (totals.result.cut.byKeyword[k] > 0)
-            out << "  " << keywords.at(static_cast<int>(k)) << " : "
-                << countText(totals.result.cut.byKeyword[k], "coupée", "coupées") << '\n';
-    }
 }
 
 void writeJsonStats(std::ostream &out, const jobs::Plan &plan, const jobs::RunSummary &summary,
