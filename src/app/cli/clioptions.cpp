@@ -263,7 +263,8 @@ void checkPreviewCombinations(const CliOptions &options)
          "--backup et --suffix ne vont pas", kWritesNothing},
         {[](const CliOptions &o) { return o.keepTimes; }, "--keep-times et --preserve ne vont pas", kWritesNothing},
         {[](const CliOptions &o) { return o.dryRun; }, "--dry-run ne va pas", ""},
-        {[](const CliOptions &o) { return o.jobs != 0; }, "--jobs ne va pas", ", qui lit les fichiers l'un après l'autre"},
+        {[](const CliOptions &o) { return o.jobs != 0; }, "--jobs ne va pas",
+         ", qui lit les fichiers l'un après l'autre"},
         {[](const CliOptions &o) { return o.quiet; }, "--quiet ne va pas", ""},
     };
     if (!options.preview) {

@@ -257,8 +257,8 @@ bool previewFiles(const jobs::Plan &plan, const TextList &keywords, const CliOpt
 {
     std::optional<CutLinesShown> lines;
     if (options.stats == StatsFormat::None) {
-        const bool coloured = coloursWanted(options.color.value_or(ColorChoice::Auto), ::isatty(STDOUT_FILENO),
-                                            std::getenv("NO_COLOR"));
+        const bool coloured =
+            coloursWanted(options.color.value_or(ColorChoice::Auto), ::isatty(STDOUT_FILENO), std::getenv("NO_COLOR"));
         lines.emplace(CutLinesShown{out, coloured, options.recursive || plan.jobs.size() > 1});
     }
     const PreviewOutcome outcome = previewPlan(plan, preview::LineCutter(keywords), lines, kStandardInputName);

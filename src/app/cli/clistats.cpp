@@ -130,8 +130,7 @@ void writeTextKeywordCuts(std::ostream &out, const CutCounts &cut, const TextLis
 }
 
 // Every keyword, with the lines it cut or, when it was never found, so.
-void writeTextKeywordFinds(std::ostream &out, const CutCounts &cut, const TextList &keywords,
-                           const KeywordFinds &finds)
+void writeTextKeywordFinds(std::ostream &out, const CutCounts &cut, const TextList &keywords, const KeywordFinds &finds)
 {
     for (std::size_t k = 0; k < finds.size(); ++k) {
         out << "  " << keywords.at(static_cast<int>(k)) << " : "
@@ -140,8 +139,7 @@ void writeTextKeywordFinds(std::ostream &out, const CutCounts &cut, const TextLi
     }
 }
 
-void writeJsonKeywordFinds(std::ostream &out, const CutCounts &cut, const TextList &keywords,
-                           const KeywordFinds &finds)
+void writeJsonKeywordFinds(std::ostream &out, const CutCounts &cut, const TextList &keywords, const KeywordFinds &finds)
 {
     out << ",\"keywords\":[";
     for (std::size_t k = 0; k < finds.size(); ++k) {
@@ -182,8 +180,9 @@ void writeTextStats(std::ostream &out, const jobs::Plan &plan, const jobs::RunSu
     for (std::size_t i = 0; i < plan.jobs.size(); ++i) {
         const jobs::JobOutcome &outcome = summary.outcomes[i];
         out << plan.jobs[i].source << " : "
-            << (outcome.state == JobState::Done ? summaryText(outcome.result) + ", " + bytesText(outcome.result, preview)
-                                                : notDoneText(outcome))
+            << (outcome.state == JobState::Done
+                    ? summaryText(outcome.result) + ", " + bytesText(outcome.result, preview)
+                    : notDoneText(outcome))
             << '\n';
     }
     const Totals totals = totalsOf(summary);
