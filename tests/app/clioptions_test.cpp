@@ -25,7 +25,9 @@ void PrintTo(const CliOptions &options, std::ostream *out)
          << (options.recursive ? " recursive" : "") << (options.hidden ? " hidden" : "")
          << (options.inPlace ? " in-place" : "") << (options.dryRun ? " dry-run" : "")
          << (options.quiet ? " quiet" : "") << (options.keepTimes ? " keep-times" : "")
-         << " files-from: " << options.filesFrom << (options.nullSeparated ? " (null)" : "");
+         << " files-from: " << options.filesFrom << (options.nullSeparated ? " (null)" : "")
+         << (options.preview ? " preview" : "")
+         << " color: " << (options.color ? static_cast<int>(*options.color) : -1);
 }
 
 namespace {
@@ -160,6 +162,30 @@ const Case kBackups[] = {
      inPlaceWithBackup(BackupControl::None, true, ".orig")},
 };
 
+// A preview writes nothing; --color is a preview's, "--color" alone always.
+const Case kPreviews[] = {
+    {"Preview", {"--preview", "a", "b"}, optionsFor({"a", "b"}, [](auto &o) { o.preview = true; })},
+    {"PreviewOfAWalk",
+     {"--preview", "-r", "--filter=*.s", "tree"},
+     optionsFor({"tree"}, [](auto &o) { o.preview = true, o.recursive = true, o.filter = "*.s"; })},
+    {"PreviewOfStandardInput", {"--preview", "-"}, optionsFor({"-"}, [](auto &o) { o.preview = true; })},
+    {"PreviewCounts",
+     {"--preview", "--stats=json", "a"},
+     optionsFor({"a"}, [](auto &o) { o.preview = true, o.stats = StatsFormat::Json; })},
+    {"ColorAlone",
+     {"--preview", "--color", "a"},
+     optionsFor({"a"}, [](auto &o) { o.preview = true, o.color = ColorChoice::Always; })},
+    {"ColorAuto",
+     {"--color=auto", "--preview", "a"},
+     optionsFor({"a"}, [](auto &o) { o.preview = true, o.color = ColorChoice::Auto; })},
+    {"ColorNever",
+     {"--preview", "--color=never", "a"},
+     optionsFor({"a"}, [](auto &o) { o.preview = true, o.color = ColorChoice::Never; })},
+    {"ColorAlonePassesTheNextArgumentOver",
+     {"--preview", "--color", "never"},
+     optionsFor({"never"}, [](auto &o) { o.preview = true, o.color = ColorChoice::Always; })},
+};
+
 class ValidArguments : public testing::TestWithParam<Case>
 {
 };
@@ -173,6 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Operands, ValidArguments, testing::ValuesIn(kOperands),
 INSTANTIATE_TEST_SUITE_P(Cases, ValidArguments, testing::ValuesIn(kValid), test::caseName);
 INSTANTIATE_TEST_SUITE_P(Backups, ValidArguments, testing::ValuesIn(kBackups), test::caseName);
 INSTANTIATE_TEST_SUITE_P(Listed, ValidArguments, testing::ValuesIn(kListed), test::caseName);
+INSTANTIATE_TEST_SUITE_P(Previews, ValidArguments, testing::ValuesIn(kPreviews), test::caseName);
 
 struct ErrorCase
 {
@@ -256,6 +283,34 @@ const ErrorCase kWrongBackups[] = {
     {"SuffixWithoutItsValue", {"-i", "a", "-S"}, "l'option -S attend un suffixe"},
 };
 
+// The options of writing name their clash with a preview, before any other.
+const ErrorCase kWrongPreviews[] = {
+    {"PreviewIntoAFile",
+     {"--preview", "--output=o", "a"},
+     "--output ne va pas avec --preview, qui n'écrit aucun fichier"},
+    {"PreviewIntoAFolder",
+     {"--preview", "-o", "d", "a"},
+     "--output-dir ne va pas avec --preview, qui n'écrit aucun fichier"},
+    {"PreviewInPlace", {"-i", "--preview", "a"}, "--in-place ne va pas avec --preview, qui n'écrit aucun fichier"},
+    {"PreviewWithABackup",
+     {"--preview", "--backup=none", "a"},
+     "--backup et --suffix ne vont pas avec --preview, qui n'écrit aucun fichier"},
+    {"PreviewWithASuffix",
+     {"--preview", "-S", ".o", "a"},
+     "--backup et --suffix ne vont pas avec --preview, qui n'écrit aucun fichier"},
+    {"PreviewKeepingTimes",
+     {"--preview", "--preserve=timestamps", "a"},
+     "--keep-times et --preserve ne vont pas avec --preview, qui n'écrit aucun fichier"},
+    {"PreviewDryRun", {"-n", "--preview", "a"}, "--dry-run ne va pas avec --preview"},
+    {"PreviewWithJobs",
+     {"--preview", "-j2", "a"},
+     "--jobs ne va pas avec --preview, qui lit les fichiers l'un après l'autre"},
+    {"PreviewQuiet", {"--preview", "-q", "a"}, "--quiet ne va pas avec --preview"},
+    {"ColorWithoutPreview", {"--color=never", "a"}, "--color ne va qu'avec --preview"},
+    {"UnknownColor", {"--preview", "--color=yes", "a"}, "l'option --color prend auto, always ou never, pas « yes »"},
+    {"PreviewWithoutSource", {"--preview"}, "précisez un fichier source"},
+};
+
 class WrongArguments : public testing::TestWithParam<ErrorCase>
 {
 };
@@ -268,6 +323,7 @@ TEST_P(WrongArguments, RaiseAUsageError)
 INSTANTIATE_TEST_SUITE_P(Cases, WrongArguments, testing::ValuesIn(kWrong), test::caseName);
 INSTANTIATE_TEST_SUITE_P(Operands, WrongArguments, testing::ValuesIn(kWrongOperands), test::caseName);
 INSTANTIATE_TEST_SUITE_P(Backups, WrongArguments, testing::ValuesIn(kWrongBackups), test::caseName);
+INSTANTIATE_TEST_SUITE_P(Previews, WrongArguments, testing::ValuesIn(kWrongPreviews), test::caseName);
 
 struct ListCase
 {

@@ -123,6 +123,61 @@ TEST_F(RunStats, InJsonCountEachOutcomeApart)
                          "\"total\":{\"files\":4,\"failed\":1,\"skipped\":1,\"stopped\":1," + counts + "}}\n");
 }
 
+// A preview's counts: no destination and no bytes written, and every
+// keyword told, cut, found at a line's start only, or never found.
+class PreviewStats : public RunStats
+{
+protected:
+    PreviewStats()
+    {
+        m_plan.jobs.resize(2);
+        m_plan.jobs[0].source = "a.lst";
+        m_plan.jobs[1].source = "gone.lst";
+        m_summary.outcomes = {done(3, 1, {1, 0, 0}),
+                              ended(jobs::JobState::Failed, jobs::Problem::MissingSource, "gone.lst")};
+    }
+
+    const TextList m_previewKeywords{"\\TITRE;", "\\ROUT:", "\\B;"};
+    const KeywordFinds m_finds{1, 2, 0};
+};
+
+TEST_F(PreviewStats, InWordsTellEveryKeyword)
+{
+    std::ostringstream out;
+    writeTextStats(out, m_plan, m_summary, m_previewKeywords, &m_finds);
+    EXPECT_EQ(out.str(), "a.lst : 3 lignes, 1 coupée, 86 octets lus\n"
+                         "gone.lst : en échec\n"
+                         "Total : 2 fichiers, 3 lignes, 1 coupée, 86 octets lus, 1 en échec\n"
+                         "  \\TITRE; : 1 coupée\n"
+                         "  \\ROUT: : 0 coupée\n"
+                         "  \\B; : jamais trouvé\n");
+}
+
+TEST_F(PreviewStats, WithNoFileReadInWordsTellNoKeyword)
+{
+    m_summary.outcomes[0] = ended(jobs::JobState::Skipped, jobs::Problem::BinaryFile, "a.lst");
+    std::ostringstream out;
+    writeTextStats(out, m_plan, m_summary, m_previewKeywords, &m_finds);
+    EXPECT_EQ(out.str(), "a.lst : ignoré\n"
+                         "gone.lst : en échec\n"
+                         "Total : 2 fichiers, 0 ligne, 0 coupée, 0 octet lu, 1 en échec, 1 ignoré\n");
+}
+
+TEST_F(PreviewStats, InJsonTellEveryKeyword)
+{
+    std::ostringstream out;
+    writeJsonStats(out, m_plan, m_summary, m_previewKeywords, &m_finds);
+    const std::string counts = "\"lines\":3,\"cut\":1,\"bytesRead\":86,\"cutByKeyword\":["
+                               "{\"keyword\":\"\\\\TITRE;\",\"lines\":1}]";
+    EXPECT_EQ(out.str(), "{\"preview\":true,\"files\":["
+                         "{\"source\":\"a.lst\"," + counts + "},"
+                         "{\"source\":\"gone.lst\",\"error\":\"Fichier source inexistant : « gone.lst »\"}],"
+                         "\"total\":{\"files\":2,\"failed\":1,\"skipped\":0,\"stopped\":0," + counts +
+                         ",\"keywords\":[{\"keyword\":\"\\\\TITRE;\",\"cut\":1,\"found\":1},"
+                         "{\"keyword\":\"\\\\ROUT:\",\"cut\":0,\"found\":2},"
+                         "{\"keyword\":\"\\\\B;\",\"cut\":0,\"found\":0}]}}\n");
+}
+
 class SteppedClock : public platform::Clock
 {
 public:

@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
 
 #include <chrono>
 #include <csignal>
@@ -92,6 +94,7 @@ protected:
 
     void startInFolder(QProcess &process, const QStringList &arguments) const
     {
+        process.setProcessEnvironment(m_environment);
         process.setWorkingDirectory(QString::fromStdString(m_folder.root()));
         process.start(KOVAFILTER_CLI_PATH, arguments);
     }
@@ -117,6 +120,12 @@ protected:
     static constexpr int kHung = -2;
 
     test::TempFolder m_folder;
+    // The program's; without NO_COLOR unless a test sets it.
+    QProcessEnvironment m_environment = [] {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("NO_COLOR");
+        return environment;
+    }();
 };
 
 TEST_F(CliTest, FiltersIntoTheGivenDestination)
@@ -221,7 +230,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "--output nomme la destination d'une seule source"},
         FailureCase{"BackupSuffixAsOnce", {"-i", "--backup=.orig", "prog.lst"}, 2, "--suffix=.orig"},
         FailureCase{"MissingKeywordsFile", {"--keywords", "k.txt", "prog.lst"}, 2, "« k.txt »"},
-        FailureCase{"BadUsage", {"--nope"}, 2, "option inconnue « --nope » (voir --help)"}),
+        FailureCase{"BadUsage", {"--nope"}, 2, "option inconnue « --nope » (voir --help)"},
+        FailureCase{"PreviewIntoAFolder", {"--preview", "-o", "out", "prog.lst"}, 2,
+                    "--output-dir ne va pas avec --preview, qui n'écrit aucun fichier (voir --help)"}),
     [](const testing::TestParamInfo<FailureCase> &row) { return std::string(row.param.name); });
 
 // A source that is there but cannot be looked at is not called missing: the
@@ -984,6 +995,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RedirectedRunCase{"VersionOnAFullDisk", {"--version"}, ">/dev/full"},
                     RedirectedRunCase{"SummaryOnAFullDisk", {"--stats", "prog.lst"}, ">/dev/full"},
                     RedirectedRunCase{"FilteredTextOnAFullDisk", {"--output=-", "prog.lst"}, ">/dev/full"},
+                    RedirectedRunCase{"PreviewOnAFullDisk", {"--preview", "prog.lst"}, ">/dev/full"},
                     RedirectedRunCase{"HelpOnAClosedOutput", {"--help"}, ">&-"}),
     test::caseName);
 
@@ -1184,6 +1196,256 @@ INSTANTIATE_TEST_SUITE_P(
                    {"-n", "-i", "--backup=numbered", "prog.lst"},
                    "prog.lst -> prog.lst (sauvegarde numérotée)\n"}),
     test::caseName);
+
+// A preview prints the lines a run would cut, as grep prints matches, then
+// the counts, each keyword told; it writes nothing anywhere.
+const std::string kPreviewKeywords = "\\TITRE;\n\\ROUT:\n\\TITEL;\n";
+const std::string kCutLines = "1:23:0000 3E 00  LD A,0  ; \\TITRE; Essai\n"
+                              "3:23:0003 00     NOP     ; \\rout: Init\n";
+const std::string kKeywordCounts = "  \\TITRE; : 1 coupée\n"
+                                   "  \\ROUT: : 1 coupée\n"
+                                   "  \\TITEL; : jamais trouvé\n";
+const std::string kPreviewCounts = "prog.lst : 3 lignes, 2 coupées, 86 octets lus\n"
+                                   "Total : 1 fichier, 3 lignes, 2 coupées, 86 octets lus\n" +
+    kKeywordCounts;
+// grep's colours: line and column numbers green, separators cyan; the cut
+// part dim and struck out, the keyword bold red.
+const std::string kColon = "\33[36m\33[K:\33[m\33[K";
+const std::string kColouredCutLines =
+    "\33[32m\33[K1\33[m\33[K" + kColon + "\33[32m\33[K23\33[m\33[K" + kColon +
+    "\33[2;9m\33[K0000 3E 00  LD A,0  ; \33[m\33[K\33[01;31m\33[K\\TITRE;\33[m\33[K Essai\n" +
+    "\33[32m\33[K3\33[m\33[K" + kColon + "\33[32m\33[K23\33[m\33[K" + kColon +
+    "\33[2;9m\33[K0003 00     NOP     ; \33[m\33[K\33[01;31m\33[K\\rout:\33[m\33[K Init\n";
+
+struct PreviewCase
+{
+    const char *name;
+    QStringList arguments;
+    // Set: NO_COLOR has this value.
+    const char *noColor;
+    std::string input;
+    std::string out;
+};
+
+void PrintTo(const PreviewCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class PreviewTest : public CliTest
+{
+protected:
+    PreviewTest()
+    {
+        write("words.txt", kPreviewKeywords);
+        write("b.lst", "RET\nx \\ROUT: y\n");
+    }
+
+    // Every entry under the test's folder, folders and FIFOs included, with
+    // the content of files.
+    std::map<std::string, std::string> everything() const
+    {
+        std::map<std::string, std::string> entries;
+        for (const auto &entry : std::filesystem::recursive_directory_iterator(m_folder.root())) {
+            const std::string name = entry.path().lexically_relative(m_folder.root()).native();
+            entries[name] = entry.is_regular_file() ? readWholeFile(entry.path()) : "(not a file)";
+        }
+        return entries;
+    }
+};
+
+class Previews : public PreviewTest, public testing::WithParamInterface<PreviewCase>
+{
+};
+
+TEST_P(Previews, PrintTheCutLinesThenTheCountsAndWriteNothing)
+{
+    if (GetParam().noColor)
+        m_environment.insert("NO_COLOR", GetParam().noColor);
+    const std::map<std::string, std::string> before = everything();
+    QStringList arguments{"--preview", "--keywords=words.txt"};
+    arguments << GetParam().arguments;
+
+    const Outcome first = run(arguments, GetParam().input);
+    const Outcome second = run(arguments, GetParam().input);
+
+    EXPECT_EQ(first.exitCode, 0);
+    EXPECT_EQ(first.error, "");
+    EXPECT_EQ(first.out, GetParam().out);
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(second.exitCode, first.exitCode);
+    EXPECT_EQ(second.out, first.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Previews,
+    testing::Values(
+        PreviewCase{"PlainThroughAPipe", {"prog.lst"}, nullptr, "", kCutLines + kPreviewCounts},
+        PreviewCase{"ColourNever", {"--color=never", "prog.lst"}, nullptr, "", kCutLines + kPreviewCounts},
+        PreviewCase{"ColourAlwaysThroughAPipe",
+                    {"--color=always", "prog.lst"},
+                    nullptr,
+                    "",
+                    kColouredCutLines + kPreviewCounts},
+        PreviewCase{"ColourAloneIsAlways", {"--color", "prog.lst"}, nullptr, "", kColouredCutLines + kPreviewCounts},
+        PreviewCase{"ColourAlwaysDespiteNoColor",
+                    {"--color=always", "prog.lst"},
+                    "1",
+                    "",
+                    kColouredCutLines + kPreviewCounts},
+        PreviewCase{"TwoSourcesNamed",
+                    {"prog.lst", "b.lst"},
+                    nullptr,
+                    "",
+                    "prog.lst:1:23:0000 3E 00  LD A,0  ; \\TITRE; Essai\n"
+                    "prog.lst:3:23:0003 00     NOP     ; \\rout: Init\n"
+                    "b.lst:2:3:x \\ROUT: y\n"
+                    "prog.lst : 3 lignes, 2 coupées, 86 octets lus\n"
+                    "b.lst : 2 lignes, 1 coupée, 15 octets lus\n"
+                    "Total : 2 fichiers, 5 lignes, 3 coupées, 101 octets lus\n"
+                    "  \\TITRE; : 1 coupée\n"
+                    "  \\ROUT: : 2 coupées\n"
+                    "  \\TITEL; : jamais trouvé\n"},
+        PreviewCase{"StandardInput",
+                    {"-"},
+                    nullptr,
+                    kListing,
+                    kCutLines + "- : 3 lignes, 2 coupées, 86 octets lus\n"
+                                "Total : 1 fichier, 3 lignes, 2 coupées, 86 octets lus\n" +
+                        kKeywordCounts},
+        PreviewCase{"CountsAlone", {"--stats", "prog.lst"}, nullptr, "", kPreviewCounts}),
+    test::caseName);
+
+// Auto colours a terminal, unless NO_COLOR says otherwise: the program runs
+// on a pseudo-terminal that script(1) gives it.
+TEST_F(PreviewTest, ColoursATerminalUnlessNoColorIsSet)
+{
+    if (QStandardPaths::findExecutable("script").isEmpty())
+        GTEST_SKIP() << "script(1) is not installed";
+    const auto onATerminal = [this](const char *noColor) {
+        m_environment.remove("NO_COLOR");
+        if (noColor)
+            m_environment.insert("NO_COLOR", noColor);
+        QProcess process;
+        process.setProcessEnvironment(m_environment);
+        process.setWorkingDirectory(QString::fromStdString(m_folder.root()));
+        process.start("script", {"-qec", QStringLiteral(KOVAFILTER_CLI_PATH) + " --preview prog.lst", "/dev/null"});
+        process.closeWriteChannel();
+        EXPECT_TRUE(process.waitForFinished(30000));
+        return process.readAllStandardOutput().toStdString();
+    };
+    const std::string keyword = "\33[01;31m\33[K\\TITRE;\33[m\33[K";
+
+    EXPECT_THAT(onATerminal(nullptr), HasSubstr(keyword));
+    EXPECT_THAT(onATerminal(""), HasSubstr(keyword)) << "an empty NO_COLOR is no choice";
+    const std::string plain = onATerminal("1");
+    EXPECT_THAT(plain, HasSubstr("0000 3E 00  LD A,0  ; \\TITRE; Essai"));
+    EXPECT_THAT(plain, testing::Not(HasSubstr("\33[")));
+}
+
+QJsonObject jsonOf(const std::string &text)
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
+}
+
+// What a run would count: lines read, lines cut, by keyword, file by file.
+QJsonObject runCounts(QJsonObject counts)
+{
+    for (const char *name : {"destination", "bytesWritten"})
+        counts.remove(name);
+    return counts;
+}
+
+TEST_F(PreviewTest, CountsAsARunCounts)
+{
+    write("tree/sub/c.asm", kListing + "\\B; x\n y \\B;\n");
+    const QStringList sources{"--keywords=words.txt", "--stats=json", "prog.lst", "b.lst", "tree/sub/c.asm"};
+
+    const QJsonObject preview = jsonOf(run(QStringList{"--preview"} + sources).out);
+    const QJsonObject filtered = jsonOf(run(QStringList{"-o", "out"} + sources).out);
+
+    ASSERT_EQ(filtered["files"].toArray().size(), 3);
+    EXPECT_TRUE(preview["preview"].toBool());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(preview["files"][i].toObject(), runCounts(filtered["files"][i].toObject())) << i;
+    QJsonObject total = preview["total"].toObject();
+    total.remove("keywords");
+    EXPECT_EQ(total, runCounts(filtered["total"].toObject()));
+}
+
+// Bad sources are refused as a run refuses them: the same messages, the same
+// exit status; a walk leaves a binary file out as a run does.
+struct BadSourceCase
+{
+    const char *name;
+    QStringList arguments;
+};
+
+void PrintTo(const BadSourceCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class BadPreviewSources : public PreviewTest, public testing::WithParamInterface<BadSourceCase>
+{
+protected:
+    BadPreviewSources()
+    {
+        std::filesystem::create_directory(path("folder"));
+        write("wide.lst", std::string("\xFF\xFE", 2) + std::string("a\0\n\0", 4));
+        write("walk/x.bin", std::string("\x01\x02\0\0\x93\n", 6) + kListing);
+        write("walk/a.lst", kListing);
+    }
+};
+
+TEST_P(BadPreviewSources, AreRefusedAsARunRefusesThem)
+{
+    const std::map<std::string, std::string> before = everything();
+    const Outcome preview = run(QStringList{"--preview", "--stats"} + GetParam().arguments);
+    EXPECT_EQ(everything(), before);
+
+    const Outcome filtered = run(QStringList{"--stats"} + GetParam().arguments);
+
+    EXPECT_NE(preview.error, "");
+    EXPECT_EQ(preview.error, filtered.error);
+    EXPECT_EQ(preview.exitCode, filtered.exitCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadPreviewSources,
+    testing::Values(BadSourceCase{"Missing", {"missing.lst"}},
+                    BadSourceCase{"MissingAmongOthers", {"prog.lst", "missing.lst", "b.lst"}},
+                    BadSourceCase{"FolderWithoutAWalk", {"folder"}}, BadSourceCase{"Utf16", {"wide.lst"}},
+                    BadSourceCase{"BinaryInAWalk", {"-r", "--filter=*", "walk"}}),
+    test::caseName);
+
+// A preview writes nothing, so two operands are never taken for a source
+// and its destination as they once were: a missing second one is a missing
+// source.
+TEST_F(PreviewTest, TwoOperandsAreTwoSources)
+{
+    const Outcome result = run({"--preview", "--keywords=words.txt", "prog.lst", "new.lst"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.error, "kovafilter-cli : Fichier source inexistant : « new.lst »\n");
+    EXPECT_THAT(result.out, testing::StartsWith("prog.lst:1:23:"));
+    EXPECT_FALSE(std::filesystem::exists(path("new.lst")));
+}
+
+TEST_F(PreviewTest, AFifoNamedOnPurposeIsReadOnce)
+{
+    ASSERT_EQ(::mkfifo(path("pipe.lst").c_str(), 0600), 0);
+    QProcess writer;
+    writer.setWorkingDirectory(QString::fromStdString(m_folder.root()));
+    writer.start("sh", {"-c", "cat prog.lst > pipe.lst"});
+    const Outcome result = run({"--preview", "--keywords=words.txt", "pipe.lst"});
+    const bool written = writer.waitForFinished(10000);
+    if (!written)
+        writer.kill();
+    EXPECT_TRUE(written) << "the program never opened the FIFO";
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.error, "");
+    EXPECT_THAT(result.out, testing::StartsWith(kCutLines + "pipe.lst : 3 lignes, 2 coupées, 86 octets lus\n"));
+}
 
 } // namespace
 } // namespace kova

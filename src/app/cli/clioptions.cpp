@@ -37,6 +37,18 @@ StatsFormat statsFormat(const std::optional<std::string> &value)
     throw UsageError("l'option --stats prend json ou rien, pas « " + *value + " »");
 }
 
+// "--color" alone is always, as ls takes it.
+ColorChoice colorChoice(const std::optional<std::string> &value)
+{
+    if (!value || *value == "always")
+        return ColorChoice::Always;
+    if (*value == "auto")
+        return ColorChoice::Auto;
+    if (*value == "never")
+        return ColorChoice::Never;
+    throw UsageError("l'option --color prend auto, always ou never, pas « " + *value + " »");
+}
+
 // GNU cp's words for its version control, each with its synonym.
 platform::BackupControl backupControl(const std::optional<std::string> &value)
 {
@@ -130,6 +142,11 @@ const std::vector<OptionRule> &optionRules()
         {{"stats", '\0', AfterEqualsOnly, ValueKind::Words, "", "json",
           "affiche le résumé de chaque fichier et le total"},
          [](CliOptions &o, const auto &v) { o.stats = statsFormat(v); }},
+        {{"preview", '\0', None, ValueKind::None, "", "", "affiche les lignes coupées, sans rien écrire"},
+         [](CliOptions &o, const auto &) { o.preview = true; }},
+        {{"color", '\0', AfterEqualsOnly, ValueKind::Words, "", "auto always never",
+          "avec --preview, colore la partie coupée et le mot-clé"},
+         [](CliOptions &o, const auto &v) { o.color = colorChoice(v); }},
         {{"quiet", 'q', None, ValueKind::None, "", "", "n'affiche que les erreurs"},
          [](CliOptions &o, const auto &) { o.quiet = true; }},
         {{"help", 'h', None, ValueKind::None, "", "", "affiche l'aide"},
@@ -227,8 +244,43 @@ private:
     size_t m_next = 0;
 };
 
+// An option --preview leaves no room for: its names with their verb, and why.
+struct PreviewClash
+{
+    bool (*given)(const CliOptions &);
+    const char *clash;
+    const char *reason;
+};
+
+void checkPreviewCombinations(const CliOptions &options)
+{
+    static const char *const kWritesNothing = ", qui n'écrit aucun fichier";
+    static const PreviewClash kClashes[] = {
+        {[](const CliOptions &o) { return o.output.has_value(); }, "--output ne va pas", kWritesNothing},
+        {[](const CliOptions &o) { return !o.outputFolder.empty(); }, "--output-dir ne va pas", kWritesNothing},
+        {[](const CliOptions &o) { return o.inPlace; }, "--in-place ne va pas", kWritesNothing},
+        {[](const CliOptions &o) { return o.backupChosen || o.backup != platform::BackupControl::None; },
+         "--backup et --suffix ne vont pas", kWritesNothing},
+        {[](const CliOptions &o) { return o.keepTimes; }, "--keep-times et --preserve ne vont pas", kWritesNothing},
+        {[](const CliOptions &o) { return o.dryRun; }, "--dry-run ne va pas", ""},
+        {[](const CliOptions &o) { return o.jobs != 0; }, "--jobs ne va pas",
+         ", qui lit les fichiers l'un après l'autre"},
+        {[](const CliOptions &o) { return o.quiet; }, "--quiet ne va pas", ""},
+    };
+    if (!options.preview) {
+        if (options.color)
+            throw UsageError("--color ne va qu'avec --preview");
+        return;
+    }
+    for (const PreviewClash &clash : kClashes) {
+        if (clash.given(options))
+            throw UsageError(std::string(clash.clash) + " avec --preview" + clash.reason);
+    }
+}
+
 void checkCombinations(const CliOptions &options)
 {
+    checkPreviewCombinations(options);
     if (!options.keywordsFile.empty() && !options.iniFile.empty())
         throw UsageError("--keywords et --ini ne vont pas ensemble");
     if (options.inPlace && !options.outputFolder.empty())
@@ -333,6 +385,7 @@ std::string usageText()
     return "Usage : kovafilter-cli [OPTIONS] SOURCE...\n"
            "  ou :  kovafilter-cli [OPTIONS] --output=DESTINATION SOURCE\n"
            "  ou :  kovafilter-cli [OPTIONS] --files-from=LISTE [SOURCE...]\n"
+           "  ou :  kovafilter-cli --preview [OPTIONS] SOURCE...\n"
            "\n"
            "Copie chaque SOURCE ligne par ligne ; une ligne qui contient un mot-clé\n"
            "commence à ce mot-clé, ce qui le précède est coupé. Chaque ligne écrite\n"
@@ -404,6 +457,20 @@ std::string usageText()
         "                            recherche (Filter)\n"
         "      --stats[=json]        affiche le résumé de chaque fichier et le\n"
         "                            total, en clair ou en JSON\n"
+        "      --preview             n'écrit aucun fichier : affiche les lignes\n"
+        "                            que le filtre couperait, comme grep, sous la\n"
+        "                            forme [SOURCE:]LIGNE:COLONNE:texte (SOURCE\n"
+        "                            quand il y a plusieurs sources ou avec -r,\n"
+        "                            COLONNE l'octet où commence le texte gardé),\n"
+        "                            puis le résumé, où chaque mot-clé a son\n"
+        "                            compte ou « jamais trouvé » ; avec --stats,\n"
+        "                            le résumé seul. Ne va pas avec --output, -o,\n"
+        "                            -i, --backup, -S, --keep-times, -n, -j, -q\n"
+        "      --color[=QUAND]       avec --preview, grise et barre la partie\n"
+        "                            coupée et met le mot-clé en rouge gras ;\n"
+        "                            QUAND : auto (par défaut) si la sortie est un\n"
+        "                            terminal et NO_COLOR vide ou absente, always\n"
+        "                            (ou --color seul) toujours, never jamais\n"
         "  -q, --quiet               n'affiche que les erreurs\n"
         "  -h, --help                affiche cette aide\n"
         "  -V, --version             affiche la version\n"

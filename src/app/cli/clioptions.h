@@ -5,9 +5,10 @@
 // ending the options. Every operand is a source; "-" alone stands for
 // standard input, filtered to standard output. --files-from names more
 // sources, read from a list once the command line is parsed. One destination
-// file is named by --output, for one source only. Wrong usage raises
-// UsageError. One table describes every option, for the parser and for the
-// shell completions made from it.
+// file is named by --output, for one source only. --preview shows the cuts
+// and writes no file: the options of writing do not go with it. Wrong usage
+// raises UsageError. One table describes every option, for the parser and
+// for the shell completions made from it.
 
 #include "platform/backups.h"
 #include "text/exceptions.h"
@@ -25,6 +26,9 @@ class UsageError : public Exception
 };
 
 enum class StatsFormat { None, Text, Json };
+
+// --color, as grep takes it: Auto colours a terminal only.
+enum class ColorChoice { Auto, Always, Never };
 
 enum class ValueUse {
     None,
@@ -88,6 +92,10 @@ struct CliOptions
     bool keepTimes = false;
     StatsFormat stats = StatsFormat::None;
     bool quiet = false;
+    // Shows the lines a run would cut, and the counts; writes no file.
+    bool preview = false;
+    // Given with --color: only a preview has colours.
+    std::optional<ColorChoice> color;
 
     bool operator==(const CliOptions &) const = default;
 };

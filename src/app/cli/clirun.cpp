@@ -1,7 +1,9 @@
 #include "app/cli/clirun.h"
 
 #include "app/cli/clioptions.h"
+#include "app/cli/clipreview.h"
 #include "app/cli/clistats.h"
+#include "app/cli/cutlinetext.h"
 #include "app/cli/progressline.h"
 #include "app/programentry.h"
 #include "filter/keywordlist.h"
@@ -13,6 +15,7 @@
 #include "platform/filesystem.h"
 #include "platform/signalstop.h"
 #include "platform/versioninfo.h"
+#include "preview/linecut.h"
 #include "reports/issuetext.h"
 #include "settings/editedtext.h"
 #include "settings/keywordsection.h"
@@ -20,6 +23,7 @@
 #include "text/exceptions.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <thread>
 
@@ -31,6 +35,8 @@ namespace {
 
 using jobs::JobState;
 using jobs::kStandardStream;
+
+constexpr const char *kStandardInputName = "entrée standard";
 
 // What the options choose besides the files: the keywords, the naming rule
 // and the search filter, from the settings file when one is given.
@@ -98,7 +104,7 @@ void checkOperandsOnDisk(const CliOptions &options)
                          " » est un dossier : pour y écrire, utilisez -o");
     const auto &sources = options.sources;
     if (sources.size() == 2 && options.filesFrom.empty() && !options.output && !hasBatchOption(options) &&
-        !platform::pathTaken(sources[1]))
+        !options.preview && !platform::pathTaken(sources[1]))
         throw UsageError("« " + sources[1] + " » n'existe pas ; chaque fichier nommé est une source, rien n'est écrit : " +
                          "pour écrire le résultat de « " + sources[0] + " » dans « " + sources[1] +
                          " », utilisez --output=" + sources[1]);
@@ -121,7 +127,10 @@ std::string fileList(const std::string &path)
 void placeResults(const CliOptions &options, jobs::PlanRequest &request)
 {
     using jobs::DestinationKind;
-    if (options.output) {
+    // A preview's results go nowhere: no destination of its can clash.
+    if (options.preview) {
+        request.destination = DestinationKind::StandardOutput;
+    } else if (options.output) {
         request.destination =
             *options.output == kStandardStream ? DestinationKind::StandardOutput : DestinationKind::NamedFile;
         request.target = *options.output;
@@ -220,12 +229,12 @@ bool reportOutcomes(const jobs::Plan &plan, const jobs::RunSummary &summary, con
 }
 
 void writeStats(std::ostream &out, StatsFormat format, const jobs::Plan &plan, const jobs::RunSummary &summary,
-                const TextList &keywords)
+                const TextList &keywords, const KeywordFinds *previewFinds = nullptr)
 {
     if (format == StatsFormat::Text)
-        writeTextStats(out, plan, summary, keywords);
+        writeTextStats(out, plan, summary, keywords, previewFinds);
     else if (format == StatsFormat::Json)
-        writeJsonStats(out, plan, summary, keywords);
+        writeJsonStats(out, plan, summary, keywords, previewFinds);
 }
 
 jobs::RunSettings runSettingsOf(const TextList &keywords, const CliOptions &options, ProgressLine &progress,
@@ -235,11 +244,28 @@ jobs::RunSettings runSettingsOf(const TextList &keywords, const CliOptions &opti
     settings.keywords = keywords;
     settings.workers = workerCount(options);
     settings.progress = [&progress](const jobs::RunProgress &done) { progress.update(done.jobsDone, done.bytesRead); };
-    settings.standardInputName = "entrée standard";
+    settings.standardInputName = kStandardInputName;
     settings.standardOutputName = "sortie standard";
     settings.stage = filterStage;
     settings.keepTimes = options.keepTimes;
     return settings;
+}
+
+// The cut lines, unless --stats asks for the counts alone, then the counts.
+bool previewFiles(const jobs::Plan &plan, const TextList &keywords, const CliOptions &options, std::ostream &out,
+                  std::ostream &error)
+{
+    std::optional<CutLinesShown> lines;
+    if (options.stats == StatsFormat::None) {
+        const bool coloured =
+            coloursWanted(options.color.value_or(ColorChoice::Auto), ::isatty(STDOUT_FILENO), std::getenv("NO_COLOR"));
+        lines.emplace(CutLinesShown{out, coloured, options.recursive || plan.jobs.size() > 1});
+    }
+    const PreviewOutcome outcome = previewPlan(plan, preview::LineCutter(keywords), lines, kStandardInputName);
+    const bool failed = reportOutcomes(plan, outcome.summary, options, error);
+    writeStats(out, options.stats == StatsFormat::None ? StatsFormat::Text : options.stats, plan, outcome.summary,
+               keywords, &outcome.finds);
+    return failed;
 }
 
 int runFiles(CliOptions options, std::ostream &out, std::ostream &error, const FilterStage &filterStage)
@@ -254,6 +280,8 @@ int runFiles(CliOptions options, std::ostream &out, std::ostream &error, const F
         app::reportError(error, kProgramName, issueText(*plan.refusal) + " ; rien n'est écrit");
         return kFileFailure;
     }
+    if (options.preview)
+        return previewFiles(plan, setup.keywords, options, out, error) || failed ? kFileFailure : kSuccess;
     if (options.dryRun) {
         printPlan(plan, out, error);
         const bool anyProblem = std::any_of(plan.jobs.begin(), plan.jobs.end(), [](const auto &job) { return job.problem.has_value(); });

@@ -89,16 +89,19 @@ std::string notDoneText(const jobs::JobOutcome &outcome)
     return {};
 }
 
-std::string bytesText(const FilterResult &result)
+// A preview writes nothing: only the bytes it read are told.
+std::string bytesText(const FilterResult &result, bool preview)
 {
-    return countText(result.bytesRead, "octet lu", "octets lus") + ", " +
-        countText(result.bytesWritten, "écrit", "écrits");
+    const std::string read = countText(result.bytesRead, "octet lu", "octets lus");
+    return preview ? read : read + ", " + countText(result.bytesWritten, "écrit", "écrits");
 }
 
-void writeJsonCounts(std::ostream &out, const FilterResult &result, const TextList &keywords)
+void writeJsonCounts(std::ostream &out, const FilterResult &result, const TextList &keywords, bool preview)
 {
-    out << "\"lines\":" << result.lines << ",\"cut\":" << result.cut.lines << ",\"bytesRead\":" << result.bytesRead
-        << ",\"bytesWritten\":" << result.bytesWritten << ",\"cutByKeyword\":[";
+    out << "\"lines\":" << result.lines << ",\"cut\":" << result.cut.lines << ",\"bytesRead\":" << result.bytesRead;
+    if (!preview)
+        out << ",\"bytesWritten\":" << result.bytesWritten;
+    out << ",\"cutByKeyword\":[";
     const char *separator = "";
     for (std::size_t k = 0; k < result.cut.byKeyword.size(); ++k) {
         if (result.cut.byKeyword[k] == 0)
@@ -106,6 +109,42 @@ void writeJsonCounts(std::ostream &out, const FilterResult &result, const TextLi
         out << separator << "{\"keyword\":" << jsonString(keywords.at(static_cast<int>(k)))
             << ",\"lines\":" << result.cut.byKeyword[k] << '}';
         separator = ",";
+    }
+    out << ']';
+}
+
+// A total with no file done has no count by keyword.
+std::size_t linesCutBy(const CutCounts &cut, std::size_t keyword)
+{
+    return keyword < cut.byKeyword.size() ? cut.byKeyword[keyword] : 0;
+}
+
+// The keywords that cut lines, with their counts.
+void writeTextKeywordCuts(std::ostream &out, const CutCounts &cut, const TextList &keywords)
+{
+    for (std::size_t k = 0; k < cut.byKeyword.size(); ++k) {
+        if (cut.byKeyword[k] > 0)
+            out << "  " << keywords.at(static_cast<int>(k)) << " : " << countText(cut.byKeyword[k], "coupée", "coupées")
+                << '\n';
+    }
+}
+
+// Every keyword, with the lines it cut or, when it was never found, so.
+void writeTextKeywordFinds(std::ostream &out, const CutCounts &cut, const TextList &keywords, const KeywordFinds &finds)
+{
+    for (std::size_t k = 0; k < finds.size(); ++k) {
+        out << "  " << keywords.at(static_cast<int>(k)) << " : "
+            << (finds[k] == 0 ? std::string("jamais trouvé") : countText(linesCutBy(cut, k), "coupée", "coupées"))
+            << '\n';
+    }
+}
+
+void writeJsonKeywordFinds(std::ostream &out, const CutCounts &cut, const TextList &keywords, const KeywordFinds &finds)
+{
+    out << ",\"keywords\":[";
+    for (std::size_t k = 0; k < finds.size(); ++k) {
+        out << (k > 0 ? "," : "") << "{\"keyword\":" << jsonString(keywords.at(static_cast<int>(k)))
+            << ",\"cut\":" << linesCutBy(cut, k) << ",\"found\":" << finds[k] << '}';
     }
     out << ']';
 }
@@ -135,18 +174,20 @@ std::string jsonString(std::string_view text)
 }
 
 void writeTextStats(std::ostream &out, const jobs::Plan &plan, const jobs::RunSummary &summary,
-                    const TextList &keywords)
+                    const TextList &keywords, const KeywordFinds *previewFinds)
 {
+    const bool preview = previewFinds != nullptr;
     for (std::size_t i = 0; i < plan.jobs.size(); ++i) {
         const jobs::JobOutcome &outcome = summary.outcomes[i];
         out << plan.jobs[i].source << " : "
-            << (outcome.state == JobState::Done ? summaryText(outcome.result) + ", " + bytesText(outcome.result)
-                                                : notDoneText(outcome))
+            << (outcome.state == JobState::Done
+                    ? summaryText(outcome.result) + ", " + bytesText(outcome.result, preview)
+                    : notDoneText(outcome))
             << '\n';
     }
     const Totals totals = totalsOf(summary);
     out << "Total : " << countText(plan.jobs.size(), "fichier", "fichiers") << ", " << summaryText(totals.result)
-        << ", " << bytesText(totals.result);
+        << ", " << bytesText(totals.result, preview);
     if (totals.failed > 0)
         out << ", " << groupedNumber(totals.failed) << " en échec";
     if (totals.skipped > 0)
@@ -154,26 +195,29 @@ void writeTextStats(std::ostream &out, const jobs::Plan &plan, const jobs::RunSu
     if (totals.stopped > 0)
         out << ", " << countText(totals.stopped, "arrêté", "arrêtés");
     out << '\n';
-    for (std::size_t k = 0; k < totals.result.cut.byKeyword.size(); ++k) {
-        if (totals.result.cut.byKeyword[k] > 0)
-            out << "  " << keywords.at(static_cast<int>(k)) << " : "
-                << countText(totals.result.cut.byKeyword[k], "coupée", "coupées") << '\n';
-    }
+    if (!preview)
+        writeTextKeywordCuts(out, totals.result.cut, keywords);
+    // With no file read, no keyword was looked for.
+    else if (summary.count(JobState::Done) > 0)
+        writeTextKeywordFinds(out, totals.result.cut, keywords, *previewFinds);
 }
 
 void writeJsonStats(std::ostream &out, const jobs::Plan &plan, const jobs::RunSummary &summary,
-                    const TextList &keywords)
+                    const TextList &keywords, const KeywordFinds *previewFinds)
 {
-    out << "{\"files\":[";
+    const bool preview = previewFinds != nullptr;
+    out << (preview ? "{\"preview\":true,\"files\":[" : "{\"files\":[");
     for (std::size_t i = 0; i < plan.jobs.size(); ++i) {
         const jobs::JobOutcome &outcome = summary.outcomes[i];
         out << (i > 0 ? "," : "") << '{';
         writeJsonPath(out, "source", plan.jobs[i].source);
         out << ',';
-        writeJsonPath(out, "destination", plan.jobs[i].destination);
-        out << ',';
+        if (!preview) {
+            writeJsonPath(out, "destination", plan.jobs[i].destination);
+            out << ',';
+        }
         if (outcome.state == JobState::Done)
-            writeJsonCounts(out, outcome.result, keywords);
+            writeJsonCounts(out, outcome.result, keywords, preview);
         else if (outcome.state == JobState::Failed)
             out << "\"error\":" << jsonString(issueText(*outcome.issue));
         else if (outcome.state == JobState::Skipped)
@@ -185,7 +229,9 @@ void writeJsonStats(std::ostream &out, const jobs::Plan &plan, const jobs::RunSu
     const Totals totals = totalsOf(summary);
     out << "],\"total\":{\"files\":" << plan.jobs.size() << ",\"failed\":" << totals.failed
         << ",\"skipped\":" << totals.skipped << ",\"stopped\":" << totals.stopped << ',';
-    writeJsonCounts(out, totals.result, keywords);
+    writeJsonCounts(out, totals.result, keywords, preview);
+    if (preview)
+        writeJsonKeywordFinds(out, totals.result.cut, keywords, *previewFinds);
     out << "}}\n";
 }
 

@@ -2,24 +2,32 @@
 // The job summary kovafilter-cli prints with --stats: one line per file and
 // a total, in French words or as one JSON document for scripts. Files that
 // failed, were left out or stopped count apart in the total; their messages
-// go to standard error.
+// go to standard error. A preview's counts are those of a run that writes
+// nothing (no destination, no bytes written), with every keyword told, even
+// one never found.
 
 #include "jobs/outcome.h"
 #include "jobs/plan.h"
 #include "text/textlist.h"
 
+#include <cstdint>
 #include <ostream>
 #include <string_view>
 #include <vector>
 
 namespace kova::cli {
 
+// Of a preview, for each keyword: the lines of all files it was found in,
+// cut or not (at a line's start it cuts nothing), so that a keyword found
+// only there is told apart from one never found.
+using KeywordFinds = std::vector<std::uint64_t>;
+
 // The plan's jobs and the summary's outcomes go pair by pair; keywords index
-// the cuts by keyword.
+// the cuts by keyword. previewFinds: the counts are a preview's.
 void writeTextStats(std::ostream &out, const jobs::Plan &plan, const jobs::RunSummary &summary,
-                    const TextList &keywords);
+                    const TextList &keywords, const KeywordFinds *previewFinds = nullptr);
 void writeJsonStats(std::ostream &out, const jobs::Plan &plan, const jobs::RunSummary &summary,
-                    const TextList &keywords);
+                    const TextList &keywords, const KeywordFinds *previewFinds = nullptr);
 
 // text as a JSON string: quotes, backslashes and control bytes escaped; a
 // byte that is not part of valid UTF-8 is taken as Latin-1, so any path or
