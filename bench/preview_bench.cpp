@@ -166,7 +166,7 @@ std::size_t everyPage(const fs::path &path, const std::shared_ptr<const preview:
 std::size_t countPass(const fs::path &path, const preview::LineCutter &cutter)
 {
     const auto source = openedAsTheWindowOpensIt(path);
-    return preview::countCuts(source->readerAt(0), cutter).cut.lines;
+    return preview::countCuts(source->readerAt(0), cutter).pass.cut.lines;
 }
 
 void catToNowhere(const fs::path &path)

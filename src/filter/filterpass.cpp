@@ -18,20 +18,6 @@ platform::BlockReader readerOf(const FilterEnd &source, std::optional<platform::
     return file.emplace(std::get<std::string>(source)).reader();
 }
 
-platform::BlockReader reportingProgress(platform::BlockReader reader, const ProgressReport &progress)
-{
-    if (!progress)
-        return reader;
-    reader.read = [read = std::move(reader.read), &progress, total = std::uint64_t{0}](char *buffer,
-                                                                                       std::size_t capacity) mutable {
-        const std::size_t size = read(buffer, capacity);
-        total += size;
-        progress(total);
-        return size;
-    };
-    return reader;
-}
-
 platform::BlockWriter writerOf(const FilterEnd &destination, std::optional<platform::OutputFile> &file)
 {
     if (const auto *stream = std::get_if<OpenStream>(&destination))
@@ -98,6 +84,20 @@ void filterPlainLines(PaddedLines padded, bool mayEndWithLineFeedAlone, const Ke
 }
 
 } // namespace
+
+BlockReader reportingProgress(BlockReader reader, const ProgressReport &progress)
+{
+    if (!progress)
+        return reader;
+    reader.read = [read = std::move(reader.read), &progress, total = std::uint64_t{0}](char *buffer,
+                                                                                       std::size_t capacity) mutable {
+        const std::size_t size = read(buffer, capacity);
+        total += size;
+        progress(total);
+        return size;
+    };
+    return reader;
+}
 
 CutCounts filterLines(LineSource &source, const KeywordMatcher &matcher, LineSink &sink, std::size_t keywordCount)
 {

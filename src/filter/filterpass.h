@@ -58,6 +58,10 @@ void addResult(FilterResult &total, const FilterResult &result);
 // pass by throwing, such as PassStopped.
 using ProgressReport = std::function<void(std::uint64_t bytesRead)>;
 
+// The same reader, telling progress the bytes read so far after each read;
+// progress must outlive it.
+BlockReader reportingProgress(BlockReader reader, const ProgressReport &progress);
+
 // A stream already open, such as standard input or output: the pass uses it
 // and leaves it open; errors call it name.
 struct OpenStream

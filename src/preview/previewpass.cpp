@@ -1,33 +1,46 @@
 #include "preview/previewpass.h"
 
+#include <algorithm>
+
 namespace kova::preview {
 
-FilterResult visitLines(BlockReader source, const LineCutter &cutter, const LineVisit &visit)
+void addCounts(PreviewCounts &total, const PreviewCounts &counts)
+{
+    addResult(total.pass, counts.pass);
+    std::vector<std::size_t> &found = total.foundByKeyword;
+    found.resize(std::max(found.size(), counts.foundByKeyword.size()));
+    for (std::size_t i = 0; i < counts.foundByKeyword.size(); ++i)
+        found[i] += counts.foundByKeyword[i];
+}
+
+PreviewCounts visitLines(BlockReader source, const LineCutter &cutter, const LineVisit &visit)
 {
     LineSource lines(std::move(source));
-    FilterResult result;
-    result.cut.byKeyword.resize(cutter.keywordCount());
+    PreviewCounts counts;
+    FilterResult &pass = counts.pass;
+    pass.cut.byKeyword.resize(cutter.keywordCount());
+    counts.foundByKeyword.resize(cutter.keywordCount());
     do {
         const std::string_view line = lines.readLine();
         const LineCut cut = cutter.cutOf(line);
+        if (cut.matched())
+            ++counts.foundByKeyword[cut.keyword];
         if (cut.cut()) {
-            ++result.cut.lines;
-            ++result.cut.byKeyword[cut.keyword];
+            ++pass.cut.lines;
+            ++pass.cut.byKeyword[cut.keyword];
         }
-        visit(lines.linesRead(), line, cut);
+        if (visit)
+            visit(lines.linesRead(), line, cut);
     } while (!lines.atEnd());
-    result.lines = lines.linesRead();
-    result.bytesAfterEnd = lines.bytesAfterEnd();
-    result.bytesRead = lines.bytesRead() - result.bytesAfterEnd;
-    return result;
+    pass.lines = lines.linesRead();
+    pass.bytesAfterEnd = lines.bytesAfterEnd();
+    pass.bytesRead = lines.bytesRead() - pass.bytesAfterEnd;
+    return counts;
 }
 
-FilterResult countCuts(BlockReader source, const LineCutter &cutter, const ProgressReport &progress)
+PreviewCounts countCuts(BlockReader source, const LineCutter &cutter, const ProgressReport &progress)
 {
-    FilterResult result = filterBlocks(
-        std::move(source), [](const char *, std::size_t) {}, cutter.matcher(), cutter.keywordCount(), progress);
-    result.bytesWritten = 0;
-    return result;
+    return visitLines(reportingProgress(std::move(source), progress), cutter, {});
 }
 
 } // namespace kova::preview

@@ -162,7 +162,7 @@ const Case kBackups[] = {
      inPlaceWithBackup(BackupControl::None, true, ".orig")},
 };
 
-// A preview writes nothing; --color is a preview's, "--color" alone always.
+// A preview writes nothing; --color is a preview's, "--color" alone auto, as grep reads it.
 const Case kPreviews[] = {
     {"Preview", {"--preview", "a", "b"}, optionsFor({"a", "b"}, [](auto &o) { o.preview = true; })},
     {"PreviewOfAWalk",
@@ -174,6 +174,9 @@ const Case kPreviews[] = {
      optionsFor({"a"}, [](auto &o) { o.preview = true, o.stats = StatsFormat::Json; })},
     {"ColorAlone",
      {"--preview", "--color", "a"},
+     optionsFor({"a"}, [](auto &o) { o.preview = true, o.color = ColorChoice::Auto; })},
+    {"ColorAlways",
+     {"--preview", "--color=always", "a"},
      optionsFor({"a"}, [](auto &o) { o.preview = true, o.color = ColorChoice::Always; })},
     {"ColorAuto",
      {"--color=auto", "--preview", "a"},
@@ -183,7 +186,7 @@ const Case kPreviews[] = {
      optionsFor({"a"}, [](auto &o) { o.preview = true, o.color = ColorChoice::Never; })},
     {"ColorAlonePassesTheNextArgumentOver",
      {"--preview", "--color", "never"},
-     optionsFor({"never"}, [](auto &o) { o.preview = true, o.color = ColorChoice::Always; })},
+     optionsFor({"never"}, [](auto &o) { o.preview = true, o.color = ColorChoice::Auto; })},
 };
 
 class ValidArguments : public testing::TestWithParam<Case>

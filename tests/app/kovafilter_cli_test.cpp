@@ -1287,7 +1287,7 @@ INSTANTIATE_TEST_SUITE_P(
                     nullptr,
                     "",
                     kColouredCutLines + kPreviewCounts},
-        PreviewCase{"ColourAloneIsAlways", {"--color", "prog.lst"}, nullptr, "", kColouredCutLines + kPreviewCounts},
+        PreviewCase{"ColourAloneIsAutoSoNoneThroughAPipe", {"--color", "prog.lst"}, nullptr, "", kCutLines + kPreviewCounts},
         PreviewCase{"ColourAlwaysDespiteNoColor",
                     {"--color=always", "prog.lst"},
                     "1",

@@ -33,10 +33,10 @@ struct VisitedLine
     LineCut cut;
 };
 
-std::vector<VisitedLine> visited(const std::string &text, FilterResult &result, std::size_t chunk)
+std::vector<VisitedLine> visited(const std::string &text, PreviewCounts &counts, std::size_t chunk)
 {
     std::vector<VisitedLine> lines;
-    result = visitLines(memoryReader(text, chunk), LineCutter(kKeywords),
+    counts = visitLines(memoryReader(text, chunk), LineCutter(kKeywords),
                         [&](std::uint64_t number, std::string_view line, const LineCut &cut) {
                             lines.push_back({number, std::string(line), cut});
                         });
@@ -59,7 +59,7 @@ class VisitLinesTest : public testing::TestWithParam<std::size_t>
 // run's, whatever the reads' sizes.
 TEST_P(VisitLinesTest, EachLineLessItsCutIsWhatARunWrites)
 {
-    FilterResult visitedCounts;
+    PreviewCounts visitedCounts;
     std::string rebuilt;
     std::uint64_t expectedNumber = 1;
     for (const VisitedLine &line : visited(kListing, visitedCounts, GetParam())) {
@@ -68,45 +68,58 @@ TEST_P(VisitLinesTest, EachLineLessItsCutIsWhatARunWrites)
     }
     FilterResult runCounts;
     EXPECT_EQ(rebuilt, written(kListing, runCounts));
-    EXPECT_EQ(visitedCounts.lines, runCounts.lines);
-    EXPECT_EQ(visitedCounts.bytesRead, runCounts.bytesRead);
-    EXPECT_EQ(visitedCounts.bytesAfterEnd, runCounts.bytesAfterEnd);
-    EXPECT_EQ(visitedCounts.cut.lines, runCounts.cut.lines);
-    EXPECT_EQ(visitedCounts.cut.byKeyword, runCounts.cut.byKeyword);
-    EXPECT_EQ(visitedCounts.bytesWritten, 0U);
+    EXPECT_EQ(visitedCounts.pass.lines, runCounts.lines);
+    EXPECT_EQ(visitedCounts.pass.bytesRead, runCounts.bytesRead);
+    EXPECT_EQ(visitedCounts.pass.bytesAfterEnd, runCounts.bytesAfterEnd);
+    EXPECT_EQ(visitedCounts.pass.cut.lines, runCounts.cut.lines);
+    EXPECT_EQ(visitedCounts.pass.cut.byKeyword, runCounts.cut.byKeyword);
+    EXPECT_EQ(visitedCounts.pass.bytesWritten, 0U);
 }
 
 INSTANTIATE_TEST_SUITE_P(ReadSizes, VisitLinesTest, testing::Values(1, 5, 4096));
 
 TEST(VisitLinesTest, CountsByKeywordWithOneNeverFound)
 {
-    FilterResult counts;
+    PreviewCounts counts;
     visited(kListing, counts, 4096);
-    EXPECT_EQ(counts.lines, 7U);
+    EXPECT_EQ(counts.pass.lines, 7U);
     // The Ctrl-Z line is cut once, at its first keyword; a keyword first on
-    // its line cuts nothing.
-    EXPECT_EQ(counts.cut.lines, 4U);
-    EXPECT_EQ(counts.cut.byKeyword, (std::vector<std::size_t>{3, 1, 0}));
+    // its line cuts nothing, yet is found.
+    EXPECT_EQ(counts.pass.cut.lines, 4U);
+    EXPECT_EQ(counts.pass.cut.byKeyword, (std::vector<std::size_t>{3, 1, 0}));
+    EXPECT_EQ(counts.foundByKeyword, (std::vector<std::size_t>{3, 2, 0}));
+}
+
+TEST(VisitLinesTest, CountsOfSeveralSourcesAddUpKeywordByKeyword)
+{
+    PreviewCounts total;
+    PreviewCounts one;
+    visited(kListing, one, 4096);
+    addCounts(total, one);
+    addCounts(total, one);
+    EXPECT_EQ(total.pass.lines, 14U);
+    EXPECT_EQ(total.pass.cut.byKeyword, (std::vector<std::size_t>{6, 2, 0}));
+    EXPECT_EQ(total.foundByKeyword, (std::vector<std::size_t>{6, 4, 0}));
 }
 
 TEST(VisitLinesTest, AnEmptySourceIsOneEmptyLineAsARunWritesIt)
 {
-    FilterResult counts;
+    PreviewCounts counts;
     const std::vector<VisitedLine> lines = visited("", counts, 4096);
     ASSERT_EQ(lines.size(), 1U);
     EXPECT_EQ(lines[0].text, "");
-    EXPECT_EQ(counts.lines, 1U);
+    EXPECT_EQ(counts.pass.lines, 1U);
 }
 
-TEST(CountCutsTest, GivesTheCountsOfARunAndWritesNothing)
+TEST(CountCutsTest, GivesTheCountsOfTheLinesTold)
 {
-    FilterResult runCounts;
-    written(kListing, runCounts);
-    const FilterResult counted = countCuts(memoryReader(kListing, 3), LineCutter(kKeywords));
-    EXPECT_EQ(counted.lines, runCounts.lines);
-    EXPECT_EQ(counted.cut.byKeyword, runCounts.cut.byKeyword);
-    EXPECT_EQ(counted.bytesRead, runCounts.bytesRead);
-    EXPECT_EQ(counted.bytesWritten, 0U);
+    PreviewCounts told;
+    visited(kListing, told, 4096);
+    const PreviewCounts counted = countCuts(memoryReader(kListing, 3), LineCutter(kKeywords));
+    EXPECT_EQ(counted.pass.lines, told.pass.lines);
+    EXPECT_EQ(counted.pass.cut.byKeyword, told.pass.cut.byKeyword);
+    EXPECT_EQ(counted.pass.bytesRead, told.pass.bytesRead);
+    EXPECT_EQ(counted.foundByKeyword, told.foundByKeyword);
 }
 
 TEST(CountCutsTest, StopsWhenItsProgressThrows)

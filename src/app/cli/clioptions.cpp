@@ -37,13 +37,13 @@ StatsFormat statsFormat(const std::optional<std::string> &value)
     throw UsageError("l'option --stats prend json ou rien, pas « " + *value + " »");
 }
 
-// "--color" alone is always, as ls takes it.
+// "--color" alone is auto, as grep takes it.
 ColorChoice colorChoice(const std::optional<std::string> &value)
 {
-    if (!value || *value == "always")
-        return ColorChoice::Always;
-    if (*value == "auto")
+    if (!value || *value == "auto")
         return ColorChoice::Auto;
+    if (*value == "always")
+        return ColorChoice::Always;
     if (*value == "never")
         return ColorChoice::Never;
     throw UsageError("l'option --color prend auto, always ou never, pas « " + *value + " »");
@@ -468,9 +468,9 @@ std::string usageText()
         "                            -i, --backup, -S, --keep-times, -n, -j, -q\n"
         "      --color[=QUAND]       avec --preview, grise et barre la partie\n"
         "                            coupée et met le mot-clé en rouge gras ;\n"
-        "                            QUAND : auto (par défaut) si la sortie est un\n"
-        "                            terminal et NO_COLOR vide ou absente, always\n"
-        "                            (ou --color seul) toujours, never jamais\n"
+        "                            QUAND : auto (par défaut, ou --color seul) si\n"
+        "                            la sortie est un terminal et NO_COLOR vide ou\n"
+        "                            absente, always toujours, never jamais\n"
         "  -q, --quiet               n'affiche que les erreurs\n"
         "  -h, --help                affiche cette aide\n"
         "  -V, --version             affiche la version\n"

@@ -31,7 +31,6 @@ public:
         : m_job(job)
         , m_cutter(cutter)
         , m_lines(lines)
-        , m_finds(cutter.keywordCount())
     {
     }
 
@@ -51,7 +50,7 @@ public:
     }
 
     // Of the lines told.
-    const KeywordFinds &finds() const { return m_finds; }
+    const KeywordFinds &finds() const { return m_found; }
 
 private:
     jobs::JobOutcome visitFile()
@@ -66,16 +65,16 @@ private:
     {
         jobs::JobOutcome outcome;
         outcome.state = jobs::JobState::Done;
-        outcome.result = preview::visitLines(std::move(reader), m_cutter,
-                                             [this](std::uint64_t number, std::string_view line,
-                                                    const preview::LineCut &cut) { tell(number, line, cut); });
+        preview::PreviewCounts counts = preview::visitLines(
+            std::move(reader), m_cutter,
+            [this](std::uint64_t number, std::string_view line, const preview::LineCut &cut) { tell(number, line, cut); });
+        outcome.result = std::move(counts.pass);
+        m_found = std::move(counts.foundByKeyword);
         return outcome;
     }
 
     void tell(std::uint64_t number, std::string_view line, const preview::LineCut &cut)
     {
-        if (cut.matched())
-            ++m_finds[cut.keyword];
         if (!m_lines || !cut.cut())
             return;
         const std::string text =
@@ -87,7 +86,7 @@ private:
     const jobs::Job &m_job;
     const preview::LineCutter &m_cutter;
     const std::optional<CutLinesShown> &m_lines;
-    KeywordFinds m_finds;
+    KeywordFinds m_found;
 };
 
 } // namespace

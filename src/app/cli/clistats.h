@@ -17,10 +17,9 @@
 
 namespace kova::cli {
 
-// Of a preview, for each keyword: the lines of all files it was found in,
-// cut or not (at a line's start it cuts nothing), so that a keyword found
-// only there is told apart from one never found.
-using KeywordFinds = std::vector<std::uint64_t>;
+// Of a preview, for each keyword: the lines of all files it was found on
+// (see preview::PreviewCounts::foundByKeyword).
+using KeywordFinds = std::vector<std::size_t>;
 
 // The plan's jobs and the summary's outcomes go pair by pair; keywords index
 // the cuts by keyword. previewFinds: the counts are a preview's.
