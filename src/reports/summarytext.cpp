@@ -22,4 +22,14 @@ std::string summaryText(const FilterResult &result)
     return countText(result.lines, "ligne", "lignes") + ", " + countText(result.cut.lines, "coupée", "coupées");
 }
 
+std::string keywordUseText(std::uint64_t cut, std::uint64_t found)
+{
+    if (found == 0)
+        return "jamais retenu";
+    std::string text = countText(cut, "coupée", "coupées");
+    if (found > cut)
+        text += ", " + groupedNumber(found - cut) + " en début de ligne";
+    return text;
+}
+
 } // namespace kova

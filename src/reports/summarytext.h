@@ -19,4 +19,11 @@ std::string countText(std::uint64_t count, const std::string &singular, const st
 // "1 204 lignes, 87 coupées".
 std::string summaryText(const FilterResult &result);
 
+// What a keyword did in a preview: the lines it cut, and those it starts
+// (found first on the line, it cuts nothing): "87 coupées, 3 en début de
+// ligne". found counts both. A keyword that no line starts at, cut or not,
+// is "jamais retenu": the text lacks it, or another keyword always comes
+// first or at the same place before it in the list.
+std::string keywordUseText(std::uint64_t cut, std::uint64_t found);
+
 } // namespace kova

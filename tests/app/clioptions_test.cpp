@@ -169,6 +169,9 @@ const Case kPreviews[] = {
      {"--preview", "-r", "--filter=*.s", "tree"},
      optionsFor({"tree"}, [](auto &o) { o.preview = true, o.recursive = true, o.filter = "*.s"; })},
     {"PreviewOfStandardInput", {"--preview", "-"}, optionsFor({"-"}, [](auto &o) { o.preview = true; })},
+    {"PreviewOfStandardInputAmongSources",
+     {"--preview", "a", "-", "c"},
+     optionsFor({"a", "-", "c"}, [](auto &o) { o.preview = true; })},
     {"PreviewCounts",
      {"--preview", "--stats=json", "a"},
      optionsFor({"a"}, [](auto &o) { o.preview = true, o.stats = StatsFormat::Json; })},
@@ -312,6 +315,7 @@ const ErrorCase kWrongPreviews[] = {
     {"ColorWithoutPreview", {"--color=never", "a"}, "--color ne va qu'avec --preview"},
     {"UnknownColor", {"--preview", "--color=yes", "a"}, "l'option --color prend auto, always ou never, pas « yes »"},
     {"PreviewWithoutSource", {"--preview"}, "précisez un fichier source"},
+    {"PreviewOfStandardInputTwice", {"--preview", "-", "a", "-"}, "« - » ne se lit qu'une fois"},
 };
 
 class WrongArguments : public testing::TestWithParam<ErrorCase>

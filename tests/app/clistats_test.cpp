@@ -149,8 +149,8 @@ TEST_F(PreviewStats, InWordsTellEveryKeyword)
                          "gone.lst : en échec\n"
                          "Total : 2 fichiers, 3 lignes, 1 coupée, 86 octets lus, 1 en échec\n"
                          "  \\TITRE; : 1 coupée\n"
-                         "  \\ROUT: : 0 coupée\n"
-                         "  \\B; : jamais trouvé\n");
+                         "  \\ROUT: : 0 coupée, 2 en début de ligne\n"
+                         "  \\B; : jamais retenu\n");
 }
 
 TEST_F(PreviewStats, WithNoFileReadInWordsTellNoKeyword)

@@ -84,8 +84,7 @@ struct ColourCase
 {
     const char *name;
     ColorChoice choice;
-    bool terminal;
-    const char *noColor;
+    ColourContext context;
     bool wanted;
 };
 
@@ -95,22 +94,25 @@ void PrintTo(const ColourCase &c, std::ostream *out)
 }
 
 const ColourCase kColours[] = {
-    {"AutoOnATerminal", ColorChoice::Auto, true, nullptr, true},
-    {"AutoThroughAPipe", ColorChoice::Auto, false, nullptr, false},
-    {"AutoOnATerminalWithNoColor", ColorChoice::Auto, true, "1", false},
-    {"AutoOnATerminalWithAnEmptyNoColor", ColorChoice::Auto, true, "", true},
-    {"AlwaysThroughAPipeWithNoColor", ColorChoice::Always, false, "1", true},
-    {"NeverOnATerminal", ColorChoice::Never, true, nullptr, false},
+    {"AutoOnATerminal", ColorChoice::Auto, {true, nullptr, "xterm"}, true},
+    {"AutoThroughAPipe", ColorChoice::Auto, {false, nullptr, "xterm"}, false},
+    {"AutoOnATerminalWithNoColor", ColorChoice::Auto, {true, "1", "xterm"}, false},
+    {"AutoOnATerminalWithAnEmptyNoColor", ColorChoice::Auto, {true, "", "xterm"}, true},
+    {"AutoOnADumbTerminal", ColorChoice::Auto, {true, nullptr, "dumb"}, false},
+    {"AutoOnATerminalWithoutTerm", ColorChoice::Auto, {true, nullptr, nullptr}, false},
+    {"AlwaysThroughAPipeWithNoColor", ColorChoice::Always, {false, "1", nullptr}, true},
+    {"AlwaysOnADumbTerminal", ColorChoice::Always, {true, nullptr, "dumb"}, true},
+    {"NeverOnATerminal", ColorChoice::Never, {true, nullptr, "xterm"}, false},
 };
 
 class Colours : public testing::TestWithParam<ColourCase>
 {
 };
 
-TEST_P(Colours, FollowTheChoiceTheOutputAndNoColor)
+TEST_P(Colours, FollowTheChoiceTheOutputAndTheEnvironment)
 {
     const ColourCase &c = GetParam();
-    EXPECT_EQ(coloursWanted(c.choice, c.terminal, c.noColor), c.wanted);
+    EXPECT_EQ(coloursWanted(c.choice, c.context), c.wanted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Colours, testing::ValuesIn(kColours), test::caseName);

@@ -1204,7 +1204,7 @@ const std::string kCutLines = "1:23:0000 3E 00  LD A,0  ; \\TITRE; Essai\n"
                               "3:23:0003 00     NOP     ; \\rout: Init\n";
 const std::string kKeywordCounts = "  \\TITRE; : 1 coupée\n"
                                    "  \\ROUT: : 1 coupée\n"
-                                   "  \\TITEL; : jamais trouvé\n";
+                                   "  \\TITEL; : jamais retenu\n";
 const std::string kPreviewCounts = "prog.lst : 3 lignes, 2 coupées, 86 octets lus\n"
                                    "Total : 1 fichier, 3 lignes, 2 coupées, 86 octets lus\n" +
     kKeywordCounts;
@@ -1305,7 +1305,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "Total : 2 fichiers, 5 lignes, 3 coupées, 101 octets lus\n"
                     "  \\TITRE; : 1 coupée\n"
                     "  \\ROUT: : 2 coupées\n"
-                    "  \\TITEL; : jamais trouvé\n"},
+                    "  \\TITEL; : jamais retenu\n"},
+        // Nothing is written, so standard input is one more source.
+        PreviewCase{"StandardInputAmongSources",
+                    {"-", "b.lst"},
+                    nullptr,
+                    kListing,
+                    "-:1:23:0000 3E 00  LD A,0  ; \\TITRE; Essai\n"
+                    "-:3:23:0003 00     NOP     ; \\rout: Init\n"
+                    "b.lst:2:3:x \\ROUT: y\n"
+                    "- : 3 lignes, 2 coupées, 86 octets lus\n"
+                    "b.lst : 2 lignes, 1 coupée, 15 octets lus\n"
+                    "Total : 2 fichiers, 5 lignes, 3 coupées, 101 octets lus\n"
+                    "  \\TITRE; : 1 coupée\n"
+                    "  \\ROUT: : 2 coupées\n"
+                    "  \\TITEL; : jamais retenu\n"},
         PreviewCase{"StandardInput",
                     {"-"},
                     nullptr,
@@ -1316,16 +1330,17 @@ INSTANTIATE_TEST_SUITE_P(
         PreviewCase{"CountsAlone", {"--stats", "prog.lst"}, nullptr, "", kPreviewCounts}),
     test::caseName);
 
-// Auto colours a terminal, unless NO_COLOR says otherwise: the program runs
-// on a pseudo-terminal that script(1) gives it.
-TEST_F(PreviewTest, ColoursATerminalUnlessNoColorIsSet)
+// Auto colours a terminal, unless NO_COLOR or a dumb terminal says
+// otherwise: the program runs on a pseudo-terminal that script(1) gives it.
+TEST_F(PreviewTest, ColoursATerminalUnlessNoColorOrADumbTerminal)
 {
     if (QStandardPaths::findExecutable("script").isEmpty())
         GTEST_SKIP() << "script(1) is not installed";
-    const auto onATerminal = [this](const char *noColor) {
+    const auto onATerminal = [this](const char *noColor, const char *term = "xterm") {
         m_environment.remove("NO_COLOR");
         if (noColor)
             m_environment.insert("NO_COLOR", noColor);
+        m_environment.insert("TERM", term);
         QProcess process;
         process.setProcessEnvironment(m_environment);
         process.setWorkingDirectory(QString::fromStdString(m_folder.root()));
@@ -1338,9 +1353,10 @@ TEST_F(PreviewTest, ColoursATerminalUnlessNoColorIsSet)
 
     EXPECT_THAT(onATerminal(nullptr), HasSubstr(keyword));
     EXPECT_THAT(onATerminal(""), HasSubstr(keyword)) << "an empty NO_COLOR is no choice";
-    const std::string plain = onATerminal("1");
-    EXPECT_THAT(plain, HasSubstr("0000 3E 00  LD A,0  ; \\TITRE; Essai"));
-    EXPECT_THAT(plain, testing::Not(HasSubstr("\33[")));
+    for (const std::string &plain : {onATerminal("1"), onATerminal(nullptr, "dumb")}) {
+        EXPECT_THAT(plain, HasSubstr("0000 3E 00  LD A,0  ; \\TITRE; Essai"));
+        EXPECT_THAT(plain, testing::Not(HasSubstr("\33[")));
+    }
 }
 
 QJsonObject jsonOf(const std::string &text)
@@ -1395,6 +1411,8 @@ protected:
         write("wide.lst", std::string("\xFF\xFE", 2) + std::string("a\0\n\0", 4));
         write("walk/x.bin", std::string("\x01\x02\0\0\x93\n", 6) + kListing);
         write("walk/a.lst", kListing);
+        write("again/a.lst", kListing);
+        write("again/a_lst.lst", kListing);
     }
 };
 
@@ -1416,7 +1434,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BadSourceCase{"Missing", {"missing.lst"}},
                     BadSourceCase{"MissingAmongOthers", {"prog.lst", "missing.lst", "b.lst"}},
                     BadSourceCase{"FolderWithoutAWalk", {"folder"}}, BadSourceCase{"Utf16", {"wide.lst"}},
-                    BadSourceCase{"BinaryInAWalk", {"-r", "--filter=*", "walk"}}),
+                    BadSourceCase{"BinaryInAWalk", {"-r", "--filter=*", "walk"}},
+                    // Refusals of the whole plan, though a preview writes
+                    // nothing: a run would refuse it all.
+                    BadSourceCase{"OneSourceTwice", {"prog.lst", "prog.lst"}},
+                    BadSourceCase{"AnEarlierResultAmongTheSources", {"again/a.lst", "again/a_lst.lst"}}),
     test::caseName);
 
 // A preview writes nothing, so two operands are never taken for a source

@@ -54,6 +54,14 @@ TEST(JobSummaryTest, SaysLinesAndCutsInFrenchWithPlurals)
     EXPECT_EQ(summaryText(resultOf(2, 0, {})), "2 lignes, 0 coupée");
 }
 
+TEST(JobSummaryTest, SaysWhatAKeywordDidInAPreview)
+{
+    EXPECT_EQ(keywordUseText(87, 87), "87 coupées");
+    EXPECT_EQ(keywordUseText(1, 1204), "1 coupée, 1 203 en début de ligne");
+    EXPECT_EQ(keywordUseText(0, 3), "0 coupée, 3 en début de ligne");
+    EXPECT_EQ(keywordUseText(0, 0), "jamais retenu");
+}
+
 TEST(JobSummaryTest, AddsEveryCountKeywordByKeyword)
 {
     FilterResult total;

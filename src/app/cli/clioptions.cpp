@@ -307,6 +307,14 @@ void placeFiles(std::vector<std::string> files, CliOptions &options)
         throw UsageError("--output nomme la destination d'une seule source, pas de " + std::to_string(files.size()));
     if (options.output && options.output->empty())
         throw UsageError("--output attend un fichier");
+    // A preview writes nothing: standard input is one more source to read,
+    // once.
+    if (options.preview) {
+        if (std::count(files.begin(), files.end(), jobs::kStandardStream) > 1)
+            throw UsageError("« - » ne se lit qu'une fois");
+        options.sources = std::move(files);
+        return;
+    }
     // "- FILE" was standard input into FILE once: say how to write that now.
     if (files.size() == 2 && files.front() == jobs::kStandardStream && options.filesFrom.empty() && !options.output &&
         !hasBatchOption(options))
@@ -461,11 +469,12 @@ std::string usageText()
         "                            que le filtre couperait, comme grep, sous la\n"
         "                            forme [SOURCE:]LIGNE:COLONNE:texte (SOURCE\n"
         "                            quand il y a plusieurs sources ou avec -r,\n"
-        "                            COLONNE l'octet où commence le texte gardé),\n"
-        "                            puis le résumé, où chaque mot-clé a son\n"
-        "                            compte ou « jamais trouvé » ; avec --stats,\n"
-        "                            le résumé seul. Ne va pas avec --output, -o,\n"
-        "                            -i, --backup, -S, --keep-times, -n, -j, -q\n"
+        "                            COLONNE l'octet de la ligne, CR ôtés, où\n"
+        "                            commence le texte gardé), puis le résumé, où\n"
+        "                            chaque mot-clé a son compte ou « jamais\n"
+        "                            retenu » ; avec --stats, le résumé seul.\n"
+        "                            Ne va pas avec --output, -o, -i, --backup,\n"
+        "                            -S, --keep-times, --preserve, -n, -j, -q\n"
         "      --color[=QUAND]       avec --preview, grise et barre la partie\n"
         "                            coupée et met le mot-clé en rouge gras ;\n"
         "                            QUAND : auto (par défaut, ou --color seul) si\n"

@@ -127,10 +127,9 @@ std::string fileList(const std::string &path)
 void placeResults(const CliOptions &options, jobs::PlanRequest &request)
 {
     using jobs::DestinationKind;
-    // A preview's results go nowhere: no destination of its can clash.
-    if (options.preview) {
-        request.destination = DestinationKind::StandardOutput;
-    } else if (options.output) {
+    // A preview takes the destinations a run would take, though it writes
+    // none: the run's refusals of the whole plan are its own.
+    if (options.output) {
         request.destination =
             *options.output == kStandardStream ? DestinationKind::StandardOutput : DestinationKind::NamedFile;
         request.target = *options.output;
@@ -258,7 +257,8 @@ bool previewFiles(const jobs::Plan &plan, const TextList &keywords, const CliOpt
     std::optional<CutLinesShown> lines;
     if (options.stats == StatsFormat::None) {
         const bool coloured =
-            coloursWanted(options.color.value_or(ColorChoice::Auto), ::isatty(STDOUT_FILENO), std::getenv("NO_COLOR"));
+            coloursWanted(options.color.value_or(ColorChoice::Auto),
+                          {::isatty(STDOUT_FILENO) == 1, std::getenv("NO_COLOR"), std::getenv("TERM")});
         lines.emplace(CutLinesShown{out, coloured, options.recursive || plan.jobs.size() > 1});
     }
     const PreviewOutcome outcome = previewPlan(plan, preview::LineCutter(keywords), lines, kStandardInputName);

@@ -134,7 +134,7 @@ void writeTextKeywordFinds(std::ostream &out, const CutCounts &cut, const TextLi
 {
     for (std::size_t k = 0; k < finds.size(); ++k) {
         out << "  " << keywords.at(static_cast<int>(k)) << " : "
-            << (finds[k] == 0 ? std::string("jamais trouvé") : countText(linesCutBy(cut, k), "coupée", "coupées"))
+            << keywordUseText(linesCutBy(cut, k), finds[k])
             << '\n';
     }
 }

@@ -1,5 +1,7 @@
 #include "app/cli/cutlinetext.h"
 
+#include <string_view>
+
 namespace kova::cli {
 
 namespace {
@@ -61,7 +63,7 @@ std::string cutLineText(const CutLinePlace &place, std::string_view line, const 
     return text + '\n';
 }
 
-bool coloursWanted(ColorChoice choice, bool outputIsTerminal, const char *noColor)
+bool coloursWanted(ColorChoice choice, const ColourContext &context)
 {
     switch (choice) {
     case ColorChoice::Always:
@@ -71,7 +73,9 @@ bool coloursWanted(ColorChoice choice, bool outputIsTerminal, const char *noColo
     case ColorChoice::Auto:
         break;
     }
-    return outputIsTerminal && (noColor == nullptr || *noColor == '\0');
+    const auto isSet = [](const char *value) { return value != nullptr && *value != '\0'; };
+    return context.outputIsTerminal && isSet(context.term) && std::string_view(context.term) != "dumb" &&
+        !isSet(context.noColor);
 }
 
 } // namespace kova::cli

@@ -27,9 +27,18 @@ struct CutLinePlace
 // The line with its place and its end ("\n").
 std::string cutLineText(const CutLinePlace &place, std::string_view line, const preview::LineCut &cut, bool coloured);
 
-// --color as grep reads it: auto colours a terminal, unless NO_COLOR is set
-// and not empty (noColor: its value, null when unset); always and never
-// whatever the output.
-bool coloursWanted(ColorChoice choice, bool outputIsTerminal, const char *noColor);
+// Where the output goes, and the environment's say on colours (each
+// variable's value, null when unset).
+struct ColourContext
+{
+    bool outputIsTerminal = false;
+    const char *noColor = nullptr;
+    const char *term = nullptr;
+};
+
+// --color as grep reads it: auto colours a terminal that can show them (TERM
+// set and not "dumb"), unless NO_COLOR is set and not empty; always and
+// never whatever the output.
+bool coloursWanted(ColorChoice choice, const ColourContext &context);
 
 } // namespace kova::cli
