@@ -109,8 +109,8 @@ public:
     }
 
     // After atEnd() said false: where the next line starts, in bytes from
-    // the start of the input. A source made over a reader from there gives
-    // the same lines from there on.
+    // where the reader started. A source made over a reader from there
+    // gives the same lines from there on.
     std::uint64_t nextLineOffset() const { return m_bytesRead - (m_end - m_begin); }
 
     // Lines given out so far, and bytes taken from the reader.

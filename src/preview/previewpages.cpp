@@ -59,7 +59,8 @@ void PreviewPages::setCutter(std::shared_ptr<const LineCutter> cutter)
 
 PreviewPages::ReadPage PreviewPages::readPage(std::size_t number) const
 {
-    LineSource lines(m_source.readerAt(m_pageOffsets.at(number)), kPageBlockSize);
+    const std::uint64_t start = m_pageOffsets.at(number);
+    LineSource lines(m_source.readerAt(start), kPageBlockSize);
     ReadPage read;
     read.page.number = number;
     const std::uint64_t firstNumber = std::uint64_t{number} * kLinesPerPage + 1;
@@ -69,7 +70,7 @@ PreviewPages::ReadPage PreviewPages::readPage(std::size_t number) const
                                    text.size(), m_cutter->cutOf(text)});
     } while (read.page.lines.size() < kLinesPerPage && !lines.atEnd());
     if (!lines.atEnd())
-        read.nextOffset = lines.nextLineOffset();
+        read.nextOffset = start + lines.nextLineOffset();
     return read;
 }
 
