@@ -236,7 +236,7 @@ void MainWindow::placeControls()
     window->addWidget(m_destinationGroup);
     window->addLayout(middle, 1);
     window->addWidget(m_optionsGroup);
-    placeWindow(this, 339, 133, 621, 485);
+    placeWindow(this, 339, 133, 621, 514);
 }
 
 // Left column: the keep-name box, the extension and "Mots clefs"; right

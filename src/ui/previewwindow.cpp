@@ -167,7 +167,7 @@ void PreviewWindow::placeControls()
     m_keywordCounts->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     m_keywordCounts->header()->setStretchLastSection(false);
     m_closeButton->setFixedHeight(scaled(25));
-    placeWindow(this, 250, 90, 860, 560);
+    placeWindow(this, 200, 80, 960, 580);
 }
 
 void PreviewWindow::connectHandlers()
