@@ -49,12 +49,13 @@ void PreviewLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     int x = row.left() + margin;
     const QString cut = index.data(PreviewModel::CutRole).toString();
     if (!cut.isEmpty()) {
-        QFont struck = option.font;
-        struck.setStrikeOut(true);
-        painter->setFont(struck);
+        const int width = metrics.horizontalAdvance(cut);
         painter->drawText(x, baseline, cut);
-        painter->setFont(option.font);
-        x += metrics.horizontalAdvance(cut);
+        // A whole pixel wide at any font size, where the font's own
+        // strike-out may blur into a faint line.
+        const int strike = baseline - metrics.strikeOutPos();
+        painter->drawLine(x, strike, x + width - 1, strike);
+        x += width;
     }
     const QString keyword = index.data(PreviewModel::KeywordRole).toString();
     if (!keyword.isEmpty()) {

@@ -28,6 +28,7 @@
 #include <condition_variable>
 #include <cmath>
 #include <mutex>
+#include <thread>
 
 namespace kova::ui::testing {
 namespace {
@@ -49,6 +50,9 @@ const LineCase kLines[] = {
     {"x \\rout: minuscule", u"x ", u"\\rout:", u" minuscule"},
     {"a \\IN: b \\OUT: c", u"a ", u"\\IN:", u" b \\OUT: c"},
     {"\t\tTAB \\VAR; x", u"                TAB ", u"\\VAR;", u" x"},
+    // A tab lays out to the next multiple of eight columns of the whole line.
+    {"ab\tc \\MOD; d", u"ab      c ", u"\\MOD;", u" d"},
+    {"x \\IN;\ty", u"x ", u"\\IN;", u"  y"},
     {"caf\xE9 \\B; y", u"caf\xDCE9 ", u"\\B;", u" y"},
     {"", u"", u"", u""},
 };
@@ -155,9 +159,9 @@ TEST_F(PreviewTest, CountsEveryLineAndEveryKeywordOfTheSource)
 
     ASSERT_TRUE(waitForCounts(*preview));
 
-    EXPECT_EQ(preview->m_lineCountLabel->text(), QStringLiteral("Lignes : 8"));
+    EXPECT_EQ(preview->m_lineCountLabel->text(), QStringLiteral("Lignes : 10"));
     // A keyword at the start of its line cuts nothing.
-    EXPECT_EQ(preview->m_cutCountLabel->text(), QStringLiteral("Lignes coupées : 5"));
+    EXPECT_EQ(preview->m_cutCountLabel->text(), QStringLiteral("Lignes coupées : 7"));
     EXPECT_EQ(countOf(*preview, QStringLiteral("\\TITRE;")), QStringLiteral("1"));
     EXPECT_EQ(countOf(*preview, QStringLiteral("\\ROUT:")), QStringLiteral("1"));
     EXPECT_EQ(countOf(*preview, QStringLiteral("\\IN:")), QStringLiteral("1"));
@@ -183,7 +187,7 @@ TEST_F(PreviewTest, SavingTheKeywordEditorShowsTheNewCutsAtOnce)
     EXPECT_EQ(roleOf(preview->model(), 1, PreviewModel::KeywordRole), QStringLiteral("remise"));
     ASSERT_TRUE(waitForCounts(*preview));
     EXPECT_EQ(countOf(*preview, QStringLiteral("remise")), QStringLiteral("1"));
-    EXPECT_EQ(preview->m_cutCountLabel->text(), QStringLiteral("Lignes coupées : 6"));
+    EXPECT_EQ(preview->m_cutCountLabel->text(), QStringLiteral("Lignes coupées : 8"));
     EXPECT_EQ(readFile(path(QStringLiteral("listing.lst"))), fixtureText());
     EXPECT_FALSE(std::filesystem::exists(path(QStringLiteral("listing_lst.lst")))) << "a preview writes nothing";
 }
@@ -232,7 +236,7 @@ TEST_F(PreviewTest, ScrollingToTheEndReadsTheFollowingPages)
     for (int presses = 0; presses < 10 && model.canFetchMore({}); ++presses) {
         const int before = model.rowCount();
         QTest::keyClick(preview->m_linesView, Qt::Key_End, Qt::ControlModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return model.rowCount() > before; })) << "after " << before;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.rowCount() > before; })) << "after " << before;
     }
 
     EXPECT_EQ(model.rowCount(), lines);
@@ -250,6 +254,8 @@ public:
             std::unique_lock lock(m_mutex);
             // Bounded, so that a pass never stopped ends the test instead of hanging it.
             m_wake.wait_for(lock, stop, std::chrono::seconds(20), [] { return false; });
+            // Slow to leave: a pass not waited for is still here when the action returns.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
             m_stoppedOnRequest += stop.stop_requested() ? 1 : 0;
             ++m_left;
         })
@@ -404,6 +410,20 @@ double contrastRatio(const QColor &a, const QColor &b)
     return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
+// The most pixels of colour side by side on one row of picture.
+int longestRun(const QImage &picture, const QColor &colour)
+{
+    int longest = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < picture.width(); ++x) {
+            run = picture.pixelColor(x, y) == colour ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest;
+}
+
 class DarkDesktopPreview : public PreviewTest
 {
 protected:
@@ -439,15 +459,10 @@ TEST_F(DarkDesktopPreview, EverySpanReadsOnItsGround)
     const QImage picture = lines->grab().toImage();
     const SpanColours colours = spanColours(preview->m_linesView->palette());
     EXPECT_EQ(picture.pixelColor(picture.width() - 3, picture.height() - 3), colours.ground) << "the ground as drawn";
-    // The struck-out line and the keyword's ground are drawn solid.
-    for (const QColor &drawn : {colours.cutText, colours.keywordGround}) {
-        bool found = false;
-        for (int y = 0; y < picture.height() && !found; ++y) {
-            for (int x = 0; x < picture.width() && !found; ++x)
-                found = picture.pixelColor(x, y) == drawn;
-        }
-        EXPECT_TRUE(found) << drawn.name().toStdString() << " drawn";
-    }
+    // The struck-out line and the keyword's ground are drawn solid, in runs
+    // longer than any letter's stroke.
+    EXPECT_GE(longestRun(picture, colours.cutText), 20);
+    EXPECT_GE(longestRun(picture, colours.keywordGround), 20);
     EXPECT_GE(contrastRatio(colours.text, colours.ground), 4.5);
     EXPECT_GE(contrastRatio(colours.keywordText, colours.keywordGround), 4.5);
     // Greyed, yet readable.
