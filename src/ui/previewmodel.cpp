@@ -117,15 +117,16 @@ void PreviewModel::fetchMore(const QModelIndex &parent)
     endInsertRows();
 }
 
+// The lines stay where they are: only what they show changes.
 void PreviewModel::setCutter(std::shared_ptr<const preview::LineCutter> cutter)
 {
-    beginResetModel();
     try {
         m_pages.setCutter(std::move(cutter));
     } catch (const std::exception &failure) {
         fail(failure);
     }
-    endResetModel();
+    if (m_rows > 0)
+        emit dataChanged(index(0), index(m_rows - 1));
 }
 
 // Said once; the view keeps what it shows.

@@ -22,10 +22,6 @@ class QProgressBar;
 class QPushButton;
 class QTreeWidget;
 
-namespace kova {
-struct FilterResult;
-}
-
 namespace kova::ui {
 
 class PreviewLineDelegate;
