@@ -614,9 +614,8 @@ void MainWindow::onPreviewClicked()
     std::unique_ptr<platform::SourceFile> source = openPreviewSource(jobFields(), *this);
     if (!source)
         return;
+    // A dialog of this window's, which the window manager keeps above it.
     m_preview = std::make_unique<PreviewWindow>(std::move(source), m_keywords, this);
-    // A window of its own, which the window manager keeps above this one.
-    m_preview->setWindowFlags(m_preview->windowFlags() | Qt::Window);
     m_preview->show();
 }
 

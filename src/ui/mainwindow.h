@@ -1,8 +1,9 @@
 #pragma once
 // MainWindow: the main window. It names the source file and the destination,
 // holds the options and the keyword list in use, launches jobs (by "Lancer"
-// or automatically on activation when the command line names a source) and
-// shows their transient messages on its status line. Its settings live in the
+// or automatically on activation when the command line names a source),
+// previews what a job would write ("Aperçu") and shows their transient
+// messages on its status line. Its settings live in the
 // section "KOVAFILTER" of the shared settings file.
 
 #include "settings/windowoptions.h"
