@@ -17,6 +17,7 @@
 #include "ui/guardedhandlers.h"
 #include "ui/jobthread.h"
 #include "ui/opendialog.h"
+#include "ui/previewwindow.h"
 #include "ui/startparameters.h"
 #include "ui/statusline.h"
 #include "ui/textconv.h"
@@ -130,10 +131,12 @@ MainWindow::MainWindow(std::vector<std::string> parameters, QWidget *parent)
     runGuarded(this, [this] { FormCreate(); });
 }
 
-// A running pass is cancelled and its thread waited for before the controls go.
+// A running pass is cancelled and its thread waited for before the controls
+// go, and so is a preview's count.
 MainWindow::~MainWindow()
 {
     m_job.reset();
+    m_preview.reset();
 }
 
 void MainWindow::createControls()
@@ -160,6 +163,7 @@ void MainWindow::createControls()
 
     m_statusLabel = createNamed<QLabel>(this, "statusLabel", QStringLiteral("Sélectionez en premier le fichier source"));
     m_launchButton = createNamed<QPushButton>(this, "launchButton", QStringLiteral("&Lancer"));
+    m_previewButton = createNamed<QPushButton>(this, "previewButton", QStringLiteral("Aperç&u"));
     m_quitButton = createNamed<QPushButton>(this, "quitButton", QStringLiteral("F&IN"));
 
     m_optionsGroup = createNamed<QGroupBox>(this, "optionsGroup", QStringLiteral("Options"));
@@ -192,6 +196,7 @@ void MainWindow::placeControls()
     for (QPushButton *button : {m_saveSourceFolderButton, m_browseSourceButton, m_saveDestinationFolderButton, m_browseDestinationButton})
         button->setFixedHeight(scaled(22));
     m_launchButton->setFixedSize(scaled(137), scaled(28));
+    m_previewButton->setFixedSize(scaled(137), scaled(25));
     m_quitButton->setFixedSize(scaled(137), scaled(25));
     m_keywordsButton->setFixedSize(scaled(105), scaled(25));
     m_extensionEdit->setFixedWidth(scaled(105));
@@ -217,6 +222,7 @@ void MainWindow::placeControls()
     auto *commands = new QVBoxLayout;
     commands->setSpacing(scaled(4));
     commands->addWidget(m_launchButton);
+    commands->addWidget(m_previewButton);
     commands->addWidget(m_quitButton);
     commands->addStretch();
     auto *middle = new QHBoxLayout;
@@ -230,7 +236,7 @@ void MainWindow::placeControls()
     window->addWidget(m_destinationGroup);
     window->addLayout(middle, 1);
     window->addWidget(m_optionsGroup);
-    placeWindow(this, 339, 133, 621, 485);
+    placeWindow(this, 339, 133, 621, 514);
 }
 
 // Left column: the keep-name box, the extension and "Mots clefs"; right
@@ -302,6 +308,7 @@ void MainWindow::addHints()
     m_hints.add(m_keepNameCheck, QStringLiteral("Si coché le nom de fichier sera destination est le même que la source"));
     m_hints.add(m_extensionEdit, QStringLiteral("Extension fichier destination"));
     m_hints.add(m_keywordsButton, QStringLiteral("Définition de la liste de mot clef"));
+    m_hints.add(m_previewButton, QStringLiteral("Montre ce que le traitement écrira, sans rien écrire"));
     m_hints.add(m_filterEdit, QStringLiteral("Filtre de recherche des fichiers sources"));
 }
 
@@ -309,7 +316,7 @@ void MainWindow::setTabOrders()
 {
     QWidget *const order[] = {m_sourceNameEdit,   m_sourceFolderEdit,     m_browseSourceButton,   m_saveSourceFolderButton,   m_destinationNameEdit,   m_destinationFolderEdit,
                               m_browseDestinationButton, m_saveDestinationFolderButton,   m_destinationInSourceFolderCheck, m_keepNameCheck, m_extensionEdit, m_filterEdit,
-                              m_quitAfterJobCheck, m_hintsCheck, m_keywordsButton, m_launchButton,   m_quitButton};
+                              m_quitAfterJobCheck, m_hintsCheck, m_keywordsButton, m_launchButton,   m_previewButton, m_quitButton};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     m_sourceNameEdit->setFocus();
@@ -318,7 +325,7 @@ void MainWindow::setTabOrders()
 // Enter and the keypad's Enter click the focused button, as Space does.
 void MainWindow::letEnterClickButtons()
 {
-    for (QPushButton *button : {m_browseSourceButton, m_launchButton, m_browseDestinationButton, m_quitButton, m_saveSourceFolderButton, m_saveDestinationFolderButton, m_keywordsButton})
+    for (QPushButton *button : {m_browseSourceButton, m_launchButton, m_previewButton, m_browseDestinationButton, m_quitButton, m_saveSourceFolderButton, m_saveDestinationFolderButton, m_keywordsButton})
         button->setAutoDefault(true);
 }
 
@@ -330,6 +337,7 @@ void MainWindow::connectHandlers()
     connect(m_filterEdit, &ExitEdit::exited, this, guarded(this, [this] { onExtensionEdited(); }));
     connect(m_browseSourceButton, &QPushButton::clicked, this, guarded(this, [this] { onBrowseSourceClicked(); }));
     connect(m_launchButton, &QPushButton::clicked, this, guarded(this, [this] { onLaunchClicked(); }));
+    connect(m_previewButton, &QPushButton::clicked, this, guarded(this, [this] { onPreviewClicked(); }));
     connect(m_browseDestinationButton, &QPushButton::clicked, this, guarded(this, [this] { onBrowseDestinationClicked(); }));
     connect(m_quitButton, &QPushButton::clicked, this, guarded(this, [this] { onQuitClicked(); }));
     connect(m_saveSourceFolderButton, &QPushButton::clicked, this, guarded(this, [this] { onSaveSourceFolderClicked(); }));
@@ -377,6 +385,8 @@ bool MainWindow::event(QEvent *event)
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     stopJob();
+    if (m_preview)
+        m_preview->close();
     if (!m_closingByProgram && !runGuarded(this, [this] { storeOptions(); })) {
         event->ignore();
         return;
@@ -406,8 +416,11 @@ bool MainWindow::LoadKeywords()
     return kova::LoadKeywords(sharedSettings(), m_keywords);
 }
 
+// The list in use changed: an open preview shows it at once.
 void MainWindow::SaveKeywords()
 {
+    if (m_preview && m_preview->isVisible())
+        m_preview->setKeywords(m_keywords);
     kova::SaveKeywords(sharedSettings(), m_keywords);
 }
 
@@ -591,13 +604,32 @@ void MainWindow::onLaunchClicked()
         m_statusLine->setLasting(toQString(job->refusal()));
 }
 
+// The source Lancer would filter, as it would be written now; a preview
+// opened before is replaced, its count stopped.
+void MainWindow::onPreviewClicked()
+{
+    finishEditingFocusedField();
+    m_statusLine->setLasting(QString());
+    m_preview.reset();
+    std::unique_ptr<platform::SourceFile> source = openPreviewSource(jobFields(), *this);
+    if (!source)
+        return;
+    // A dialog of this window's, which the window manager keeps above it.
+    m_preview = std::make_unique<PreviewWindow>(std::move(source), m_keywords, this);
+    m_preview->show();
+}
+
+JobFields MainWindow::jobFields() const
+{
+    return {textOf(m_sourceFolderEdit),      textOf(m_sourceNameEdit),     textOf(m_destinationFolderEdit),
+            textOf(m_destinationNameEdit), m_keepNameCheck->isChecked(), textOf(m_extensionEdit)};
+}
+
 // Several quoted source names make one job of them all, into the
 // destination folder; the destination name field is then only shown.
 std::unique_ptr<WindowJob> MainWindow::requestedJob()
 {
-    const JobFields fields{textOf(m_sourceFolderEdit), textOf(m_sourceNameEdit),          textOf(m_destinationFolderEdit),
-                           textOf(m_destinationNameEdit), m_keepNameCheck->isChecked(), textOf(m_extensionEdit)};
-    return std::make_unique<WindowJob>(fields, m_keywords, *this);
+    return std::make_unique<WindowJob>(jobFields(), m_keywords, *this);
 }
 
 void MainWindow::startJob(std::unique_ptr<WindowJob> job, bool autoRun)

@@ -1,8 +1,9 @@
 #pragma once
 // MainWindow: the main window. It names the source file and the destination,
 // holds the options and the keyword list in use, launches jobs (by "Lancer"
-// or automatically on activation when the command line names a source) and
-// shows their transient messages on its status line. Its settings live in the
+// or automatically on activation when the command line names a source),
+// previews what a job would write ("Aperçu") and shows their transient
+// messages on its status line. Its settings live in the
 // section "KOVAFILTER" of the shared settings file.
 
 #include "settings/windowoptions.h"
@@ -28,6 +29,7 @@ namespace kova::ui {
 
 class JobThread;
 class OpenDialog;
+class PreviewWindow;
 class StatusLine;
 class FolderDialog;
 
@@ -59,6 +61,7 @@ public:
     QPushButton *m_browseDestinationButton = nullptr;
     QLabel *m_statusLabel = nullptr;
     QPushButton *m_launchButton = nullptr;
+    QPushButton *m_previewButton = nullptr;
     QPushButton *m_quitButton = nullptr;
     QGroupBox *m_optionsGroup = nullptr;
     QCheckBox *m_keepNameCheck = nullptr;
@@ -72,6 +75,8 @@ public:
     QLabel *m_versionLabel = nullptr;
     OpenDialog *m_sourceDialog = nullptr;
     FolderDialog *m_destinationDialog = nullptr;
+    // The preview "Aperçu" opened last, if any.
+    PreviewWindow *preview() const { return m_preview.get(); }
 
     // Public interface of the window; the program itself does not ask.
     bool AutoRun() const { return m_autoRun; }
@@ -102,6 +107,7 @@ public:
     void finishEditingFocusedField();
     void onBrowseSourceClicked();
     void onLaunchClicked();
+    void onPreviewClicked();
     void onBrowseDestinationClicked();
     void onQuitClicked();
     void onSaveSourceFolderClicked();
@@ -146,6 +152,7 @@ private:
     void quit();
     void deriveDestinationNames();
 
+    JobFields jobFields() const;
     std::unique_ptr<WindowJob> requestedJob();
     void startJob(std::unique_ptr<WindowJob> job, bool autoRun);
     void jobEnded();
@@ -168,6 +175,7 @@ private:
     bool m_destinationFolderGiven = false;
     StatusLine *m_statusLine = nullptr;
     std::unique_ptr<JobThread> m_job;
+    std::unique_ptr<PreviewWindow> m_preview;
     // The automatic run's state when the running job started.
     bool m_jobAutoRun = false;
     // The running job was started by an activation, which ends with it.

@@ -1,6 +1,7 @@
 #include "ui/windowjob.h"
 
 #include "jobs/run.h"
+#include "preview/previewsource.h"
 #include "reports/issuetext.h"
 #include "reports/summarytext.h"
 #include "text/exceptions.h"
@@ -15,6 +16,8 @@ namespace {
 
 using jobs::JobState;
 using jobs::Problem;
+
+constexpr const char *kNoSourceText = "Précisez un fichier source";
 
 // The window's shorter words for what stops a job of one file before it runs.
 std::string statusTextOf(const jobs::Issue &issue)
@@ -82,6 +85,23 @@ jobs::PlanRequest planRequestOf(const JobFields &fields)
     return request;
 }
 
+std::unique_ptr<platform::SourceFile> openPreviewSource(const JobFields &fields, StatusSink &status)
+{
+    if (fields.sourceName.empty()) {
+        status.ShowStatus(kNoSourceText, kStatusTime);
+        return nullptr;
+    }
+    const jobs::Job job = jobs::makePlan(planRequestOf(fields)).jobs.front();
+    if (job.problem) {
+        status.ShowStatus(statusTextOf(*job.problem), kStatusTime);
+        return nullptr;
+    }
+    preview::OpenedSource opened = preview::openForPreview(job);
+    if (auto *refusal = std::get_if<jobs::SourceRefusal>(&opened))
+        throw Exception(issueText(refusal->issue));
+    return std::move(std::get<std::unique_ptr<platform::SourceFile>>(opened));
+}
+
 WindowJob::WindowJob(JobFields fields, TextList keywords, StatusSink &status)
     : m_fields(std::move(fields))
     , m_keywords(std::move(keywords))
@@ -100,7 +120,7 @@ bool WindowJob::refuse(const std::string &message)
 bool WindowJob::begin()
 {
     if (m_fields.sourceName.empty())
-        return refuse("Précisez un fichier source");
+        return refuse(kNoSourceText);
     if (!m_many && m_fields.destinationName.empty())
         return refuse("Précisez un fichier destination");
     m_plan = jobs::makePlan(planRequestOf(m_fields));

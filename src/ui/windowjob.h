@@ -12,9 +12,11 @@
 #include "filter/filterpass.h"
 #include "jobs/outcome.h"
 #include "jobs/plan.h"
+#include "platform/sourcefile.h"
 #include "text/textlist.h"
 
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -64,6 +66,12 @@ struct JobFields
 
 // The plan the window's fields ask for.
 jobs::PlanRequest planRequestOf(const JobFields &fields);
+
+// The source a preview of the fields' job shows (the first of several),
+// opened by the rules of a run: a source a run refuses before it starts is
+// refused with the run's status message (nothing returned), one a run would
+// fail once opened (wide text) throws the run's message.
+std::unique_ptr<platform::SourceFile> openPreviewSource(const JobFields &fields, StatusSink &status);
 
 enum class JobEnd { Done, Refused };
 

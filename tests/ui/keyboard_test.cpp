@@ -90,7 +90,7 @@ TEST_F(KeyboardTest, TabWalksTheMainWindowInItsDesignedOrder)
         "destinationNameEdit", "destinationFolderEdit", "browseDestinationButton", "saveDestinationFolderButton",
         "destinationInSourceFolderCheck", "keepNameCheck", "extensionEdit", "filterEdit",
         "quitAfterJobCheck",   "hintsCheck",            "keywordsButton",      "launchButton",
-        "quitButton"};
+        "previewButton",       "quitButton"};
 
     EXPECT_EQ(namesOf(tabChain()), designed) << "from the source name, where the window opens";
 
@@ -167,6 +167,7 @@ TEST_F(KeyboardTest, EveryFieldCaptionIsTheLabelOfItsField)
     EXPECT_EQ(window->m_destinationNameEdit->accessibleName(), "Nom fichier (Fichier destination)");
     EXPECT_EQ(window->m_browseDestinationButton->accessibleName(), "Explorer (Fichier destination)");
     EXPECT_EQ(window->m_launchButton->accessibleName(), "Lancer");
+    EXPECT_EQ(window->m_previewButton->accessibleName(), "Aperçu");
 }
 
 struct MnemonicCase

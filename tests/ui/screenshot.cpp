@@ -1,7 +1,8 @@
 // Draws the real windows off screen into PNGs, for the documentation: the
-// main window, the keyword editor, the main window while a job runs, and the
-// main window with the keyword editor on a dark desktop.
-// Usage: kova_screenshot MAIN.png KEYWORDS.png JOB.png DARK.png
+// main window, the keyword editor, the main window while a job runs, the
+// main window with the keyword editor on a dark desktop, and the preview of
+// the sample listing.
+// Usage: kova_screenshot MAIN.png KEYWORDS.png JOB.png DARK.png PREVIEW.png
 // The windows are created as the program creates them, over a scratch
 // settings file, with a source named on the command line and no automatic
 // run; the job filters a scratch listing large enough to be seen running,
@@ -14,6 +15,7 @@
 #include "ui/keywordeditor.h"
 #include "ui/mainwindow.h"
 #include "ui/messagebox.h"
+#include "ui/previewwindow.h"
 #include "ui/statusline.h"
 
 #include <QApplication>
@@ -28,6 +30,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -77,6 +80,27 @@ bool saveRunningJob(kova::ui::MainWindow &window, const QTemporaryDir &folder, c
     return QTest::qWaitFor([&] { return !window.jobRunning(); }, 60000) && saved;
 }
 
+// Aperçu on a copy of the sample listing, once its counts are in.
+bool savePreview(kova::ui::MainWindow &window, const QTemporaryDir &folder, const char *path)
+{
+    const QString listings = folder.filePath(QStringLiteral("listings"));
+    std::filesystem::create_directories(listings.toStdString());
+    std::filesystem::copy_file(KOVA_SAMPLE_LISTING, (listings + QStringLiteral("/sample.lst")).toStdString(),
+                               std::filesystem::copy_options::overwrite_existing);
+    window.m_sourceFolderEdit->setText(listings);
+    window.m_sourceNameEdit->setText(QStringLiteral("sample.lst"));
+    QTest::mouseClick(window.m_previewButton, Qt::LeftButton);
+    kova::ui::PreviewWindow *preview = window.preview();
+    if (!preview || !QTest::qWaitForWindowExposed(preview) ||
+        !QTest::qWaitFor([preview] { return !preview->counter().counting(); }, 60000)) {
+        std::fprintf(stderr, "the preview did not show its counts\n");
+        return false;
+    }
+    const bool saved = save(*preview, path);
+    preview->close();
+    return saved;
+}
+
 // The two windows side by side on a dark desktop, under whose style and
 // palette they are made: Adwaita's dark style where it is installed.
 bool saveOnDarkDesktop(const std::vector<std::string> &parameters, const char *path)
@@ -114,8 +138,8 @@ bool saveOnDarkDesktop(const std::vector<std::string> &parameters, const char *p
 
 int main(int argc, char **argv)
 {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s MAIN.png KEYWORDS.png JOB.png DARK.png\n", argv[0]);
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: %s MAIN.png KEYWORDS.png JOB.png DARK.png PREVIEW.png\n", argv[0]);
         return 2;
     }
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
@@ -149,6 +173,7 @@ int main(int argc, char **argv)
         saved = QTest::qWaitForWindowExposed(&editor) && save(editor, argv[2]) && saved;
         editor.close();
         saved = saveRunningJob(window, folder, argv[3]) && saved;
+        saved = savePreview(window, folder, argv[5]) && saved;
     }
     saved = saveOnDarkDesktop(parameters, argv[4]) && saved;
     kova::endSharedSettings();

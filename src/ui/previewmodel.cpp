@@ -1,0 +1,140 @@
+#include "ui/previewmodel.h"
+
+#include "text/exceptions.h"
+#include "ui/textconv.h"
+
+#include <algorithm>
+#include <climits>
+#include <string_view>
+#include <utility>
+
+namespace kova::ui {
+namespace {
+
+constexpr int kTabWidth = 8;
+
+// text with its tabs laid out, starting at column; column moves on past it.
+QString laidOut(std::string_view bytes, int &column)
+{
+    const QString text = toQString(bytes);
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\t')) {
+            const int blanks = kTabWidth - column % kTabWidth;
+            shown.append(QString(blanks, QLatin1Char(' ')));
+            column += blanks;
+        } else {
+            shown.append(c);
+            ++column;
+        }
+    }
+    return shown;
+}
+
+} // namespace
+
+// The cut of a longer line may reach beyond the bytes held of it.
+LineSpans spansOf(const preview::PreviewLine &line)
+{
+    const std::string_view text = line.text;
+    const std::size_t cutEnd = std::min(line.cut.cutLength, text.size());
+    const std::size_t keywordEnd = std::min(cutEnd + (line.cut.matched() ? line.cut.keywordLength : 0), text.size());
+    int column = 0;
+    LineSpans spans;
+    spans.cut = laidOut(text.substr(0, cutEnd), column);
+    spans.keyword = laidOut(text.substr(cutEnd, keywordEnd - cutEnd), column);
+    spans.rest = laidOut(text.substr(keywordEnd), column);
+    return spans;
+}
+
+PreviewModel::PreviewModel(const platform::SourceFile &source, std::shared_ptr<const preview::LineCutter> cutter,
+                           QObject *parent)
+    : QAbstractListModel(parent)
+    , m_pages(source, std::move(cutter))
+{
+}
+
+int PreviewModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+QVariant PreviewModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows)
+        return {};
+    try {
+        const preview::PreviewLine &line = m_pages.line(static_cast<std::uint64_t>(index.row()));
+        switch (role) {
+        case Qt::DisplayRole: {
+            const LineSpans spans = spansOf(line);
+            return spans.keyword + spans.rest;
+        }
+        case CutRole:
+            return spansOf(line).cut;
+        case KeywordRole:
+            return spansOf(line).keyword;
+        case RestRole:
+            return spansOf(line).rest;
+        case LineNumberRole:
+            return QVariant::fromValue<qulonglong>(line.number);
+        default:
+            return {};
+        }
+    } catch (const std::exception &failure) {
+        fail(failure);
+        return {};
+    }
+}
+
+bool PreviewModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && !m_failed && !m_pages.endFound() && m_rows < INT_MAX;
+}
+
+void PreviewModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    int found = 0;
+    try {
+        m_pages.findMore();
+        found = static_cast<int>(std::min<std::uint64_t>(m_pages.linesFound(), INT_MAX));
+        // The page just found is held: measuring it reads nothing.
+        for (int row = m_rows; row < found; ++row) {
+            const LineSpans spans = spansOf(m_pages.line(static_cast<std::uint64_t>(row)));
+            m_widestLine = std::max(m_widestLine, static_cast<int>(spans.cut.size() + spans.keyword.size() + spans.rest.size()));
+        }
+    } catch (const std::exception &failure) {
+        fail(failure);
+        return;
+    }
+    if (found == m_rows)
+        return;
+    beginInsertRows({}, m_rows, found - 1);
+    m_rows = found;
+    endInsertRows();
+}
+
+// The lines stay where they are: only what they show changes.
+void PreviewModel::setCutter(std::shared_ptr<const preview::LineCutter> cutter)
+{
+    try {
+        m_pages.setCutter(std::move(cutter));
+    } catch (const std::exception &failure) {
+        fail(failure);
+    }
+    if (m_rows > 0)
+        emit dataChanged(index(0), index(m_rows - 1));
+}
+
+// Said once; the view keeps what it shows.
+void PreviewModel::fail(const std::exception &failure) const
+{
+    if (std::exchange(m_failed, true))
+        return;
+    emit const_cast<PreviewModel *>(this)->readFailed(toQString(FailureText(failure)));
+}
+
+} // namespace kova::ui
