@@ -66,11 +66,11 @@ void CutCounter::count(std::stop_token stop, std::uint64_t pass, const platform:
             tell(pass, [this, percent] { emit progressed(percent); });
     };
     try {
-        const FilterResult result = preview::countCuts(source.readerAt(0), *cutter, progress);
-        tell(pass, [this, result] {
+        preview::PreviewCounts counts = preview::countCuts(source.readerAt(0), *cutter, progress);
+        tell(pass, [this, counts = std::move(counts)] {
             m_counting = false;
             emit progressed(100);
-            emit counted(result);
+            emit counted(counts);
         });
     } catch (const PassStopped &) {
     } catch (const std::exception &failure) {

@@ -6,6 +6,7 @@
 // Stopping waits for the pass's thread: no pass outlives its counter.
 
 #include "filter/filterpass.h"
+#include "preview/previewpass.h"
 #include "platform/sourcefile.h"
 #include "preview/linecut.h"
 
@@ -40,7 +41,7 @@ public:
 signals:
     // The share of the source read, 0 to 100, each time it grows.
     void progressed(int percent);
-    void counted(const kova::FilterResult &result);
+    void counted(const kova::preview::PreviewCounts &counts);
     // The source could not be read to its end.
     void failed(const QString &message);
 

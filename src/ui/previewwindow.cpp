@@ -25,7 +25,7 @@ namespace kova::ui {
 namespace {
 
 // At 120 dpi: the counts' column.
-constexpr int kCountsWidth = 250;
+constexpr int kCountsWidth = 320;
 constexpr const char *kCountingText = "…";
 const QColor kCutGrey{112, 112, 112};
 
@@ -201,14 +201,15 @@ void PreviewWindow::startCount()
     m_counter.start(*m_source, m_cutter);
 }
 
-void PreviewWindow::showCounts(const FilterResult &result)
+void PreviewWindow::showCounts(const preview::PreviewCounts &counts)
 {
-    m_lineCountLabel->setText(countLine("Lignes", groupedNumber(result.lines)));
-    m_cutCountLabel->setText(countLine("Lignes coupées", groupedNumber(result.cut.lines)));
+    const FilterResult &pass = counts.pass;
+    m_lineCountLabel->setText(countLine("Lignes", groupedNumber(pass.lines)));
+    m_cutCountLabel->setText(countLine("Lignes coupées", groupedNumber(pass.cut.lines)));
     m_countProgress->hide();
-    for (int i = 0; i < m_keywordCounts->topLevelItemCount() && i < static_cast<int>(result.cut.byKeyword.size()); ++i) {
-        const std::size_t count = result.cut.byKeyword[static_cast<std::size_t>(i)];
-        m_keywordCounts->topLevelItem(i)->setText(1, count == 0 ? QString::fromUtf8(kNeverFoundText) : toQString(groupedNumber(count)));
+    for (std::size_t k = 0; k < pass.cut.byKeyword.size(); ++k) {
+        if (QTreeWidgetItem *row = m_keywordCounts->topLevelItem(static_cast<int>(k)))
+            row->setText(1, toQString(keywordUseText(pass.cut.byKeyword[k], counts.foundByKeyword[k])));
     }
 }
 

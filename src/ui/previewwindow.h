@@ -27,8 +27,6 @@ namespace kova::ui {
 class PreviewLineDelegate;
 class PreviewModel;
 
-inline constexpr const char *kNeverFoundText = "jamais trouvé";
-
 class PreviewWindow : public QDialog
 {
     Q_OBJECT
@@ -68,7 +66,7 @@ private:
     void styleControls();
     void connectHandlers();
     void startCount();
-    void showCounts(const FilterResult &result);
+    void showCounts(const preview::PreviewCounts &counts);
     void showProblem(const QString &message);
 
     // Before the model and the counter, which read it.

@@ -162,11 +162,11 @@ TEST_F(PreviewTest, CountsEveryLineAndEveryKeywordOfTheSource)
     EXPECT_EQ(preview->m_lineCountLabel->text(), QStringLiteral("Lignes : 10"));
     // A keyword at the start of its line cuts nothing.
     EXPECT_EQ(preview->m_cutCountLabel->text(), QStringLiteral("Lignes coupées : 7"));
-    EXPECT_EQ(countOf(*preview, QStringLiteral("\\TITRE;")), QStringLiteral("1"));
-    EXPECT_EQ(countOf(*preview, QStringLiteral("\\ROUT:")), QStringLiteral("1"));
-    EXPECT_EQ(countOf(*preview, QStringLiteral("\\IN:")), QStringLiteral("1"));
-    EXPECT_EQ(countOf(*preview, QStringLiteral("\\OUT:")), QStringLiteral("jamais trouvé")) << "the leftmost keyword counts";
-    EXPECT_EQ(countOf(*preview, QStringLiteral("\\PROG;")), QStringLiteral("jamais trouvé"));
+    EXPECT_EQ(countOf(*preview, QStringLiteral("\\TITRE;")), QStringLiteral("1 coupée"));
+    EXPECT_EQ(countOf(*preview, QStringLiteral("\\ROUT:")), QStringLiteral("1 coupée, 1 en début de ligne"));
+    EXPECT_EQ(countOf(*preview, QStringLiteral("\\IN:")), QStringLiteral("1 coupée"));
+    EXPECT_EQ(countOf(*preview, QStringLiteral("\\OUT:")), QStringLiteral("jamais retenu")) << "the leftmost keyword counts";
+    EXPECT_EQ(countOf(*preview, QStringLiteral("\\PROG;")), QStringLiteral("jamais retenu"));
     EXPECT_EQ(preview->m_keywordCounts->topLevelItemCount(), 26);
     EXPECT_FALSE(preview->m_countProgress->isVisible()) << "the progress goes once counted";
 }
@@ -186,7 +186,7 @@ TEST_F(PreviewTest, SavingTheKeywordEditorShowsTheNewCutsAtOnce)
     EXPECT_EQ(roleOf(preview->model(), 1, PreviewModel::CutRole), QStringLiteral("0002 3E 00   LD A,0 ; "));
     EXPECT_EQ(roleOf(preview->model(), 1, PreviewModel::KeywordRole), QStringLiteral("remise"));
     ASSERT_TRUE(waitForCounts(*preview));
-    EXPECT_EQ(countOf(*preview, QStringLiteral("remise")), QStringLiteral("1"));
+    EXPECT_EQ(countOf(*preview, QStringLiteral("remise")), QStringLiteral("1 coupée"));
     EXPECT_EQ(preview->m_cutCountLabel->text(), QStringLiteral("Lignes coupées : 8"));
     EXPECT_EQ(readFile(path(QStringLiteral("listing.lst"))), fixtureText());
     EXPECT_FALSE(std::filesystem::exists(path(QStringLiteral("listing_lst.lst")))) << "a preview writes nothing";
