@@ -3,6 +3,7 @@
 // grounds, and a style that draws buttons, check boxes and fields in its own
 // dark colours whatever the palette of the widget it draws.
 
+#include <QApplication>
 #include <QColor>
 #include <QPainter>
 #include <QPalette>
@@ -54,6 +55,29 @@ public:
             QProxyStyle::drawPrimitive(element, option, painter, widget);
         }
     }
+};
+
+// The application on a dark desktop while the object lives; the windows made
+// on it must go before it does.
+class DarkDesktopScope
+{
+public:
+    DarkDesktopScope()
+    {
+        QApplication::setStyle(new DarkDesktopStyle);
+        QApplication::setPalette(darkPalette());
+    }
+    ~DarkDesktopScope()
+    {
+        QApplication::setStyle(QStyleFactory::create(m_styleName));
+        QApplication::setPalette(m_palette);
+    }
+    DarkDesktopScope(const DarkDesktopScope &) = delete;
+    DarkDesktopScope &operator=(const DarkDesktopScope &) = delete;
+
+private:
+    QString m_styleName = QApplication::style()->name();
+    QPalette m_palette = QApplication::palette();
 };
 
 } // namespace kova::ui::testing

@@ -90,24 +90,15 @@ void PrintTo(const WindowCase &c, std::ostream *out)
 class DarkDesktop : public ProgramWindows, public ::testing::WithParamInterface<WindowCase>
 {
 protected:
-    DarkDesktop()
-    {
-        QApplication::setStyle(new DarkDesktopStyle);
-        QApplication::setPalette(darkPalette());
-    }
-
     // The windows go before the desktop they were made on.
     ~DarkDesktop() override
     {
         editor.reset();
         window.reset();
-        QApplication::setStyle(QStyleFactory::create(m_styleName));
-        QApplication::setPalette(m_palette);
     }
 
 private:
-    QString m_styleName = QApplication::style()->name();
-    QPalette m_palette = QApplication::palette();
+    DarkDesktopScope m_desktop;
 };
 
 TEST_P(DarkDesktop, EveryTextStandsOutFromItsGround)

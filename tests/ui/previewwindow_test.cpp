@@ -427,23 +427,15 @@ int longestRun(const QImage &picture, const QColor &colour)
 class DarkDesktopPreview : public PreviewTest
 {
 protected:
-    DarkDesktopPreview()
-    {
-        QApplication::setStyle(new DarkDesktopStyle);
-        QApplication::setPalette(darkPalette());
-    }
-
+    // The windows go before the desktop they were made on.
     ~DarkDesktopPreview() override
     {
         editor.reset();
         window.reset();
-        QApplication::setStyle(QStyleFactory::create(m_styleName));
-        QApplication::setPalette(m_palette);
     }
 
 private:
-    QString m_styleName = QApplication::style()->name();
-    QPalette m_palette = QApplication::palette();
+    DarkDesktopScope m_desktop;
 };
 
 // Each span's text against the ground it is drawn on as the list shows it:
