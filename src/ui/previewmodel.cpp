@@ -49,9 +49,10 @@ LineSpans spansOf(const preview::PreviewLine &line)
 }
 
 PreviewModel::PreviewModel(const platform::SourceFile &source, std::shared_ptr<const preview::LineCutter> cutter,
-                           QObject *parent)
+                           QObject *parent, int mostLines)
     : QAbstractListModel(parent)
     , m_pages(source, std::move(cutter))
+    , m_mostLines(mostLines)
 {
 }
 
@@ -90,7 +91,7 @@ QVariant PreviewModel::data(const QModelIndex &index, int role) const
 
 bool PreviewModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && !m_failed && !m_pages.endFound() && m_rows < INT_MAX;
+    return !parent.isValid() && !m_failed && !m_pages.endFound() && m_rows < m_mostLines;
 }
 
 void PreviewModel::fetchMore(const QModelIndex &parent)
@@ -100,7 +101,7 @@ void PreviewModel::fetchMore(const QModelIndex &parent)
     int found = 0;
     try {
         m_pages.findMore();
-        found = static_cast<int>(std::min<std::uint64_t>(m_pages.linesFound(), INT_MAX));
+        found = static_cast<int>(std::min<std::uint64_t>(m_pages.linesFound(), m_mostLines));
         // The page just found is held: measuring it reads nothing.
         for (int row = m_rows; row < found; ++row) {
             const LineSpans spans = spansOf(m_pages.line(static_cast<std::uint64_t>(row)));

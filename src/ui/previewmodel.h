@@ -26,6 +26,11 @@ struct LineSpans
 
 LineSpans spansOf(const preview::PreviewLine &line);
 
+// A list view keeps a few bytes of layout for every line it holds (about ten,
+// 127 MiB for the 13 million lines of a 1 GiB listing): the list holds this
+// many lines at most, the counts still cover the whole source.
+inline constexpr int kMostLinesListed = 1 << 20;
+
 class PreviewModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -42,7 +47,7 @@ public:
 
     // source must outlive the model.
     PreviewModel(const platform::SourceFile &source, std::shared_ptr<const preview::LineCutter> cutter,
-                 QObject *parent = nullptr);
+                 QObject *parent = nullptr, int mostLines = kMostLinesListed);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -53,6 +58,9 @@ public:
     void setCutter(std::shared_ptr<const preview::LineCutter> cutter);
     // The most columns a line found so far takes, tabs laid out.
     int widestLine() const { return m_widestLine; }
+    // The list holds as many lines as it may, and the source has more.
+    bool cutShort() const { return m_rows == m_mostLines && !m_pages.endFound(); }
+    int mostLines() const { return m_mostLines; }
 
 signals:
     // The source could not be read further; the lines found stay.
@@ -64,6 +72,7 @@ private:
     // Reading a line again is no change the views see.
     mutable preview::PreviewPages m_pages;
     mutable bool m_failed = false;
+    int m_mostLines;
     // The lines the views were told of.
     int m_rows = 0;
     int m_widestLine = 0;

@@ -86,6 +86,12 @@ void PreviewWindow::createControls()
     m_legendLabel = createNamed<QLabel>(this, "legendLabel",
                                         QStringLiteral("En gris barré, ce qui sera coupé ; surligné, le mot clef."));
 
+    m_cutShortLabel = createNamed<QLabel>(
+        this, "cutShortLabel",
+        QStringLiteral("Seules les %1 premières lignes sont listées ; les comptes portent sur tout le fichier.")
+            .arg(toQString(groupedNumber(static_cast<std::uint64_t>(m_model->mostLines())))));
+    m_cutShortLabel->setWordWrap(true);
+    m_cutShortLabel->hide();
     m_lineCountLabel = createNamed<QLabel>(this, "lineCountLabel");
     m_cutCountLabel = createNamed<QLabel>(this, "cutCountLabel");
     m_countProgress = createNamed<QProgressBar>(this, "countProgress");
@@ -136,6 +142,7 @@ void PreviewWindow::placeControls()
     lines->addWidget(m_linesLabel);
     lines->addWidget(m_linesView, 1);
     lines->addWidget(m_legendLabel);
+    lines->addWidget(m_cutShortLabel);
 
     auto *counts = new QVBoxLayout;
     counts->setSpacing(scaled(4));
@@ -178,7 +185,7 @@ void PreviewWindow::connectHandlers()
     connect(&m_counter, &CutCounter::failed, this, &PreviewWindow::showProblem);
     // Told while the view draws: shown once the drawing is over.
     connect(m_model.get(), &PreviewModel::readFailed, this, &PreviewWindow::showProblem, Qt::QueuedConnection);
-    connect(m_model.get(), &QAbstractItemModel::rowsInserted, this, [this] { m_delegate->setLineColumns(m_model->widestLine()); });
+    connect(m_model.get(), &QAbstractItemModel::rowsInserted, this, &PreviewWindow::onLinesListed);
 }
 
 void PreviewWindow::setKeywords(const TextList &keywords)
@@ -211,6 +218,12 @@ void PreviewWindow::showCounts(const preview::PreviewCounts &counts)
         if (QTreeWidgetItem *row = m_keywordCounts->topLevelItem(static_cast<int>(k)))
             row->setText(1, toQString(keywordUseText(pass.cut.byKeyword[k], counts.foundByKeyword[k])));
     }
+}
+
+void PreviewWindow::onLinesListed()
+{
+    m_delegate->setLineColumns(m_model->widestLine());
+    m_cutShortLabel->setVisible(m_model->cutShort());
 }
 
 void PreviewWindow::showProblem(const QString &message)

@@ -41,6 +41,8 @@ public:
     QLabel *m_linesLabel = nullptr;
     QListView *m_linesView = nullptr;
     QLabel *m_legendLabel = nullptr;
+    // Shown once the list holds as many lines as it may.
+    QLabel *m_cutShortLabel = nullptr;
     QLabel *m_lineCountLabel = nullptr;
     QLabel *m_cutCountLabel = nullptr;
     QProgressBar *m_countProgress = nullptr;
@@ -68,6 +70,7 @@ private:
     void startCount();
     void showCounts(const preview::PreviewCounts &counts);
     void showProblem(const QString &message);
+    void onLinesListed();
 
     // Before the model and the counter, which read it.
     std::unique_ptr<platform::SourceFile> m_source;

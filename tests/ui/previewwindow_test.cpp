@@ -244,6 +244,25 @@ TEST_F(PreviewTest, ScrollingToTheEndReadsTheFollowingPages)
     EXPECT_EQ(roleOf(model, 0, PreviewModel::CutRole), QStringLiteral("ligne 1 ; ")) << "a page read again";
 }
 
+// However far the list is scrolled, it holds no more lines than it may: a
+// list view keeps layout for every line it holds.
+TEST_F(PreviewTest, TheListStopsAtItsMostLinesAndSaysSo)
+{
+    const int mostLines = 2 * 512 + 7;
+    writeFile(path(QStringLiteral("long.lst")), numberedLines(4 * 512));
+    const platform::SourceFile source(path(QStringLiteral("long.lst")));
+    PreviewModel model(source, std::make_shared<preview::LineCutter>(TextList{"\\ROUT:"}), nullptr, mostLines);
+
+    for (int fetches = 0; fetches < 10 && model.canFetchMore({}); ++fetches)
+        model.fetchMore({});
+
+    EXPECT_EQ(model.rowCount(), mostLines);
+    EXPECT_FALSE(model.canFetchMore({}));
+    EXPECT_TRUE(model.cutShort());
+    EXPECT_EQ(roleOf(model, mostLines - 1, PreviewModel::CutRole),
+              QString::fromStdString("ligne " + std::to_string(mostLines) + " ; "));
+}
+
 // Holds every counting pass after its first block until it is told to stop.
 class HeldCounts
 {

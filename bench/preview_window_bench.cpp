@@ -1,0 +1,184 @@
+// Times the window's preview of a large listing as a user meets it, off
+// screen unless a display is there: from the moment the preview is made
+// (its source opened by the run's rules) until its first screen is drawn, and
+// the process's resident memory above what it held before the preview
+// opened: at the first screen, once the count in the background is over, and
+// after the list was read to its end as a scroll to the bottom reads it (it
+// holds a million lines at most).
+//
+//   kova_bench_preview_window [--quick] [--shm | --dir FOLDER] [--runs N] [--mib N]
+
+#include "listingfiles.h"
+
+#include "filter/keywordlist.h"
+#include "jobs/plan.h"
+#include "preview/previewsource.h"
+#include "ui/previewmodel.h"
+#include "ui/previewwindow.h"
+
+#include <QApplication>
+#include <QListView>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace kova;
+
+struct Options
+{
+    fs::path folder = fs::temp_directory_path();
+    std::size_t runs = 5;
+    std::size_t listingMebibytes = 1024;
+};
+
+Options parseOptions(int argc, char **argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (argument == "--quick") {
+            options.runs = 1;
+            options.listingMebibytes = 8;
+        } else if (argument == "--shm") {
+            options.folder = "/dev/shm";
+        } else if (argument == "--dir" && hasValue) {
+            options.folder = argv[++i];
+        } else if (argument == "--runs" && hasValue) {
+            options.runs = std::max<std::size_t>(1, std::strtoul(argv[++i], nullptr, 10));
+        } else if (argument == "--mib" && hasValue) {
+            options.listingMebibytes = std::max<std::size_t>(1, std::strtoul(argv[++i], nullptr, 10));
+        } else {
+            throw std::invalid_argument(
+                "usage: kova_bench_preview_window [--quick] [--shm | --dir FOLDER] [--runs N] [--mib N]");
+        }
+    }
+    options.folder /= "kova-bench-preview";
+    return options;
+}
+
+double residentMebibytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:"))
+            return std::stod(line.substr(6)) / 1024.0;
+    }
+    throw std::runtime_error("no VmRSS in /proc/self/status");
+}
+
+std::unique_ptr<platform::SourceFile> openedAsTheWindowOpensIt(const fs::path &path)
+{
+    jobs::PlanRequest request;
+    request.sources = {path.string()};
+    const jobs::Plan plan = jobs::makePlan(request);
+    preview::OpenedSource opened = preview::openForPreview(plan.jobs.at(0));
+    if (auto *source = std::get_if<std::unique_ptr<platform::SourceFile>>(&opened))
+        return std::move(*source);
+    throw std::runtime_error("the preview refuses " + path.string());
+}
+
+// Lets the window run its events until done says so; false after the time.
+bool runUntil(const std::function<bool()> &done, int milliseconds)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > milliseconds)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+struct Figures
+{
+    double firstScreenSeconds;
+    double atFirstScreen;
+    double afterCount;
+    double afterScrollToTheEnd;
+};
+
+Figures previewOnce(const fs::path &listing)
+{
+    const double before = residentMebibytes();
+    const auto start = std::chrono::steady_clock::now();
+    ui::PreviewWindow preview(openedAsTheWindowOpensIt(listing), defaultKeywords());
+    preview.show();
+    // Drawn now, as on the screen.
+    preview.m_linesView->viewport()->grab();
+    const std::chrono::duration<double> firstScreen = std::chrono::steady_clock::now() - start;
+    Figures figures{firstScreen.count(), residentMebibytes() - before, 0, 0};
+    if (!runUntil([&] { return !preview.counter().counting(); }, 600000))
+        throw std::runtime_error("the count did not end");
+    figures.afterCount = residentMebibytes() - before;
+    preview.m_linesView->scrollToBottom();
+    while (preview.model().canFetchMore({}))
+        preview.model().fetchMore({});
+    preview.m_linesView->scrollToBottom();
+    preview.m_linesView->viewport()->grab();
+    figures.afterScrollToTheEnd = residentMebibytes() - before;
+    return figures;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+int benchPreviewWindow(const Options &options)
+{
+    fs::create_directories(options.folder);
+    const fs::path listing = bench::listing(options.folder / "listing-crlf.lst",
+                                            options.listingMebibytes * bench::kMebibyte, "\r\n");
+    std::vector<Figures> runs;
+    for (std::size_t run = 0; run < options.runs; ++run)
+        runs.push_back(previewOnce(listing));
+    const auto medianOf = [&](double Figures::*figure) {
+        std::vector<double> values;
+        for (const Figures &one : runs)
+            values.push_back(one.*figure);
+        return median(values);
+    };
+    std::printf("the window's preview of a %zu MiB CR LF listing in %s (%s platform): medians of %zu runs\n\n",
+                options.listingMebibytes, options.folder.c_str(), qPrintable(QApplication::platformName()),
+                options.runs);
+    std::printf("first screen drawn             %8.1f ms    target < 100 ms\n",
+                medianOf(&Figures::firstScreenSeconds) * 1000.0);
+    std::printf("memory over, first screen      %8.1f MiB   target < 64 MiB\n", medianOf(&Figures::atFirstScreen));
+    std::printf("memory over, count over        %8.1f MiB\n", medianOf(&Figures::afterCount));
+    std::printf("memory over, list read to its end %6.1f MiB\n", medianOf(&Figures::afterScrollToTheEnd));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    try {
+        const Options options = parseOptions(argc, argv);
+        QApplication application(argc, argv);
+        return benchPreviewWindow(options);
+    } catch (const std::exception &error) {
+        std::cerr << "kova_bench_preview_window: " << error.what() << "\n";
+        return 1;
+    }
+}
