@@ -338,6 +338,8 @@ void MainWindow::connectHandlers()
     connect(m_browseSourceButton, &QPushButton::clicked, this, guarded(this, [this] { onBrowseSourceClicked(); }));
     connect(m_launchButton, &QPushButton::clicked, this, guarded(this, [this] { onLaunchClicked(); }));
     connect(m_previewButton, &QPushButton::clicked, this, guarded(this, [this] { onPreviewClicked(); }));
+    for (ExitEdit *sourceField : {m_sourceNameEdit, m_sourceFolderEdit})
+        connect(sourceField, &QLineEdit::textChanged, this, [this] { closePreview(); });
     connect(m_browseDestinationButton, &QPushButton::clicked, this, guarded(this, [this] { onBrowseDestinationClicked(); }));
     connect(m_quitButton, &QPushButton::clicked, this, guarded(this, [this] { onQuitClicked(); }));
     connect(m_saveSourceFolderButton, &QPushButton::clicked, this, guarded(this, [this] { onSaveSourceFolderClicked(); }));
@@ -385,8 +387,7 @@ bool MainWindow::event(QEvent *event)
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     stopJob();
-    if (m_preview)
-        m_preview->close();
+    closePreview();
     if (!m_closingByProgram && !runGuarded(this, [this] { storeOptions(); })) {
         event->ignore();
         return;
@@ -614,9 +615,16 @@ void MainWindow::onPreviewClicked()
     std::unique_ptr<platform::SourceFile> source = openPreviewSource(jobFields(), *this);
     if (!source)
         return;
-    // A dialog of this window's, which the window manager keeps above it.
-    m_preview = std::make_unique<PreviewWindow>(std::move(source), m_keywords, this);
+    // A window of its own, so that the main window (its fields, "Mots
+    // clefs") can come above it.
+    m_preview = std::make_unique<PreviewWindow>(std::move(source), m_keywords);
     m_preview->show();
+}
+
+void MainWindow::closePreview()
+{
+    if (m_preview)
+        m_preview->close();
 }
 
 JobFields MainWindow::jobFields() const

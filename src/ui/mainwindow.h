@@ -161,6 +161,8 @@ private:
     bool destinationFolderFromCommandLine() const;
     std::unique_ptr<JobThread> takeJob();
     void stopJob();
+    // The preview shows a source no longer chosen: it goes, its count stopped.
+    void closePreview();
     void showProgress();
     void setJobControlsEnabled(bool enabled);
     void endActivation();

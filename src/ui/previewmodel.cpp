@@ -43,6 +43,7 @@ LineSpans spansOf(const preview::PreviewLine &line)
     int column = 0;
     LineSpans spans;
     spans.cut = laidOut(text.substr(0, cutEnd), column);
+    column = 0;
     spans.keyword = laidOut(text.substr(cutEnd, keywordEnd - cutEnd), column);
     spans.rest = laidOut(text.substr(keywordEnd), column);
     return spans;

@@ -16,7 +16,8 @@ namespace kova::ui {
 
 // A line as shown: what is cut away, the keyword that then starts it, and
 // what follows; a line without a keyword is all rest. Tabs are laid out as
-// blanks to the next multiple of eight columns, over the whole line.
+// blanks to the next multiple of eight columns: in the part cut away from its
+// start, in the rest from the start of the line as written.
 struct LineSpans
 {
     QString cut;
@@ -27,9 +28,10 @@ struct LineSpans
 LineSpans spansOf(const preview::PreviewLine &line);
 
 // A list view keeps a few bytes of layout for every line it holds (about ten,
-// 127 MiB for the 13 million lines of a 1 GiB listing): the list holds this
+// 127 MiB for the 13 million lines of a 1 GiB listing) and lays them all out
+// again as more come (0.1 s a page at 800,000 lines): the list holds this
 // many lines at most, the counts still cover the whole source.
-inline constexpr int kMostLinesListed = 1 << 20;
+inline constexpr int kMostLinesListed = 1 << 17;
 
 class PreviewModel : public QAbstractListModel
 {

@@ -17,6 +17,7 @@
 #include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTreeWidget>
 
 #include <string>
@@ -25,7 +26,7 @@ namespace kova::ui {
 namespace {
 
 // At 120 dpi: the counts' column.
-constexpr int kCountsWidth = 320;
+constexpr int kCountsWidth = 300;
 constexpr const char *kCountingText = "…";
 const QColor kCutGrey{112, 112, 112};
 
@@ -158,21 +159,29 @@ void PreviewWindow::placeControls()
     countsColumn->setObjectName(QStringLiteral("countsColumn"));
     countsColumn->setLayout(counts);
     counts->setContentsMargins(0, 0, 0, 0);
-    countsColumn->setFixedWidth(scaled(kCountsWidth));
+    countsColumn->setMinimumWidth(scaled(kCountsWidth));
+    auto *linesColumn = new QWidget(this);
+    linesColumn->setLayout(lines);
+    lines->setContentsMargins(0, 0, 0, 0);
 
-    auto *body = new QHBoxLayout;
-    body->setSpacing(scaled(8));
-    body->addLayout(lines, 1);
+    // The lines take what the window gains; the counts column can be widened
+    // for long counts.
+    auto *body = new QSplitter(Qt::Horizontal, this);
+    body->setObjectName(QStringLiteral("linesAndCounts"));
+    body->setChildrenCollapsible(false);
+    body->addWidget(linesColumn);
     body->addWidget(countsColumn);
+    body->setStretchFactor(0, 1);
+    body->setStretchFactor(1, 0);
 
     auto *window = new QVBoxLayout(this);
     window->setContentsMargins(scaled(8), scaled(8), scaled(8), scaled(8));
     window->setSpacing(scaled(6));
     window->addWidget(m_sourceLabel);
-    window->addLayout(body, 1);
-    m_keywordCounts->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    m_keywordCounts->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    m_keywordCounts->header()->setStretchLastSection(false);
+    window->addWidget(body, 1);
+    // Keywords are short; a long count is cut at the column's edge.
+    m_keywordCounts->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_keywordCounts->header()->setStretchLastSection(true);
     m_closeButton->setFixedHeight(scaled(25));
     placeWindow(this, 200, 80, 960, 580);
 }
@@ -218,6 +227,9 @@ void PreviewWindow::showCounts(const preview::PreviewCounts &counts)
         if (QTreeWidgetItem *row = m_keywordCounts->topLevelItem(static_cast<int>(k)))
             row->setText(1, toQString(keywordUseText(pass.cut.byKeyword[k], counts.foundByKeyword[k])));
     }
+    // As a run warns of it.
+    if (pass.bytesAfterEnd > 0)
+        showProblem(toQString(bytesAfterEndText(m_source->path(), pass.bytesAfterEnd)));
 }
 
 void PreviewWindow::onLinesListed()

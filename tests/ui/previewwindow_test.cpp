@@ -50,9 +50,10 @@ const LineCase kLines[] = {
     {"x \\rout: minuscule", u"x ", u"\\rout:", u" minuscule"},
     {"a \\IN: b \\OUT: c", u"a ", u"\\IN:", u" b \\OUT: c"},
     {"\t\tTAB \\VAR; x", u"                TAB ", u"\\VAR;", u" x"},
-    // A tab lays out to the next multiple of eight columns of the whole line.
+    // A tab lays out to the next multiple of eight columns: of the part cut
+    // away, and of the line as written.
     {"ab\tc \\MOD; d", u"ab      c ", u"\\MOD;", u" d"},
-    {"x \\IN;\ty", u"x ", u"\\IN;", u"  y"},
+    {"x \\IN;\ty", u"x ", u"\\IN;", u"    y"},
     {"caf\xE9 \\B; y", u"caf\xDCE9 ", u"\\B;", u" y"},
     {"", u"", u"", u""},
 };
@@ -169,6 +170,18 @@ TEST_F(PreviewTest, CountsEveryLineAndEveryKeywordOfTheSource)
     EXPECT_EQ(countOf(*preview, QStringLiteral("\\PROG;")), QStringLiteral("jamais retenu"));
     EXPECT_EQ(preview->m_keywordCounts->topLevelItemCount(), 26);
     EXPECT_FALSE(preview->m_countProgress->isVisible()) << "the progress goes once counted";
+}
+
+// A run warns of bytes after a Ctrl-Z that ends the text: so does the preview.
+TEST_F(PreviewTest, SaysWhatAFinalCtrlZLeavesOut)
+{
+    startOn(std::string("x ; \\TITRE; a\r\n\x1A") + "la suite");
+    PreviewWindow *preview = clickPreview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(waitForCounts(*preview));
+    EXPECT_TRUE(preview->m_problemLabel->isVisibleTo(preview));
+    EXPECT_THAT(preview->m_problemLabel->text().toStdString(),
+                ::testing::EndsWith("listing.lst » : fin du texte au Ctrl-Z, 8 octets après lui non copiés"));
 }
 
 TEST_F(PreviewTest, SavingTheKeywordEditorShowsTheNewCutsAtOnce)
@@ -334,7 +347,13 @@ TEST_P(StoppedCount, LeavesNoPassRunning)
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, StoppedCount,
-    ::testing::Values(StopCase{"EscapeInThePreview",
+    ::testing::Values(StopCase{"SourceNameTyped",
+                               [](PreviewTest &, MainWindow &window, PreviewWindow &preview) {
+                                   QTest::keyClicks(window.m_sourceNameEdit, QStringLiteral("x"));
+                                   EXPECT_FALSE(preview.isVisible()) << "it showed a source no longer chosen";
+                                   EXPECT_FALSE(preview.counter().counting());
+                               }},
+                      StopCase{"EscapeInThePreview",
                                [](PreviewTest &, MainWindow &, PreviewWindow &preview) {
                                    preview.activateWindow();
                                    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &preview; }));
