@@ -14,6 +14,13 @@ constexpr std::size_t kPageBlockSize = std::size_t{64} << 10;
 
 } // namespace
 
+std::size_t heldStart(std::string_view line, const LineCut &cut)
+{
+    if (line.size() <= kMostShownBytes || cut.cutLength + cut.keywordLength <= kMostShownBytes)
+        return 0;
+    return cut.cutLength - std::min(cut.cutLength, kCutBytesBeforeKeyword);
+}
+
 PreviewPages::PreviewPages(const platform::SourceFile &source, std::shared_ptr<const LineCutter> cutter,
                            std::size_t linesPerPage)
     : m_source(source)
@@ -68,8 +75,10 @@ PreviewPages::ReadPage PreviewPages::readPage(std::size_t number) const
     const std::uint64_t firstNumber = std::uint64_t{number} * m_linesPerPage + 1;
     do {
         const std::string_view text = lines.readLine();
-        read.page.lines.push_back({firstNumber + lines.linesRead() - 1, std::string(text.substr(0, kMostShownBytes)),
-                                   text.size(), m_cutter->cutOf(text)});
+        const LineCut cut = m_cutter->cutOf(text);
+        const std::size_t from = heldStart(text, cut);
+        read.page.lines.push_back(
+            {firstNumber + lines.linesRead() - 1, std::string(text.substr(from, kMostShownBytes)), from, text.size(), cut});
     } while (read.page.lines.size() < m_linesPerPage && !lines.atEnd());
     if (!lines.atEnd())
         read.nextOffset = start + lines.nextLineOffset();

@@ -14,27 +14,38 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kova::preview {
 
 inline constexpr std::size_t kLinesPerPage = 512;
 inline constexpr std::size_t kPagesHeld = 8;
-// Of a longer line only the first bytes are held; its cut is found on the
+// Of a longer line only this many bytes are held; its cut is found on the
 // whole line.
 inline constexpr std::size_t kMostShownBytes = 2048;
+// Of a longer line whose keyword lies past them, the held bytes start this
+// far into the cut before the keyword, so that what is written shows.
+inline constexpr std::size_t kCutBytesBeforeKeyword = 256;
 
 struct PreviewLine
 {
     // From 1.
     std::uint64_t number = 0;
     // The line as a run reads it (line end and CRs dropped, up to a Ctrl-Z),
-    // its first kMostShownBytes bytes at most.
+    // kMostShownBytes bytes at most, from heldFrom on.
     std::string text;
+    // Bytes of the line before text: 0 but for a long line cut far in (see
+    // heldStart()).
+    std::size_t heldFrom = 0;
     // Of the whole line.
     std::size_t length = 0;
     LineCut cut;
 };
+
+// Where the bytes held of a line start: at its start, unless it is longer
+// than kMostShownBytes and its keyword ends past them.
+std::size_t heldStart(std::string_view line, const LineCut &cut);
 
 class PreviewPages
 {

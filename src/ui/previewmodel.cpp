@@ -34,15 +34,18 @@ QString laidOut(std::string_view bytes, int &column)
 
 } // namespace
 
-// The cut of a longer line may reach beyond the bytes held of it.
+// The cut of a longer line may reach beyond the bytes held of it, or start
+// before them: what is not held shows as an ellipsis.
 LineSpans spansOf(const preview::PreviewLine &line)
 {
     const std::string_view text = line.text;
-    const std::size_t cutEnd = std::min(line.cut.cutLength, text.size());
+    const std::size_t cutEnd = std::min(line.cut.cutLength - line.heldFrom, text.size());
     const std::size_t keywordEnd = std::min(cutEnd + (line.cut.matched() ? line.cut.keywordLength : 0), text.size());
     int column = 0;
     LineSpans spans;
-    spans.cut = laidOut(text.substr(0, cutEnd), column);
+    if (line.heldFrom > 0)
+        spans.cut = QStringLiteral("…");
+    spans.cut += laidOut(text.substr(0, cutEnd), column);
     column = 0;
     spans.keyword = laidOut(text.substr(cutEnd, keywordEnd - cutEnd), column);
     spans.rest = laidOut(text.substr(keywordEnd), column);

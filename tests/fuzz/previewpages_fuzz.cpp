@@ -85,7 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (std::size_t i = expected.size(); i-- > 0;) {
         const preview::PreviewLine &line = pages.line(i);
         expect(line.number == i + 1, "lines are numbered from 1 in order");
-        expectEqual(line.text, std::string_view(expected[i].text).substr(0, preview::kMostShownBytes),
+        const std::string_view whole = expected[i].text;
+        expect(line.heldFrom <= expected[i].cut.cutLength, "a line is held from no later than its cut");
+        expectEqual(line.text, whole.substr(line.heldFrom, preview::kMostShownBytes),
                     "a page gives the line the whole pass reads");
         expect(line.length == expected[i].text.size(), "a line's length is the whole line's");
         expect(line.cut == expected[i].cut, "a page cuts the line as the whole pass does");

@@ -44,7 +44,8 @@ std::vector<PreviewLine> expectedLines(const std::string &text, const TextList &
     std::vector<PreviewLine> lines;
     visitLines(test::memoryReader(text, 4096), LineCutter(keywords),
                [&](std::uint64_t number, std::string_view line, const LineCut &cut) {
-                   lines.push_back({number, std::string(line.substr(0, kMostShownBytes)), line.size(), cut});
+                   const std::size_t from = heldStart(line, cut);
+                   lines.push_back({number, std::string(line.substr(from, kMostShownBytes)), from, line.size(), cut});
                });
     return lines;
 }
@@ -53,6 +54,7 @@ void expectSameLine(const PreviewLine &line, const PreviewLine &expected)
 {
     EXPECT_EQ(line.number, expected.number);
     EXPECT_EQ(line.text, expected.text) << "line " << expected.number;
+    EXPECT_EQ(line.heldFrom, expected.heldFrom) << "line " << expected.number;
     EXPECT_EQ(line.length, expected.length) << "line " << expected.number;
     EXPECT_EQ(line.cut, expected.cut) << "line " << expected.number;
 }
@@ -108,15 +110,28 @@ TEST_F(PreviewPagesTest, EveryLineAsTheWholePassReadsItInAnyOrder)
         expectSameLine(pages.line(i), expected[i]);
 }
 
-TEST_F(PreviewPagesTest, ALongLineIsClippedButCutWhole)
+// A long line is held in part: from its start when its keyword is in that
+// part, else from a little before its keyword, so that what is written shows.
+TEST_F(PreviewPagesTest, ALongLineIsHeldInPartWhereItsKeywordShows)
 {
-    PreviewPages &pages = pagesOf(manyPages());
-    findAll(pages);
-    const PreviewLine &line = pages.line(kLinesPerPage);
-    EXPECT_EQ(line.text.size(), kMostShownBytes);
-    EXPECT_EQ(line.length, kLongLine + 13);
-    EXPECT_EQ(line.cut.cutLength, kLongLine + 1);
-    EXPECT_EQ(line.cut.keyword, 0U);
+    const std::string longCut(kLongLine, 'x');
+    const std::string tail(kMostShownBytes, 'y');
+    PreviewPages &pages = pagesOf("a \\ROUT: " + tail + "\n" + longCut + " \\TITRE; long\n" + longCut + "\n");
+    pages.findMore();
+
+    const PreviewLine &early = pages.line(0);
+    EXPECT_EQ(early.heldFrom, 0U);
+    EXPECT_EQ(early.text, ("a \\ROUT: " + tail).substr(0, kMostShownBytes));
+
+    const PreviewLine &late = pages.line(1);
+    EXPECT_EQ(late.length, kLongLine + 13);
+    EXPECT_EQ(late.cut.cutLength, kLongLine + 1);
+    EXPECT_EQ(late.heldFrom, kLongLine + 1 - kCutBytesBeforeKeyword);
+    EXPECT_EQ(late.text, std::string(kCutBytesBeforeKeyword - 1, 'x') + " \\TITRE; long");
+
+    const PreviewLine &uncut = pages.line(2);
+    EXPECT_EQ(uncut.heldFrom, 0U);
+    EXPECT_EQ(uncut.text.size(), kMostShownBytes);
 }
 
 // Held pages and pages read later all follow the new keywords, a page

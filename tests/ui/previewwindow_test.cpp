@@ -152,6 +152,17 @@ TEST_F(PreviewTest, EachLineShowsTheCutAndKeywordARunWouldMake)
     }
 }
 
+// A long line held from a little before its keyword: what is not held of
+// its cut shows as an ellipsis.
+TEST(LineSpansTest, ALineHeldFromPastItsStartShowsAnEllipsisFirst)
+{
+    const preview::PreviewLine line{1, "xx \\TITRE; y", 100, 112, {103, 0, 7}};
+    const LineSpans spans = spansOf(line);
+    EXPECT_EQ(spans.cut, QStringLiteral("…xx "));
+    EXPECT_EQ(spans.keyword, QStringLiteral("\\TITRE;"));
+    EXPECT_EQ(spans.rest, QStringLiteral(" y"));
+}
+
 TEST_F(PreviewTest, CountsEveryLineAndEveryKeywordOfTheSource)
 {
     startOn(fixtureText());
