@@ -7,16 +7,14 @@
 //
 //   kova_bench_preview [--quick] [--shm | --dir FOLDER] [--runs N] [--mib N]
 //
-// --shm puts the listing in /dev/shm; --mib is 1024 by default; --quick is a
-// short run on a small listing, for a smoke test.
+// (see previewbench.h)
 
 #include "listingfiles.h"
+#include "previewbench.h"
 
 #include "filter/keywordlist.h"
-#include "jobs/plan.h"
 #include "preview/previewpages.h"
 #include "preview/previewpass.h"
-#include "preview/previewsource.h"
 
 #include <algorithm>
 #include <chrono>
@@ -40,37 +38,6 @@ using bench::kMebibyte;
 // The lines a tall preview window shows at once.
 constexpr std::size_t kLinesOnAScreen = 60;
 
-struct Options
-{
-    fs::path folder = fs::temp_directory_path();
-    std::size_t runs = 5;
-    std::size_t listingMebibytes = 1024;
-};
-
-Options parseOptions(int argc, char **argv)
-{
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (argument == "--quick") {
-            options.runs = 2;
-            options.listingMebibytes = 8;
-        } else if (argument == "--shm") {
-            options.folder = "/dev/shm";
-        } else if (argument == "--dir" && hasValue) {
-            options.folder = argv[++i];
-        } else if (argument == "--runs" && hasValue) {
-            options.runs = std::max<std::size_t>(1, std::strtoul(argv[++i], nullptr, 10));
-        } else if (argument == "--mib" && hasValue) {
-            options.listingMebibytes = std::max<std::size_t>(1, std::strtoul(argv[++i], nullptr, 10));
-        } else {
-            throw std::invalid_argument("usage: kova_bench_preview [--quick] [--shm | --dir FOLDER] [--runs N] [--mib N]");
-        }
-    }
-    options.folder /= "kova-bench-preview";
-    return options;
-}
 
 // A field of /proc/self/status, in KiB.
 long statusKibibytes(const std::string &field)
@@ -130,22 +97,11 @@ Medians medianOf(std::size_t runs, const std::function<void()> &step)
     return {median(seconds), median(peaks)};
 }
 
-std::unique_ptr<platform::SourceFile> openedAsTheWindowOpensIt(const fs::path &path)
-{
-    jobs::PlanRequest request;
-    request.sources = {path.string()};
-    request.destination = jobs::DestinationKind::StandardOutput;
-    const jobs::Plan plan = jobs::makePlan(request);
-    preview::OpenedSource opened = preview::openForPreview(plan.jobs.at(0));
-    if (auto *source = std::get_if<std::unique_ptr<platform::SourceFile>>(&opened))
-        return std::move(*source);
-    throw std::runtime_error("the preview refuses " + path.string());
-}
 
 // Everything the window does before its first screen shows.
 std::size_t firstScreen(const fs::path &path, const std::shared_ptr<const preview::LineCutter> &cutter)
 {
-    const auto source = openedAsTheWindowOpensIt(path);
+    const auto source = bench::openedAsTheWindowOpensIt(path);
     preview::PreviewPages pages(*source, cutter);
     pages.findMore();
     std::size_t cut = 0;
@@ -156,7 +112,7 @@ std::size_t firstScreen(const fs::path &path, const std::shared_ptr<const previe
 
 std::size_t everyPage(const fs::path &path, const std::shared_ptr<const preview::LineCutter> &cutter)
 {
-    const auto source = openedAsTheWindowOpensIt(path);
+    const auto source = bench::openedAsTheWindowOpensIt(path);
     preview::PreviewPages pages(*source, cutter);
     while (pages.findMore()) {
     }
@@ -165,7 +121,7 @@ std::size_t everyPage(const fs::path &path, const std::shared_ptr<const preview:
 
 std::size_t countPass(const fs::path &path, const preview::LineCutter &cutter)
 {
-    const auto source = openedAsTheWindowOpensIt(path);
+    const auto source = bench::openedAsTheWindowOpensIt(path);
     return preview::countCuts(source->readerAt(0), cutter).pass.cut.lines;
 }
 
@@ -182,7 +138,7 @@ void printRow(const char *step, const Medians &medians, const char *target)
                 target);
 }
 
-int benchPreview(const Options &options)
+int benchPreview(const bench::PreviewBenchOptions &options)
 {
     fs::create_directories(options.folder);
     const fs::path source = bench::listing(options.folder / "listing-crlf.lst", options.listingMebibytes * kMebibyte,
@@ -209,7 +165,7 @@ int benchPreview(const Options &options)
 int main(int argc, char **argv)
 {
     try {
-        return benchPreview(parseOptions(argc, argv));
+        return benchPreview(bench::previewBenchOptions(argc, argv, "kova_bench_preview"));
     } catch (const std::exception &error) {
         std::cerr << "kova_bench_preview: " << error.what() << "\n";
         return 1;

@@ -4,15 +4,14 @@
 // the process's resident memory above what it held before the preview
 // opened: at the first screen, once the count in the background is over, and
 // after the list was read to its end as a scroll to the bottom reads it (it
-// holds a million lines at most).
+// holds a limited number of lines).
 //
 //   kova_bench_preview_window [--quick] [--shm | --dir FOLDER] [--runs N] [--mib N]
 
 #include "listingfiles.h"
+#include "previewbench.h"
 
 #include "filter/keywordlist.h"
-#include "jobs/plan.h"
-#include "preview/previewsource.h"
 #include "ui/previewmodel.h"
 #include "ui/previewwindow.h"
 
@@ -38,38 +37,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace kova;
 
-struct Options
-{
-    fs::path folder = fs::temp_directory_path();
-    std::size_t runs = 5;
-    std::size_t listingMebibytes = 1024;
-};
-
-Options parseOptions(int argc, char **argv)
-{
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (argument == "--quick") {
-            options.runs = 1;
-            options.listingMebibytes = 8;
-        } else if (argument == "--shm") {
-            options.folder = "/dev/shm";
-        } else if (argument == "--dir" && hasValue) {
-            options.folder = argv[++i];
-        } else if (argument == "--runs" && hasValue) {
-            options.runs = std::max<std::size_t>(1, std::strtoul(argv[++i], nullptr, 10));
-        } else if (argument == "--mib" && hasValue) {
-            options.listingMebibytes = std::max<std::size_t>(1, std::strtoul(argv[++i], nullptr, 10));
-        } else {
-            throw std::invalid_argument(
-                "usage: kova_bench_preview_window [--quick] [--shm | --dir FOLDER] [--runs N] [--mib N]");
-        }
-    }
-    options.folder /= "kova-bench-preview";
-    return options;
-}
 
 double residentMebibytes()
 {
@@ -81,16 +48,6 @@ double residentMebibytes()
     throw std::runtime_error("no VmRSS in /proc/self/status");
 }
 
-std::unique_ptr<platform::SourceFile> openedAsTheWindowOpensIt(const fs::path &path)
-{
-    jobs::PlanRequest request;
-    request.sources = {path.string()};
-    const jobs::Plan plan = jobs::makePlan(request);
-    preview::OpenedSource opened = preview::openForPreview(plan.jobs.at(0));
-    if (auto *source = std::get_if<std::unique_ptr<platform::SourceFile>>(&opened))
-        return std::move(*source);
-    throw std::runtime_error("the preview refuses " + path.string());
-}
 
 // Lets the window run its events until done says so; false after the time.
 bool runUntil(const std::function<bool()> &done, int milliseconds)
@@ -118,7 +75,7 @@ Figures previewOnce(const fs::path &listing)
 {
     const double before = residentMebibytes();
     const auto start = std::chrono::steady_clock::now();
-    ui::PreviewWindow preview(openedAsTheWindowOpensIt(listing), defaultKeywords());
+    ui::PreviewWindow preview(bench::openedAsTheWindowOpensIt(listing), defaultKeywords());
     preview.show();
     // Drawn now, as on the screen.
     preview.m_linesView->viewport()->grab();
@@ -142,7 +99,7 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-int benchPreviewWindow(const Options &options)
+int benchPreviewWindow(const bench::PreviewBenchOptions &options)
 {
     fs::create_directories(options.folder);
     const fs::path listing = bench::listing(options.folder / "listing-crlf.lst",
@@ -174,7 +131,7 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     try {
-        const Options options = parseOptions(argc, argv);
+        const bench::PreviewBenchOptions options = bench::previewBenchOptions(argc, argv, "kova_bench_preview_window");
         QApplication application(argc, argv);
         return benchPreviewWindow(options);
     } catch (const std::exception &error) {
