@@ -160,8 +160,9 @@ TEST_F(KeyboardTest, EveryFieldCaptionIsTheLabelOfItsField)
 {
     start();
     for (const QLabel *label : window->findChildren<QLabel *>()) {
-        if (label != window->m_statusLabel && label != window->m_versionLabel)
+        if (label != window->m_statusLabel && label != window->m_versionLabel) {
             EXPECT_NE(label->buddy(), nullptr) << label->objectName().toStdString();
+        }
     }
     EXPECT_EQ(window->m_sourceFolderEdit->accessibleName(), "Chemin (Fichier source)");
     EXPECT_EQ(window->m_destinationNameEdit->accessibleName(), "Nom fichier (Fichier destination)");
