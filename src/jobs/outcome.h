@@ -67,6 +67,16 @@ struct JobOutcome
     bool replacedDespiteStop = false;
 };
 
+// How a job ended, with no pass's result: refused, left out, stopped, or
+// about to be filled in.
+inline JobOutcome ended(JobState state, std::optional<Issue> issue = std::nullopt)
+{
+    JobOutcome outcome;
+    outcome.state = state;
+    outcome.issue = std::move(issue);
+    return outcome;
+}
+
 struct RunSummary
 {
     // One per job of the plan, in its order.

@@ -31,14 +31,6 @@ Issue fileFailure(const std::string &path, const std::string &message)
     return {Problem::FileFailure, path, {}, {}, message};
 }
 
-JobOutcome ended(JobState state, std::optional<Issue> issue = std::nullopt)
-{
-    JobOutcome outcome;
-    outcome.state = state;
-    outcome.issue = std::move(issue);
-    return outcome;
-}
-
 // The folders a run writes its results in, each looked at, and made when
 // missing, once a run rather than once a file.
 class ResultFolders

@@ -16,14 +16,6 @@ namespace kova::cli {
 
 namespace {
 
-jobs::JobOutcome failedOutcome(jobs::JobState state, jobs::Issue issue)
-{
-    jobs::JobOutcome outcome;
-    outcome.state = state;
-    outcome.issue = std::move(issue);
-    return outcome;
-}
-
 class JobPreview
 {
 public:
@@ -44,32 +36,30 @@ public:
                                          : visitFile();
             });
         } catch (const std::exception &failure) {
-            return failedOutcome(jobs::JobState::Failed,
-                                 jobs::Issue{jobs::Problem::FileFailure, m_job.source, {}, {}, FailureText(failure)});
+            return jobs::ended(jobs::JobState::Failed,
+                               jobs::Issue{jobs::Problem::FileFailure, m_job.source, {}, {}, FailureText(failure)});
         }
     }
 
     // Of the lines told.
-    const KeywordFinds &finds() const { return m_found; }
+    const preview::PreviewCounts &counts() const { return m_counts; }
 
 private:
     jobs::JobOutcome visitFile()
     {
         preview::OpenedSource opened = preview::openForPreview(m_job);
         if (const auto *refusal = std::get_if<jobs::SourceRefusal>(&opened))
-            return failedOutcome(refusal->state, refusal->issue);
+            return jobs::ended(refusal->state, refusal->issue);
         return visit(std::get<std::unique_ptr<platform::SourceFile>>(opened)->reader());
     }
 
     jobs::JobOutcome visit(platform::BlockReader reader)
     {
-        jobs::JobOutcome outcome;
-        outcome.state = jobs::JobState::Done;
-        preview::PreviewCounts counts = preview::visitLines(
+        m_counts = preview::visitLines(
             std::move(reader), m_cutter,
             [this](std::uint64_t number, std::string_view line, const preview::LineCut &cut) { tell(number, line, cut); });
-        outcome.result = std::move(counts.pass);
-        m_found = std::move(counts.foundByKeyword);
+        jobs::JobOutcome outcome = jobs::ended(jobs::JobState::Done);
+        outcome.result = m_counts.pass;
         return outcome;
     }
 
@@ -86,7 +76,7 @@ private:
     const jobs::Job &m_job;
     const preview::LineCutter &m_cutter;
     const std::optional<CutLinesShown> &m_lines;
-    KeywordFinds m_found;
+    preview::PreviewCounts m_counts;
 };
 
 } // namespace
@@ -95,16 +85,16 @@ PreviewOutcome previewPlan(const jobs::Plan &plan, const preview::LineCutter &cu
                            const std::optional<CutLinesShown> &lines, const std::string &standardInputName)
 {
     PreviewOutcome outcome;
-    outcome.finds.resize(cutter.keywordCount());
+    preview::PreviewCounts total;
+    total.foundByKeyword.resize(cutter.keywordCount());
     for (const jobs::Job &job : plan.jobs) {
         JobPreview preview(job, cutter, lines);
         outcome.summary.outcomes.push_back(preview.run(standardInputName));
         // A file that failed counts apart, as in a run's total.
-        if (outcome.summary.outcomes.back().state != jobs::JobState::Done)
-            continue;
-        for (std::size_t k = 0; k < outcome.finds.size(); ++k)
-            outcome.finds[k] += preview.finds()[k];
+        if (outcome.summary.outcomes.back().state == jobs::JobState::Done)
+            addCounts(total, preview.counts());
     }
+    outcome.finds = std::move(total.foundByKeyword);
     return outcome;
 }
 
