@@ -30,7 +30,9 @@ enum class Problem {
     // Found while running a job.
     WideText,           // path, reason: "UTF-16" or "UTF-32"
     BackupExists,       // path: the backup's name; source: the file
-    BackupIsLinkOfFile, // path: the backup's name; source: the file
+    BackupIsLinkOfFile, // path: the backup's name, a symbolic link; source: the file
+    UnsafeLink,         // path: a link at the destination another user may have made
+    ChangedDuringJob,   // path: the source or destination another program changed
     FileFailure,        // path, reason: the system's error, worded
 };
 

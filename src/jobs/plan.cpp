@@ -244,7 +244,7 @@ private:
     {
         const std::string name = derivedName(filePart(job.source), m_naming);
         job.destination = folder.empty() ? name : pathInFolder(folder, name);
-        job.replacesSource = m_naming.keepName || m_request.replacingSourceMeant;
+        job.replacesSource = m_request.replacingSourceMeant;
     }
 
     void placeOverSource(Job &job) const

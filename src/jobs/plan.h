@@ -58,7 +58,8 @@ struct PlanRequest
     std::string target;
     NamingRule naming;
     // A result that lands on its own source replaces it (InPlace always;
-    // otherwise refused unless set, or with the name kept).
+    // otherwise refused unless set: a name kept alone never makes a job
+    // write over its source).
     bool replacingSourceMeant = false;
     // InPlace: the original is kept first, never over an older backup.
     platform::BackupControl backup = platform::BackupControl::None;

@@ -8,6 +8,7 @@
 #include "platform/filesystem.h"
 #include "platform/sourcefile.h"
 #include "platform/temporaryfiles.h"
+#include "platform/testpause.h"
 #include "text/exceptions.h"
 #include "text/paths.h"
 
@@ -29,6 +30,30 @@ namespace {
 Issue fileFailure(const std::string &path, const std::string &message)
 {
     return {Problem::FileFailure, path, {}, {}, message};
+}
+
+// What a job that failed with failure tells: the refusals to write that
+// protect other users' and other programs' files have problems of their own.
+JobOutcome failedWith(const Job &job, const std::exception &failure)
+{
+    if (const auto *link = dynamic_cast<const platform::UnsafeLinkError *>(&failure))
+        return ended(JobState::Failed, Issue{Problem::UnsafeLink, link->path(), job.source, {}, {}});
+    if (const auto *changed = dynamic_cast<const platform::TargetChangedError *>(&failure))
+        return ended(JobState::Failed, Issue{Problem::ChangedDuringJob, changed->path(), job.source, {}, {}});
+    return ended(JobState::Failed, fileFailure(job.source, FailureText(failure)));
+}
+
+std::optional<Issue> backupRefusal(const Job &job, const std::string &backup, platform::BackupResult result)
+{
+    switch (result) {
+    case platform::BackupResult::Kept:
+        return std::nullopt;
+    case platform::BackupResult::NameTaken:
+        return Issue{Problem::BackupExists, backup, job.source, {}, {}};
+    case platform::BackupResult::NameIsLinkOfFile:
+        return Issue{Problem::BackupIsLinkOfFile, backup, job.source, {}, {}};
+    }
+    return std::nullopt;
 }
 
 // The folders a run writes its results in, each looked at, and made when
@@ -82,14 +107,24 @@ private:
 std::optional<Issue> keptBackup(const Job &job, std::string &backup)
 {
     backup = job.backupName.empty() ? platform::backupName(job.source, job.backup, {}) : job.backupName;
-    switch (platform::keepBackup(job.source, backup)) {
-    case platform::BackupResult::Kept:
-        return std::nullopt;
-    case platform::BackupResult::NameTaken:
-        return Issue{Problem::BackupExists, backup, job.source, {}, {}};
-    case platform::BackupResult::NameIsLinkOfFile:
-        return Issue{Problem::BackupIsLinkOfFile, backup, job.source, {}, {}};
+    return backupRefusal(job, backup, platform::keepBackup(job.source, backup));
+}
+
+// Puts a job's whole result in place, its backup kept first when asked; the
+// file replaced must still be the one the job found (see
+// AtomicFileWriter::replaceOnlyAsSeen), looked at before the backup too, so
+// that a backup never keeps another program's save instead of the original.
+std::optional<Issue> replaceDestination(const Job &job, platform::OutputFile &output, JobOutcome &outcome,
+                                        platform::AtomicFileWriter::FolderSync folderSync)
+{
+    platform::pauseForTest(platform::PauseMoment::BeforeReplacing);
+    if (job.backup != platform::BackupControl::None) {
+        if (platform::AtomicFileWriter *replacement = output.replacement())
+            replacement->checkTargetAsSeen();
+        if (std::optional<Issue> refused = keptBackup(job, outcome.backup))
+            return refused;
     }
+    output.commit(folderSync);
     return std::nullopt;
 }
 
@@ -229,14 +264,13 @@ private:
     static JobOutcome putInPlace(PendingJob &pending, std::set<std::string> &folders)
     {
         try {
-            if (pending.job->backup != platform::BackupControl::None)
-                if (std::optional<Issue> refused = keptBackup(*pending.job, pending.outcome.backup))
-                    return ended(JobState::Failed, refused);
-            pending.output->commit(platform::AtomicFileWriter::FolderSync::ByCaller);
+            if (std::optional<Issue> refused = replaceDestination(*pending.job, *pending.output, pending.outcome,
+                                                                  platform::AtomicFileWriter::FolderSync::ByCaller))
+                return ended(JobState::Failed, refused);
             folders.insert(pending.output->replacement()->folder());
             return std::move(pending.outcome);
         } catch (const std::exception &failure) {
-            return ended(JobState::Failed, fileFailure(pending.job->source, FailureText(failure)));
+            return failedWith(*pending.job, failure);
         }
     }
 
@@ -296,7 +330,7 @@ public:
         } catch (const PassStopped &) {
             return ended(JobState::Stopped);
         } catch (const std::exception &failure) {
-            return ended(JobState::Failed, fileFailure(m_job.source, FailureText(failure)));
+            return failedWith(m_job, failure);
         }
     }
 
@@ -312,6 +346,7 @@ private:
     ProgressReport progressReport()
     {
         return [this](std::uint64_t bytesRead) {
+            platform::pauseForTest(platform::PauseMoment::ReadingSource);
             stopWhenAsked();
             m_totals.add(0, bytesRead - std::exchange(m_bytesTold, bytesRead));
         };
@@ -366,26 +401,49 @@ private:
     // Looked at before the pass, so that a refused file costs no pass.
     std::optional<Issue> backupNameTaken() const
     {
-        if (m_job.backupName.empty() || !platform::pathTaken(m_job.backupName))
+        if (m_job.backupName.empty())
             return std::nullopt;
-        const bool linkOfFile = platform::identityOf(m_job.backupName) == platform::identityOf(m_job.source);
-        return Issue{linkOfFile ? Problem::BackupIsLinkOfFile : Problem::BackupExists, m_job.backupName,
-                     m_job.source, {}, {}};
+        return backupRefusal(m_job, m_job.backupName, platform::backupNameState(m_job.source, m_job.backupName));
     }
+
+    // A source written to or cut while it was read gives a torn text; in
+    // place, the file to replace must be the very one read.
+    std::optional<Issue> sourceChanged(const platform::OutputFile &output) const
+    {
+        if (!m_source)
+            return std::nullopt;
+        if (m_source->changedSinceOpened())
+            return changedIssue();
+        const platform::AtomicFileWriter *replacement = output.replacement();
+        if (!replacement || !replacement->targetAsSeen())
+            return std::nullopt;
+        const platform::FileState &seen = *replacement->targetAsSeen();
+        if (seen.identity == m_source->identity() && seen != m_source->state())
+            return changedIssue();
+        return std::nullopt;
+    }
+
+    Issue changedIssue() const { return {Problem::ChangedDuringJob, m_job.source, m_job.source, {}, {}}; }
 
     std::optional<JobOutcome> filterInto(platform::BlockReader reader, mode_t newFileMode,
                                          const std::optional<platform::FileTimes> &times)
     {
         if (m_job.destination == kStandardStream) {
-            return done(filterBlocks(std::move(reader),
-                                     platform::descriptorWriter(STDOUT_FILENO, m_settings.standardOutputName),
-                                     m_matcher, keywordCount(), progressReport(), m_settings.stage));
+            const FilterResult result =
+                filterBlocks(std::move(reader), platform::descriptorWriter(STDOUT_FILENO, m_settings.standardOutputName),
+                             m_matcher, keywordCount(), progressReport(), m_settings.stage);
+            // The text is out already; the failure at least tells it may be torn.
+            if (m_source && m_source->changedSinceOpened())
+                return ended(JobState::Failed, changedIssue());
+            return done(result);
         }
         if (m_job.createsFolder)
             m_folders.makeFolderOf(m_job.destination);
         auto output = std::make_unique<platform::OutputFile>(m_job.destination, newFileMode, waiting());
         const FilterResult result =
             filterBlocks(std::move(reader), output->writer(), m_matcher, keywordCount(), progressReport(), m_settings.stage);
+        if (std::optional<Issue> changed = sourceChanged(*output))
+            return ended(JobState::Failed, changed);
         if (times)
             output->setTimes(*times);
         if (m_batch && output->replacement()) {
@@ -397,11 +455,9 @@ private:
         // The last moment a stop still leaves the destination as it was.
         stopWhenAsked();
         JobOutcome outcome = done(result);
-        if (m_job.backup != platform::BackupControl::None) {
-            if (std::optional<Issue> refused = keptBackup(m_job, outcome.backup))
-                return ended(JobState::Failed, refused);
-        }
-        output->commit();
+        if (std::optional<Issue> refused =
+                replaceDestination(m_job, *output, outcome, platform::AtomicFileWriter::FolderSync::Now))
+            return ended(JobState::Failed, refused);
         outcome.replacedDespiteStop = m_stop.stop_requested();
         return outcome;
     }

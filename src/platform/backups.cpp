@@ -95,6 +95,17 @@ std::string backupName(const std::string &path, BackupControl control, const std
     return {};
 }
 
+BackupResult backupNameState(const std::string &source, const std::string &backup)
+{
+    const std::optional<FileState> standing = stateAt(backup);
+    if (!standing)
+        return BackupResult::Kept;
+    const std::optional<FileIdentity> file = identityOf(source);
+    if (standing->identity == file)
+        return BackupResult::Kept;
+    return identityOf(backup) == file ? BackupResult::NameIsLinkOfFile : BackupResult::NameTaken;
+}
+
 BackupResult keepBackup(const std::string &source, const std::string &backup)
 {
     // The file a symbolic link points to, not the link: the replacement
@@ -102,7 +113,7 @@ BackupResult keepBackup(const std::string &source, const std::string &backup)
     if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, backup.c_str(), AT_SYMLINK_FOLLOW) == 0)
         return BackupResult::Kept;
     if (errno == EEXIST)
-        return identityOf(backup) == identityOf(source) ? BackupResult::NameIsLinkOfFile : BackupResult::NameTaken;
+        return backupNameState(source, backup);
     if (!fileSystemLacksLinks(errno))
         throw backupError(backup, errno);
     return copyBackup(source, backup);

@@ -23,12 +23,20 @@ std::string backupName(const std::string &path, BackupControl control, const std
 
 // What keepBackup found in the way.
 enum class BackupResult {
+    // Made, or found made: a hard link of the file at the backup's name is
+    // the backup of a run stopped before it replaced the file, which holds
+    // the original as well as a new one would.
     Kept,
     // Something is at the backup's name already; it is left as it was.
     NameTaken,
-    // The backup's name is another link of the file itself.
+    // The backup's name is a symbolic link to the file itself, which would
+    // show the new text, not keep the old.
     NameIsLinkOfFile,
 };
+
+// What stands at backup's name now, as keepBackup would take it: Kept when
+// nothing does or the file's own hard link does.
+BackupResult backupNameState(const std::string &source, const std::string &backup);
 
 // Puts a copy of source at backup: a hard link where the file system allows
 // one (the original then lives on under it when the source is replaced by

@@ -115,6 +115,7 @@ OutputFile::OutputFile(const std::string &path, mode_t newFileMode, const std::f
     const WriteTarget target = writeTargetOf(path);
     if (!target.existing || fileKindOf(target.existing->st_mode) != FileKind::Stream) {
         m_replacement.emplace(target, TemporaryFile::Unnamed, newFileMode);
+        m_replacement->replaceOnlyAsSeen();
         return;
     }
     m_descriptor = openStreamForWriting(path, whileWaiting);

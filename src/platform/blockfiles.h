@@ -72,8 +72,10 @@ private:
 bool isStreamDevice(const std::string &path);
 
 // Where a filtered text goes. A file (new, or existing behind any links) is
-// replaced at commit, through a temporary file beside it; an existing device
-// or pipe (see isStreamDevice) is written straight, never replaced.
+// replaced at commit, through a temporary file beside it, only while it is
+// the file found when the output was made (or still none): see
+// AtomicFileWriter::replaceOnlyAsSeen. An existing device or pipe (see
+// isStreamDevice) is written straight, never replaced.
 class OutputFile
 {
 public:
@@ -97,6 +99,7 @@ public:
     void commit(AtomicFileWriter::FolderSync folderSync = AtomicFileWriter::FolderSync::Now);
     // The file that commit puts in place; none for a device or pipe.
     AtomicFileWriter *replacement() { return m_replacement ? &*m_replacement : nullptr; }
+    const AtomicFileWriter *replacement() const { return m_replacement ? &*m_replacement : nullptr; }
 
 private:
     static int openStreamForWriting(const std::string &path, const std::function<void()> &whileWaiting);

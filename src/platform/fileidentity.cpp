@@ -45,6 +45,20 @@ std::optional<FileIdentity> identityOf(const std::string &path)
     return FileIdentity{info.st_dev, info.st_ino};
 }
 
+FileState fileStateOf(const struct stat &info)
+{
+    return {{info.st_dev, info.st_ino}, static_cast<std::uint64_t>(info.st_size), info.st_mtim.tv_sec,
+            info.st_mtim.tv_nsec};
+}
+
+std::optional<FileState> stateAt(const std::string &path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return fileStateOf(info);
+}
+
 std::string resolvedPath(const std::string &path)
 {
     namespace fs = std::filesystem;

@@ -118,7 +118,31 @@ std::string linkDestination(const std::string &path)
     return joinPath(containingFolder(path), destination, kPosixPaths);
 }
 
+// The kernel's rule for links in shared folders (fs.protected_symlinks),
+// which never applies to links a program resolves itself: in a sticky folder
+// that everyone may write, such as /tmp, a link is followed only when it
+// belongs to this user or to the folder's owner, so that no other user's link
+// turns a write aside onto a file of this user's.
+bool mayFollowLink(const std::string &link, const struct stat &linkInfo)
+{
+    struct stat folder {};
+    if (::stat(containingFolder(link).c_str(), &folder) != 0)
+        return false;
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return !shared || linkInfo.st_uid == ::geteuid() || linkInfo.st_uid == folder.st_uid;
+}
+
 } // namespace
+
+UnsafeLinkError::UnsafeLinkError(const std::string &link)
+    : FileError(Operation::Create, link, "lien symbolique d'un autre utilisateur dans un dossier partagé, non suivi")
+{
+}
+
+TargetChangedError::TargetChangedError(const std::string &path)
+    : FileError(Operation::Write, path, "modifié pendant le traitement, laissé tel quel")
+{
+}
 
 WriteTarget writeTargetOf(const std::string &path)
 {
@@ -131,6 +155,8 @@ WriteTarget writeTargetOf(const std::string &path)
             target.existing = info;
             return target;
         }
+        if (!mayFollowLink(target.path, info))
+            throw UnsafeLinkError(target.path);
         target.path = linkDestination(target.path);
     }
     throw FileError(FileError::Operation::Create, path, systemReason(ELOOP));
@@ -236,8 +262,10 @@ AtomicFileWriter::AtomicFileWriter(const WriteTarget &target, TemporaryFile temp
     m_targetPath = target.path;
     m_folder = containingFolder(m_targetPath);
     m_replacing = target.existing.has_value();
-    if (m_replacing)
+    if (m_replacing) {
         checkReplaceable(m_targetPath, *target.existing);
+        m_seen = fileStateOf(*target.existing);
+    }
     createTemporaryFile(temporary, newFileMode);
     if (m_replacing) {
         m_keptMode = keepOwner(m_descriptor, *target.existing);
@@ -324,9 +352,17 @@ void AtomicFileWriter::closeSynced()
         throw FileError(FileError::Operation::Write, m_targetPath, systemReason(errno));
 }
 
+void AtomicFileWriter::checkTargetAsSeen() const
+{
+    if (stateAt(m_targetPath) != m_seen)
+        throw TargetChangedError(m_targetPath);
+}
+
 void AtomicFileWriter::commit(FolderSync folderSync)
 {
     syncContent();
+    if (m_onlyAsSeen)
+        checkTargetAsSeen();
     // A new file takes its name in one link: nothing to rename, nothing to
     // remove on a signal.
     if (m_temporaryPath.empty() && !m_replacing && linkUnnamedAtTarget()) {
@@ -341,11 +377,13 @@ void AtomicFileWriter::commit(FolderSync folderSync)
 }
 
 // False when a file came to the target's name meanwhile: it is then replaced
-// by rename, as any existing one.
+// by rename, as any existing one, unless only the target as seen may be.
 bool AtomicFileWriter::linkUnnamedAtTarget()
 {
     if (linkFile(descriptorPath(m_descriptor).c_str(), m_targetPath.c_str()) == 0)
         return true;
+    if (errno == EEXIST && m_onlyAsSeen)
+        throw TargetChangedError(m_targetPath);
     if (errno == EEXIST)
         return false;
     throw FileError(FileError::Operation::Write, m_targetPath, systemReason(errno));

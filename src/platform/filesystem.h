@@ -5,6 +5,9 @@
 // reaches the disk, and only then is renamed over the target, so a failure or
 // a power cut leaves the old file or the new one, never a truncated one.
 
+#include "platform/fileidentity.h"
+#include "text/exceptions.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -51,10 +54,29 @@ struct FileTimes
     timespec modified{};
 };
 
+// A symbolic link on the way to a file to write that the kernel would not
+// follow for this user either (see writeTargetOf); nothing is written.
+class UnsafeLinkError : public FileError
+{
+public:
+    explicit UnsafeLinkError(const std::string &link);
+};
+
+// The file a replacement was made for changed before it took its name (see
+// AtomicFileWriter::replaceOnlyAsSeen); it stays as the other program left it.
+class TargetChangedError : public FileError
+{
+public:
+    explicit TargetChangedError(const std::string &path);
+};
+
 // The file a write to path lands on: the end of its chain of links, existing
 // or not, so that replacing it keeps the links (other paths as given, so that
 // errors name them as the user wrote them), and what is there now. A
-// FileError (Create) for a chain that loops or cannot be read.
+// FileError (Create) for a chain that loops or cannot be read. In a sticky
+// folder that everyone may write, a link that belongs neither to this user
+// nor to the folder's owner is not followed, as the kernel's protection of
+// such folders would not: an UnsafeLinkError naming the link.
 struct WriteTarget
 {
     std::string path;
@@ -97,6 +119,16 @@ public:
     // folder (FileError, Write).
     enum class FolderSync { Now, ByCaller };
     void commit(FolderSync folderSync = FolderSync::Now);
+    // From now on commit refuses, with a TargetChangedError, to replace a
+    // target that is no longer the file found when the writer was made
+    // (another program saved, replaced, wrote or made it meanwhile): its
+    // work is never thrown away.
+    void replaceOnlyAsSeen() { m_onlyAsSeen = true; }
+    // The target as the writer found it; none when nothing was there.
+    const std::optional<FileState> &targetAsSeen() const { return m_seen; }
+    // Throws the TargetChangedError of commit now, as a caller that does
+    // something first (a backup) checks before it.
+    void checkTargetAsSeen() const;
     // The folder commit puts the new file in.
     const std::string &folder() const { return m_folder; }
     // Brings the content of many writers to the disk together, with one flush
@@ -126,6 +158,8 @@ private:
     std::optional<mode_t> m_keptMode;
     // Something was at the target when the writer was made.
     bool m_replacing = false;
+    std::optional<FileState> m_seen;
+    bool m_onlyAsSeen = false;
     bool m_synced = false;
 };
 

@@ -46,6 +46,7 @@ SourceFile::SourceFile(std::string path)
     m_size = static_cast<std::uint64_t>(info.st_size);
     m_identity = {info.st_dev, info.st_ino};
     m_times = {info.st_atim, info.st_mtim};
+    m_state = fileStateOf(info);
     // Regular files never block, O_NONBLOCK or not: their reads go straight.
     // Read-ahead is worth asking for where the file is more than a few reads.
     if (m_kind == FileKind::Regular && m_size > kSequentialHintSize)
@@ -55,6 +56,14 @@ SourceFile::SourceFile(std::string path)
 SourceFile::~SourceFile()
 {
     ::close(m_descriptor);
+}
+
+bool SourceFile::changedSinceOpened() const
+{
+    struct stat info {};
+    if (m_kind != FileKind::Regular || ::fstat(m_descriptor, &info) != 0)
+        return false;
+    return fileStateOf(info) != m_state;
 }
 
 std::optional<std::uint64_t> SourceFile::regularFileSize() const

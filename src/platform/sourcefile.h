@@ -32,6 +32,11 @@ public:
     FileIdentity identity() const { return m_identity; }
     // As they were when the file was opened, before any read.
     FileTimes times() const { return m_times; }
+    FileState state() const { return m_state; }
+    // Written to or cut since it was opened (its size or modification time
+    // changed), as tar tells a file changed while it read it: a text read
+    // meanwhile may be torn. A stream has no state to compare.
+    bool changedSinceOpened() const;
 
     // Up to wanted bytes from the start of a regular file, the read position
     // left where it was; the reader hands them on without reading them again.
@@ -68,6 +73,7 @@ private:
     std::uint64_t m_size = 0;
     FileIdentity m_identity;
     FileTimes m_times;
+    FileState m_state;
     // Of a regular file: where the reader is, the last head read, and the
     // end once a read has shown it.
     std::uint64_t m_offset = 0;

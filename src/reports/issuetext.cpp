@@ -47,6 +47,11 @@ std::string issueText(const jobs::Issue &issue)
     case Problem::BackupIsLinkOfFile:
         return "La sauvegarde " + path + " est déjà un lien de " + quoted(issue.source) + " : " +
             quoted(issue.source) + " n'est pas remplacé";
+    case Problem::UnsafeLink:
+        return "Lien symbolique refusé : " + path +
+            " appartient à un autre utilisateur dans un dossier partagé ; rien n'est écrit";
+    case Problem::ChangedDuringJob:
+        return path + " modifié pendant le traitement par un autre programme : rien n'est remplacé";
     case Problem::FileFailure:
         return issue.reason;
     }

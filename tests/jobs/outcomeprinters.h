@@ -41,6 +41,10 @@ inline std::string problemName(Problem problem)
         return "BackupExists";
     case Problem::BackupIsLinkOfFile:
         return "BackupIsLinkOfFile";
+    case Problem::UnsafeLink:
+        return "UnsafeLink";
+    case Problem::ChangedDuringJob:
+        return "ChangedDuringJob";
     case Problem::FileFailure:
         return "FileFailure";
     }

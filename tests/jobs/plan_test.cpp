@@ -329,6 +329,15 @@ const RefusalCase kRefusals[] = {
      },
      {"a.lst"},
      Request(DestinationKind::InFolder, "out").keptName(),
+     issueOf(Problem::DestinationIsSource, "a.lst")},
+    {"LinkedDestinationWithKeptNameReplacingMeant",
+     [](const auto &tree) {
+         tree.write("a.lst");
+         tree.folder("out");
+         tree.symlink("out/a.lst", "a.lst");
+     },
+     {"a.lst"},
+     Request(DestinationKind::InFolder, "out").keptName().replacing(),
      std::nullopt},
     {"LinkedDestinationReplacingMeant",
      [](const auto &tree) {

@@ -15,7 +15,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <future>
+#include <mutex>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -335,6 +338,92 @@ TEST_P(RunTest, StopAskedOnceTheTextIsWrittenKeepsTheOldDestination)
     EXPECT_EQ(m_tree.everything(), (Names{"a.lst", "a_lst.lst"}));
 }
 
+// Another program at work on a job's files while the job reads its source:
+// its change is never thrown away, and no torn or misplaced result, nor a
+// backup of its text in place of the original, is ever left.
+struct ChangeCase
+{
+    const char *name;
+    Names sources;
+    Request request;
+    // What the other program does to each of the test's sources' files.
+    std::function<void(const test::ListingTree &, const std::string &source)> meanwhile;
+    // The file the other program changed, as it left it after the job.
+    std::string changedFile;
+    // What the job must not leave.
+    Names absent;
+};
+
+const ChangeCase kChanges[] = {
+    {"InPlaceSavedByRename",
+     {"a.lst"},
+     Request(DestinationKind::InPlace).backup(BackupControl::Simple),
+     [](const test::ListingTree &tree, const std::string &source) {
+         tree.write(source + ".new", "theirs");
+         std::filesystem::rename(tree.path(source + ".new"), tree.path(source));
+     },
+     "a.lst",
+     {"a.lst.bak"}},
+    {"InPlaceBatchSavedByRename",
+     {"a.lst", "b.lst"},
+     Request(DestinationKind::InPlace).backup(BackupControl::Simple),
+     [](const test::ListingTree &tree, const std::string &source) {
+         tree.write(source + ".new", "theirs");
+         std::filesystem::rename(tree.path(source + ".new"), tree.path(source));
+     },
+     "a.lst",
+     {"a.lst.bak"}},
+    {"SourceCutWhileRead",
+     {"a.lst"},
+     Request(),
+     [](const test::ListingTree &tree, const std::string &source) {
+         std::filesystem::resize_file(tree.path(source), 10);
+     },
+     "a.lst",
+     {"a_lst.lst"}},
+    {"DestinationMadeMeanwhile",
+     {"a.lst"},
+     Request(),
+     [](const test::ListingTree &tree, const std::string &) { tree.write("a_lst.lst", "theirs"); },
+     "a_lst.lst",
+     {}},
+};
+
+TEST_P(RunTest, AnotherProgramsChangeDuringAJobIsKept)
+{
+    for (const ChangeCase &c : kChanges) {
+        SCOPED_TRACE(c.name);
+        test::ListingTree tree;
+        std::optional<std::string> changed;
+        m_settings.stage = [&](LineSource &source, const KeywordMatcher &matcher, LineSink &sink, std::size_t count) {
+            const CutCounts cut = filterLines(source, matcher, sink, count);
+            static std::mutex once;
+            const std::lock_guard lock(once);
+            if (!changed) {
+                for (const std::string &name : c.sources)
+                    c.meanwhile(tree, name);
+                changed = tree.read(c.changedFile);
+            }
+            return cut;
+        };
+        PlanRequest request = c.request;
+        for (const std::string &name : c.sources) {
+            tree.write(name);
+            request.sources.push_back(tree.path(name));
+        }
+
+        const RunSummary summary = runPlan(makePlan(request), m_settings);
+
+        ASSERT_EQ(summary.outcomes.size(), c.sources.size());
+        EXPECT_EQ(summary.outcomes[0].state, JobState::Failed);
+        EXPECT_EQ(summary.outcomes[0].issue,
+                  (Issue{Problem::ChangedDuringJob, tree.path(c.changedFile), tree.path("a.lst"), {}, {}}));
+        EXPECT_EQ(tree.read(c.changedFile), changed);
+        for (const std::string &name : c.absent)
+            EXPECT_FALSE(tree.exists(name)) << name;
+    }
+}
+
 TEST_P(RunTest, StopBeforeTheRunStartsStopsEveryJob)
 {
     m_tree.write("a.lst");
@@ -496,17 +585,21 @@ TEST_P(RunTest, InPlaceWithASimpleBackupKeepsTheOriginal)
 }
 
 // What is at a backup's name is never replaced: an earlier run's backup
-// holds the true original. The file is refused alone, untouched.
+// holds the true original, and a symbolic link to the file would show the
+// new text. The file is refused alone, untouched. A hard link of the file is
+// the backup of a run stopped before its rename: it holds the original.
 TEST_P(RunTest, InPlaceRefusesAFileWhoseBackupNameIsTaken)
 {
     m_tree.write("a.lst");
     m_tree.write("a.lst.bak", "older backup");
     m_tree.write("b.lst");
-    m_tree.hardLink("b.lst.bak", "b.lst");
+    m_tree.symlink("b.lst.bak", "b.lst");
     m_tree.write("c.lst");
+    m_tree.write("d.lst");
+    m_tree.hardLink("d.lst.bak", "d.lst");
 
-    const RunSummary summary =
-        run(plan({"a.lst", "b.lst", "c.lst"}, Request(DestinationKind::InPlace).backup(BackupControl::Simple)));
+    const RunSummary summary = run(
+        plan({"a.lst", "b.lst", "c.lst", "d.lst"}, Request(DestinationKind::InPlace).backup(BackupControl::Simple)));
 
     EXPECT_EQ(summary.outcomes[0].state, JobState::Failed);
     EXPECT_EQ(summary.outcomes[0].issue, (Issue{Problem::BackupExists, path("a.lst.bak"), path("a.lst"), {}, {}}));
@@ -514,11 +607,16 @@ TEST_P(RunTest, InPlaceRefusesAFileWhoseBackupNameIsTaken)
     EXPECT_EQ(summary.outcomes[1].issue,
               (Issue{Problem::BackupIsLinkOfFile, path("b.lst.bak"), path("b.lst"), {}, {}}));
     EXPECT_EQ(summary.outcomes[2].state, JobState::Done);
+    EXPECT_EQ(summary.outcomes[3].state, JobState::Done);
+    EXPECT_EQ(summary.outcomes[3].backup, path("d.lst.bak"));
     EXPECT_EQ(m_tree.read("a.lst"), kListing);
     EXPECT_EQ(m_tree.read("a.lst.bak"), "older backup");
     EXPECT_EQ(m_tree.read("b.lst"), kListing);
     EXPECT_EQ(m_tree.read("c.lst"), kFiltered);
-    EXPECT_EQ(m_tree.everything(), (Names{"a.lst", "a.lst.bak", "b.lst", "b.lst.bak", "c.lst", "c.lst.bak"}));
+    EXPECT_EQ(m_tree.read("d.lst"), kFiltered);
+    EXPECT_EQ(m_tree.read("d.lst.bak"), kListing);
+    EXPECT_EQ(m_tree.everything(),
+              (Names{"a.lst", "a.lst.bak", "b.lst", "b.lst.bak", "c.lst", "c.lst.bak", "d.lst", "d.lst.bak"}));
 }
 
 TEST_P(RunTest, NumberedBackupsKeepEveryRunsOriginal)

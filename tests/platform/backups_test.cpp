@@ -122,7 +122,7 @@ const InTheWayCase kInTheWay[] = {
     {"OlderBackup", InTheWay::OlderBackup, BackupResult::NameTaken},
     {"Folder", InTheWay::Folder, BackupResult::NameTaken},
     {"DanglingLink", InTheWay::DanglingLink, BackupResult::NameTaken},
-    {"HardLinkOfFile", InTheWay::HardLinkOfFile, BackupResult::NameIsLinkOfFile},
+    {"HardLinkOfFile", InTheWay::HardLinkOfFile, BackupResult::Kept},
     {"SymbolicLinkToFile", InTheWay::SymbolicLinkToFile, BackupResult::NameIsLinkOfFile},
 };
 

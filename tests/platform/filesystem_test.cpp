@@ -1,5 +1,6 @@
 #include "platform/filesystem.h"
 #include "platform/temporaryfiles.h"
+#include "support/casename.h"
 #include "support/childprocess.h"
 #include "support/expectthrow.h"
 #include "support/tempfolder.h"
@@ -14,6 +15,9 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <sys/resource.h>
@@ -497,6 +501,140 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringWrite,
                          [](const testing::TestParamInfo<SignalDuringWrite::ParamType> &row) {
                              return std::string(sigabbrev_np(std::get<0>(row.param))) + "_" + std::get<1>(row.param).name;
                          });
+
+} // namespace
+} // namespace kova::platform
+
+namespace kova::platform {
+namespace {
+
+// Links in a sticky folder that everyone may write, as the kernel's
+// protection of such folders follows them: only the user's own and the
+// folder owner's. Other users are played by nobody, which only root can
+// give a link to.
+struct SharedFolderLinkCase
+{
+    const char *name;
+    mode_t folderMode;
+    // The link's owner is nobody (else the test's user), and so is the
+    // folder's (else the test's user).
+    bool linkOfAnotherUser;
+    bool folderOfThatUser;
+    bool followed;
+};
+
+void PrintTo(const SharedFolderLinkCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+const SharedFolderLinkCase kSharedFolderLinks[] = {
+    {"OwnLinkInASharedFolder", 01777, false, false, true},
+    {"OtherUsersLinkInASharedFolder", 01777, true, false, false},
+    {"FolderOwnersLinkInASharedFolder", 01777, true, true, true},
+    {"OtherUsersLinkInAFolderNotSticky", 0777, true, false, true},
+    {"OtherUsersLinkInAStickyFolderNotWorldWritable", 01775, true, false, true},
+};
+
+class SharedFolderLink : public FileSystemTest, public testing::WithParamInterface<SharedFolderLinkCase>
+{
+};
+
+TEST_P(SharedFolderLink, IsFollowedAsTheKernelWouldFollowIt)
+{
+    const SharedFolderLinkCase &c = GetParam();
+    if (c.linkOfAnotherUser && !test::runsAsRoot())
+        GTEST_SKIP() << "only root can give a link to another user";
+    std::filesystem::create_directory(path("shared"));
+    ASSERT_EQ(::chmod(path("shared").c_str(), c.folderMode), 0);
+    if (c.folderOfThatUser)
+        ASSERT_EQ(::chown(path("shared").c_str(), test::kNobody, test::kNoGroup), 0);
+    writeWholeFileAtomically(path("target"), "old");
+    for (const char *target : {"target", "created"}) {
+        SCOPED_TRACE(target);
+        std::filesystem::remove(path("shared/link"));
+        std::filesystem::create_symlink(path(target), path("shared/link"));
+        if (c.linkOfAnotherUser)
+            ASSERT_EQ(::lchown(path("shared/link").c_str(), test::kNobody, test::kNoGroup), 0);
+        if (c.followed) {
+            writeWholeFileAtomically(path("shared/link"), "new");
+            EXPECT_EQ(readWholeFile(path(target)), "new");
+        } else {
+            EXPECT_THROW(writeWholeFileAtomically(path("shared/link"), "new"), UnsafeLinkError);
+            EXPECT_EQ(entries(), (std::vector<std::string>{"shared", "target"}));
+            EXPECT_EQ(readWholeFile(path("target")), "old");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SharedFolderLink, testing::ValuesIn(kSharedFolderLinks), test::caseName);
+
+// What another program does to the target between the making of a writer
+// that replaces only what it saw and its commit.
+struct MeanwhileCase
+{
+    const char *name;
+    bool targetBefore;
+    std::function<void(const std::string &target)> meanwhile;
+    bool committed;
+};
+
+void PrintTo(const MeanwhileCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+void saveByRename(const std::string &target)
+{
+    writeWholeFileAtomically(target + ".other", "theirs");
+    std::filesystem::rename(target + ".other", target);
+}
+
+void appendTo(const std::string &target)
+{
+    std::ofstream(target, std::ios::app) << "theirs";
+}
+
+const MeanwhileCase kMeanwhile[] = {
+    {"NothingChanged", true, [](const std::string &) {}, true},
+    {"NothingMadeAtANewName", false, [](const std::string &) {}, true},
+    {"SavedByRename", true, saveByRename, false},
+    {"WrittenInPlace", true, appendTo, false},
+    {"Removed", true, [](const std::string &target) { std::filesystem::remove(target); }, false},
+    {"MadeAtANewName", false, saveByRename, false},
+};
+
+class ReplaceOnlyAsSeen : public FileSystemTest, public testing::WithParamInterface<MeanwhileCase>
+{
+};
+
+TEST_P(ReplaceOnlyAsSeen, NeverReplacesAnotherProgramsWork)
+{
+    const MeanwhileCase &c = GetParam();
+    const std::string target = path("f");
+    if (c.targetBefore)
+        writeWholeFileAtomically(target, "old");
+    std::optional<std::string> before;
+    {
+        AtomicFileWriter writer(target);
+        writer.replaceOnlyAsSeen();
+        writer.write("ours");
+        c.meanwhile(target);
+        if (std::filesystem::exists(target))
+            before = readWholeFile(target);
+        if (c.committed)
+            EXPECT_NO_THROW(writer.commit());
+        else
+            EXPECT_THROW(writer.commit(), TargetChangedError);
+    }
+    if (c.committed)
+        EXPECT_EQ(readWholeFile(target), "ours");
+    else
+        EXPECT_EQ(std::filesystem::exists(target) ? std::optional(readWholeFile(target)) : std::nullopt, before);
+    EXPECT_LE(entries().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplaceOnlyAsSeen, testing::ValuesIn(kMeanwhile), test::caseName);
 
 } // namespace
 } // namespace kova::platform

@@ -268,6 +268,15 @@ bool previewFiles(const jobs::Plan &plan, const TextList &keywords, const CliOpt
     return failed;
 }
 
+// Only -i writes over a source: a name kept by the settings of --ini does not.
+std::string planRefusalText(const jobs::Issue &refusal)
+{
+    std::string text = issueText(refusal) + " ; rien n'est écrit";
+    if (refusal.problem == jobs::Problem::DestinationIsSource)
+        text += " (pour remplacer la source, utilisez -i)";
+    return text;
+}
+
 int runFiles(CliOptions options, std::ostream &out, std::ostream &error, const FilterStage &filterStage)
 {
     if (!options.filesFrom.empty())
@@ -277,7 +286,7 @@ int runFiles(CliOptions options, std::ostream &out, std::ostream &error, const F
     const jobs::Plan plan = makePlan(planRequestOf(options, setup));
     bool failed = reportLeftOut(plan, options, error);
     if (plan.refusal) {
-        app::reportError(error, kProgramName, issueText(*plan.refusal) + " ; rien n'est écrit");
+        app::reportError(error, kProgramName, planRefusalText(*plan.refusal));
         return kFileFailure;
     }
     if (options.preview)
