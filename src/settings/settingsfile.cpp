@@ -65,8 +65,8 @@ void refuseUnreadableSize(const std::string &path, std::size_t size)
     if (size <= platform::kWholeFileLimit)
         return;
     throw FileError(FileError::Operation::Write, path,
-                    "il ferait " + std::to_string(size) + " octets, plus que la taille permise à la lecture ("
-                        + std::to_string(platform::kWholeFileLimit >> 20) + " Mio) : il n'est pas remplacé");
+                    "il ferait " + std::to_string(size) + " octets, plus que la taille permise à la lecture (" +
+                        std::to_string(platform::kWholeFileLimit >> 20) + " Mio) : il n'est pas remplacé");
 }
 
 bool hasSectionLine(const TextList &text)

@@ -277,7 +277,8 @@ TEST_F(SettingsFilesTest, WindowNeverWritesItsSettingsFilePastWhatIsRead)
 
     EXPECT_EQ(result.exitCode, 1) << "its last write failed";
     EXPECT_THAT(result.error, HasSubstr("Erreur d'écriture du fichier « " + path("kf.Ini") + " » : il ferait "));
-    EXPECT_THAT(result.error, HasSubstr(" octets, plus que la taille permise à la lecture (16 Mio) : il n'est pas remplacé"));
+    EXPECT_THAT(result.error,
+                HasSubstr(" octets, plus que la taille permise à la lecture (16 Mio) : il n'est pas remplacé"));
     EXPECT_EQ(read("prog_lst.lst"), kFilteredAtRet);
     EXPECT_EQ(state("kf.Ini"), before);
 
@@ -296,7 +297,8 @@ TEST_F(SettingsFilesTest, WindowLeavesItsSettingsFileNormalised)
 
     EXPECT_EQ(result.exitCode, 0) << result.error;
     EXPECT_EQ(read("prog_lst.lst"), kFilteredAtRet);
-    EXPECT_THAT(read("kf.Ini"), testing::StartsWith("[KEYWORD]\r\n0=RET\r\n\r\n[AUTRE]\r\nkx=1\r\n\r\n[KOVAFILTER]\r\n"));
+    EXPECT_THAT(read("kf.Ini"),
+                testing::StartsWith("[KEYWORD]\r\n0=RET\r\n\r\n[AUTRE]\r\nkx=1\r\n\r\n[KOVAFILTER]\r\n"));
 }
 
 #endif

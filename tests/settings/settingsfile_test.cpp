@@ -710,8 +710,8 @@ struct NormalisedCase
 {
     const char *name;
     std::string atOpen;
-    std::optional<std::string> meanwhile;  // what another program writes before the end
-    bool storesX5;                         // this program stores 'k=5' in section X
+    std::optional<std::string> meanwhile; // what another program writes before the end
+    bool storesX5; // this program stores 'k=5' in section X
     std::string expected;
 };
 
@@ -720,7 +720,9 @@ void PrintTo(const NormalisedCase &c, std::ostream *out)
     *out << c.name;
 }
 
-class EndOfRunWrite : public SettingsFileTest, public testing::WithParamInterface<NormalisedCase> {};
+class EndOfRunWrite : public SettingsFileTest, public testing::WithParamInterface<NormalisedCase>
+{
+};
 
 TEST_P(EndOfRunWrite, LeavesTheFileNormalised)
 {
@@ -747,8 +749,9 @@ INSTANTIATE_TEST_SUITE_P(
         NormalisedCase{"CommentBeforeTheFirstSection", "; note\r\n" + kSection, std::nullopt, false, kSection},
         NormalisedCase{"BlanksBeforeEqualsInASectionOfNoDefault", kSection + "\r\n[T]\r\nk x =1\r\n", std::nullopt,
                        false, kSection + "\r\n[T]\r\nkx=1\r\n"},
-        NormalisedCase{"LinesWithoutEqualsInsideSections", "[S]\r\na=1\r\n; note\r\n\r\nb=2\r\n\r\n\r\n[T]\r\njunk\r\nt=1\r\n\r\n",
-                       std::nullopt, false, kSection + "\r\n[T]\r\nt=1\r\n"},
+        NormalisedCase{"LinesWithoutEqualsInsideSections",
+                       "[S]\r\na=1\r\n; note\r\n\r\nb=2\r\n\r\n\r\n[T]\r\njunk\r\nt=1\r\n\r\n", std::nullopt, false,
+                       kSection + "\r\n[T]\r\nt=1\r\n"},
         NormalisedCase{"NamelessSection", kSection + "\r\n[]\r\nq=1\r\n", std::nullopt, false, kSection},
         NormalisedCase{"AnotherProgramsTextWrittenMeanwhile", kSection, "; note\r\n" + kSection + "[U]\r\nu =1\r\n",
                        false, kSection + "\r\n[U]\r\nu=1\r\n"},
@@ -762,8 +765,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct SizeCase
 {
     const char *name;
-    std::string lineEnd;     // of the file as found
-    std::size_t sizeFound;   // its size, a long value filling it
+    std::string lineEnd; // of the file as found
+    std::size_t sizeFound; // its size, a long value filling it
     bool refused;
 };
 
@@ -772,7 +775,9 @@ void PrintTo(const SizeCase &c, std::ostream *out)
     *out << c.name;
 }
 
-class WriteSize : public SettingsFileTest, public testing::WithParamInterface<SizeCase> {};
+class WriteSize : public SettingsFileTest, public testing::WithParamInterface<SizeCase>
+{
+};
 
 TEST_P(WriteSize, NeverPassesWhatTheReaderTakes)
 {
@@ -792,9 +797,9 @@ TEST_P(WriteSize, NeverPassesWhatTheReaderTakes)
     }
     for (const bool flush : {false, true}) {
         EXPECT_FILE_ERROR(flush ? file->Flush() : file->UpdateFile(), Write,
-                          "Erreur d'écriture du fichier « " + path + " » : il ferait "
-                              + std::to_string(platform::kWholeFileLimit + 4)
-                              + " octets, plus que la taille permise à la lecture (16 Mio) : il n'est pas remplacé");
+                          "Erreur d'écriture du fichier « " + path + " » : il ferait " +
+                              std::to_string(platform::kWholeFileLimit + 4) +
+                              " octets, plus que la taille permise à la lecture (16 Mio) : il n'est pas remplacé");
         EXPECT_TRUE(file->Modified());
         EXPECT_TRUE(platform::readWholeFile(path) == found) << "the file as it was";
     }
