@@ -58,6 +58,17 @@ bool isSpecialFile(const std::string &path)
     return status && status->kind == platform::FileKind::Stream;
 }
 
+// The reader refuses a file over kWholeFileLimit: one written larger would
+// leave the program on its defaults at every later start.
+void refuseUnreadableSize(const std::string &path, std::size_t size)
+{
+    if (size <= platform::kWholeFileLimit)
+        return;
+    throw FileError(FileError::Operation::Write, path,
+                    "il ferait " + std::to_string(size) + " octets, plus que la taille permise à la lecture (" +
+                        std::to_string(platform::kWholeFileLimit >> 20) + " Mio) : il n'est pas remplacé");
+}
+
 bool hasSectionLine(const TextList &text)
 {
     return std::any_of(text.lines().begin(), text.lines().end(),
@@ -100,6 +111,14 @@ void normaliseEntryNames(SettingsText &settings)
     }
 }
 
+TextList normalisedSettingsText(const TextList &text)
+{
+    SettingsText normalised;
+    mergeOverDefaults(normalised, TextList(), text);
+    normaliseEntryNames(normalised);
+    return normalised;
+}
+
 SettingsFile::SettingsFile()
     : SettingsFile({}, platform::executablePath())
 {
@@ -119,7 +138,7 @@ SettingsFile::~SettingsFile()
     if (!Modified() || m_iniPath.empty())
         return;
     try {
-        writeFile();
+        writeFile(WriteForm::AsChanged);
     } catch (...) {
         // A destructor has no caller to tell; the shared file is flushed by
         // endSharedSettings, which does report.
@@ -230,7 +249,7 @@ void SettingsFile::UpdateFile()
         return;
     if (m_iniPath.empty() && m_refusal.empty())
         throw EFilerError("Fichier non assigné, SettingsFile");
-    if (writeFile())
+    if (writeFile(WriteForm::AsChanged))
         setModified(false);
 }
 
@@ -239,12 +258,12 @@ void SettingsFile::Flush()
     if (m_iniPath.empty())
         return;
     Normalize();
-    if (writeFile())
+    if (writeFile(WriteForm::Normalised))
         setModified(false);
 }
 
 // False when the write is refused and the user has been told already.
-bool SettingsFile::writeFile()
+bool SettingsFile::writeFile(WriteForm form)
 {
     if (m_refusal.empty() && isSpecialFile(m_iniPath))
         refuseWrites(kNotRegularFile);
@@ -256,19 +275,25 @@ bool SettingsFile::writeFile()
     }
     createConfigFolder();
     const platform::FolderLock lock(folderPart(m_iniPath));
-    platform::writeWholeFileAtomically(m_iniPath, textToWrite().text());
+    const std::string text = textToWrite(form).text();
+    refuseUnreadableSize(m_iniPath, text.size());
+    platform::writeWholeFileAtomically(m_iniPath, text);
     m_textRead = *this;
     return true;
 }
 
 // Another program may have written the file since this one read it: only
 // what changed here since then goes over the file as it is now. A file gone
-// meanwhile gets the whole text.
-TextList SettingsFile::textToWrite() const
+// meanwhile gets the whole text. The file is normalised before the changes
+// go over it, so that an entry found as 'Key =v' takes this program's 'Key='.
+TextList SettingsFile::textToWrite(WriteForm form) const
 {
     if (!platform::statusOf(m_iniPath))
         return *this;
-    return changesAppliedOver(readSettingsFile(m_iniPath), m_textRead, *this);
+    TextList onDisk = readSettingsFile(m_iniPath);
+    if (form == WriteForm::Normalised)
+        onDisk = normalisedSettingsText(onDisk);
+    return changesAppliedOver(onDisk, m_textRead, *this);
 }
 
 void SettingsFile::createConfigFolder() const

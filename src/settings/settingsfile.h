@@ -11,7 +11,11 @@
 // or its last write over the file as it is now (another program may have
 // written it meanwhile: see settingsmerge.h) and replaces the file
 // atomically; a failed write raises a FileError (Create or Write) naming
-// the path and keeps Modified.
+// the path and keeps Modified. Flush first brings the file as found into the
+// form Open reads it in (see normalisedSettingsText), so the end of a run
+// leaves a normalised file, other programs' sections included. A text over
+// platform::kWholeFileLimit bytes, which no reader would take back, is never
+// written: the write raises a FileError (Write) and the file stays as it was.
 //
 // Only a regular file (or a link to one) is ever replaced, and only one that
 // Open could read and found to be a settings file (see readSettingsFile).
@@ -62,11 +66,14 @@ private:
     std::string defaultPath();
     void setPath(std::string path);
     void loadOverDefaults();
-    bool writeFile();
+    // AsChanged writes the file as found with this object's changes;
+    // Normalised also brings the rest of it into the form Open reads.
+    enum class WriteForm { AsChanged, Normalised };
+    bool writeFile(WriteForm form);
     void createConfigFolder() const;
     void refuseWrites(std::string reason);
     void keepInMemoryOnly();
-    TextList textToWrite() const;
+    TextList textToWrite(WriteForm form) const;
 
     std::vector<std::string> m_parameters;
     std::string m_executablePath;
@@ -100,6 +107,10 @@ void mergeOverDefaults(SettingsText &settings, const TextList &defaults, const T
 // Blanks go from an entry name written with a blank before its "="
 // ('Key =v'), never from its value; a name that is one blank (' =x') stays.
 void normaliseEntryNames(SettingsText &settings);
+// A settings text as Open holds it, less the defaults: no line before the
+// first section, sections of entries only (nameless ones left out), one empty
+// line before every header but the first, entry names normalised.
+TextList normalisedSettingsText(const TextList &text);
 
 SettingsFile &sharedSettings();
 

@@ -32,6 +32,9 @@ const std::string kFilteredByDefault = "\\TITRE; Essai\r\n0002 C9     RET\r\n";
 // As the one keyword RET filters it.
 const std::string kFilteredAtRet = "0000 3E 00  LD A,0  ; \\TITRE; Essai\r\nRET\r\n";
 
+// The most either program reads of a settings file.
+constexpr std::size_t kReadLimit = std::size_t{16} << 20;
+
 const std::string kWideText = " ; enregistrez-le en UTF-8 ou en Latin-1";
 const std::string kNulByte = "il contient un octet nul : ce n'est pas un texte (UTF-16 sans marque, ou données binaires)";
 const std::string kNotRegular = "ce n'est pas un fichier ordinaire";
@@ -98,7 +101,7 @@ protected:
             break;
         case Holding::OverTheLimit:
             write(name, "[KEYWORD]\r\n0=RET\r\n");
-            std::filesystem::resize_file(path(name), (std::uintmax_t{16} << 20) + 1);
+            std::filesystem::resize_file(path(name), kReadLimit + 1);
             break;
         }
     }
@@ -259,6 +262,43 @@ TEST_F(SettingsFilesTest, WindowSkipsTheUtf8MarkOfItsSettingsFile)
     const std::string written = read("kf.Ini");
     EXPECT_THAT(written, testing::StartsWith("[KEYWORD]\r\n0=RET\r\n"));
     EXPECT_THAT(written, HasSubstr("\r\n[KOVAFILTER]\r\n"));
+}
+
+// An LF file at the size the programs read would grow past it with CR LF:
+// the window refuses each write, runs its job with the file's keywords and
+// leaves the file for the command line to read.
+TEST_F(SettingsFilesTest, WindowNeverWritesItsSettingsFilePastWhatIsRead)
+{
+    const std::string start = "[KEYWORD]\n0=RET\n\n[PAD]\nv=";
+    write("kf.Ini", start + std::string(kReadLimit - start.size() - 1, 'x') + "\n");
+    const std::string before = state("kf.Ini");
+
+    const ProgramOutcome result = automaticRun("kf.Ini");
+
+    EXPECT_EQ(result.exitCode, 1) << "its last write failed";
+    EXPECT_THAT(result.error, HasSubstr("Erreur d'écriture du fichier « " + path("kf.Ini") + " » : il ferait "));
+    EXPECT_THAT(result.error,
+                HasSubstr(" octets, plus que la taille permise à la lecture (16 Mio) : il n'est pas remplacé"));
+    EXPECT_EQ(read("prog_lst.lst"), kFilteredAtRet);
+    EXPECT_EQ(state("kf.Ini"), before);
+
+    const ProgramOutcome cliRun = cli({"--ini", "kf.Ini", "--output=-", "prog.lst"});
+    EXPECT_EQ(cliRun.exitCode, 0) << cliRun.error;
+    EXPECT_EQ(cliRun.out, kFilteredAtRet);
+}
+
+// The end of the run leaves the file as the window reads it: no comment, no
+// blank before "=", also in a section the window does not know.
+TEST_F(SettingsFilesTest, WindowLeavesItsSettingsFileNormalised)
+{
+    write("kf.Ini", "; r\xE9glages\r\n[KEYWORD]\r\n0=RET\r\n\r\n[AUTRE]\r\nk x =1\r\n; note\r\n");
+
+    const ProgramOutcome result = automaticRun("kf.Ini");
+
+    EXPECT_EQ(result.exitCode, 0) << result.error;
+    EXPECT_EQ(read("prog_lst.lst"), kFilteredAtRet);
+    EXPECT_THAT(read("kf.Ini"),
+                testing::StartsWith("[KEYWORD]\r\n0=RET\r\n\r\n[AUTRE]\r\nkx=1\r\n\r\n[KOVAFILTER]\r\n"));
 }
 
 #endif

@@ -704,6 +704,112 @@ INSTANTIATE_TEST_SUITE_P(SettingsFileTest, TwoProgramsOnOneFile, testing::Bool()
                              return std::string(row.param ? "KeywordsSavedFirst" : "OptionStoredFirst");
                          });
 
+// The end of a run leaves the file as Open reads it, what other programs
+// wrote meanwhile included; this program's change still goes over theirs.
+struct NormalisedCase
+{
+    const char *name;
+    std::string atOpen;
+    std::optional<std::string> meanwhile; // what another program writes before the end
+    bool storesX5; // this program stores 'k=5' in section X
+    std::string expected;
+};
+
+void PrintTo(const NormalisedCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class EndOfRunWrite : public SettingsFileTest, public testing::WithParamInterface<NormalisedCase>
+{
+};
+
+TEST_P(EndOfRunWrite, LeavesTheFileNormalised)
+{
+    const NormalisedCase &c = GetParam();
+    const std::string path = inRoot("a.ini");
+    writeFile(path, c.atOpen);
+    auto file = fileAt(path);
+    ASSERT_FALSE(file->Open(""));
+    if (c.meanwhile)
+        writeFile(path, *c.meanwhile);
+    if (c.storesX5)
+        file->WriteValue("X", "k", "5");
+
+    file->Flush();
+
+    EXPECT_EQ(platform::readWholeFile(path), c.expected);
+}
+
+const std::string kSection = "[S]\r\na=1\r\nb=2\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsFileTest, EndOfRunWrite,
+    testing::Values(
+        NormalisedCase{"CommentBeforeTheFirstSection", "; note\r\n" + kSection, std::nullopt, false, kSection},
+        NormalisedCase{"BlanksBeforeEqualsInASectionOfNoDefault", kSection + "\r\n[T]\r\nk x =1\r\n", std::nullopt,
+                       false, kSection + "\r\n[T]\r\nkx=1\r\n"},
+        NormalisedCase{"LinesWithoutEqualsInsideSections",
+                       "[S]\r\na=1\r\n; note\r\n\r\nb=2\r\n\r\n\r\n[T]\r\njunk\r\nt=1\r\n\r\n", std::nullopt, false,
+                       kSection + "\r\n[T]\r\nt=1\r\n"},
+        NormalisedCase{"NamelessSection", kSection + "\r\n[]\r\nq=1\r\n", std::nullopt, false, kSection},
+        NormalisedCase{"AnotherProgramsTextWrittenMeanwhile", kSection, "; note\r\n" + kSection + "[U]\r\nu =1\r\n",
+                       false, kSection + "\r\n[U]\r\nu=1\r\n"},
+        NormalisedCase{"ThisProgramsChangeOverANameWrittenWithABlank", kSection + "\r\n[X]\r\nk=1\r\n",
+                       kSection + "\r\n[X]\r\nk =9\r\nz=1\r\n", true, kSection + "\r\n[X]\r\nk=5\r\nz=1\r\n"}),
+    test::caseName);
+
+// A file is never written larger than the reader takes back: an LF file at
+// the limit would grow past it with CR LF. A refused write leaves the file
+// as it was and keeps Modified.
+struct SizeCase
+{
+    const char *name;
+    std::string lineEnd; // of the file as found
+    std::size_t sizeFound; // its size, a long value filling it
+    bool refused;
+};
+
+void PrintTo(const SizeCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class WriteSize : public SettingsFileTest, public testing::WithParamInterface<SizeCase>
+{
+};
+
+TEST_P(WriteSize, NeverPassesWhatTheReaderTakes)
+{
+    const SizeCase &c = GetParam();
+    const std::string path = inRoot("a.ini");
+    const std::string start = "[S]" + c.lineEnd + "a=1" + c.lineEnd + "b=2" + c.lineEnd + "v=";
+    const std::string found = start + std::string(c.sizeFound - start.size() - c.lineEnd.size(), 'x') + c.lineEnd;
+    writeFile(path, found);
+    auto file = fileAt(path);
+    ASSERT_FALSE(file->Open(""));
+    ASSERT_TRUE(file->Modified());
+
+    if (!c.refused) {
+        EXPECT_NO_THROW(file->Flush());
+        EXPECT_EQ(readSettingsFile(path).lines(), file->lines());
+        return;
+    }
+    for (const bool flush : {false, true}) {
+        EXPECT_FILE_ERROR(flush ? file->Flush() : file->UpdateFile(), Write,
+                          "Erreur d'écriture du fichier « " + path + " » : il ferait " +
+                              std::to_string(platform::kWholeFileLimit + 4) +
+                              " octets, plus que la taille permise à la lecture (16 Mio) : il n'est pas remplacé");
+        EXPECT_TRUE(file->Modified());
+        EXPECT_TRUE(platform::readWholeFile(path) == found) << "the file as it was";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsFileTest, WriteSize,
+                         testing::Values(SizeCase{"LfFileThatFitsWithCrLf", "\n", platform::kWholeFileLimit - 4, false},
+                                         SizeCase{"LfFileAtTheLimit", "\n", platform::kWholeFileLimit, true}),
+                         test::caseName);
+
 TEST_F(SettingsFileTest, ReplacedCommandLineChoosesThePathAtTheNextResolution)
 {
     SettingsFile file = newFile();
