@@ -5,6 +5,8 @@
 // reaches the disk, and only then is renamed over the target, so a failure or
 // a power cut leaves the old file or the new one, never a truncated one.
 
+#include "platform/extendedattributes.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -66,8 +68,10 @@ WriteTarget writeTargetOf(const std::string &path);
 // careful editor saves. The target is the end of its chain of symbolic links,
 // even a missing one, so the links stay. A replaced file keeps its mode and,
 // where the process may set them, its owner and group (else the group alone);
-// set-user and set-group bits stay only on a file that kept both. A file the
-// user may not write is not replaced, as cp refuses it.
+// set-user and set-group bits stay only on a file that kept both. It keeps its
+// extended attributes too, ACLs and security label included, as far as the
+// process may set them. A file the user may not write is not replaced, as cp
+// refuses it.
 class AtomicFileWriter
 {
 public:
@@ -99,6 +103,9 @@ public:
     void commit(FolderSync folderSync = FolderSync::Now);
     // The folder commit puts the new file in.
     const std::string &folder() const { return m_folder; }
+    // The extended attributes of the replaced file the new one lacks; a
+    // warning, not a failure: the new file may still take the name.
+    const std::optional<AttributesNotKept> &attributesNotKept() const { return m_attributesNotKept; }
     // Brings the content of many writers to the disk together, with one flush
     // of each file system they write on instead of one per file; a writer
     // whose flush failed syncs its own file at commit, which reports it.
@@ -126,6 +133,7 @@ private:
     std::optional<mode_t> m_keptMode;
     // Something was at the target when the writer was made.
     bool m_replacing = false;
+    std::optional<AttributesNotKept> m_attributesNotKept;
     bool m_synced = false;
 };
 

@@ -10,14 +10,17 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
 
@@ -496,6 +499,187 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringWrite,
                          testing::Combine(testing::Values(SIGINT, SIGTERM, SIGHUP), testing::ValuesIn(kTemporaryKinds)),
                          [](const testing::TestParamInfo<SignalDuringWrite::ParamType> &row) {
                              return std::string(sigabbrev_np(std::get<0>(row.param))) + "_" + std::get<1>(row.param).name;
+                         });
+
+// Extended attributes, as the tests set them and read them back.
+bool setAttribute(const std::string &path, const std::string &name, std::string_view value)
+{
+    return ::setxattr(path.c_str(), name.c_str(), value.data(), value.size(), 0) == 0;
+}
+
+std::optional<std::string> attributeOf(const std::string &path, const std::string &name)
+{
+    std::string value(1024, '\0');
+    const ssize_t size = ::getxattr(path.c_str(), name.c_str(), value.data(), value.size());
+    if (size < 0)
+        return std::nullopt;
+    value.resize(static_cast<std::size_t>(size));
+    return value;
+}
+
+// An ACL as the kernel stores it in system.posix_acl_access and _default:
+// a version, then each entry's tag, permissions and id (for named entries),
+// in the order of their tags.
+struct AclEntry
+{
+    std::uint16_t tag;
+    std::uint16_t permissions;
+    std::uint32_t id = UINT32_MAX;
+};
+
+constexpr std::uint16_t kAclOwner = 0x01, kAclUser = 0x02, kAclGroupOwner = 0x04, kAclMask = 0x10, kAclOthers = 0x20;
+
+std::string aclValue(std::initializer_list<AclEntry> entries)
+{
+    const auto littleEndian = [](std::string &bytes, std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    std::string value;
+    littleEndian(value, 2, 4);
+    for (const AclEntry &entry : entries) {
+        littleEndian(value, entry.tag, 2);
+        littleEndian(value, entry.permissions, 2);
+        littleEndian(value, entry.id, 4);
+    }
+    return value;
+}
+
+constexpr const char *kAccessAcl = "system.posix_acl_access";
+constexpr const char *kDefaultAcl = "system.posix_acl_default";
+
+// nobody may read and write the file beyond its mode's group and others.
+const std::string kNobodyMayWrite = aclValue({{kAclOwner, 6}, {kAclUser, 6, test::kNobody}, {kAclGroupOwner, 4},
+                                              {kAclMask, 6}, {kAclOthers, 0}});
+
+class AttributeReplacement : public FileSystemTest, public testing::WithParamInterface<TemporaryKind>
+{
+protected:
+    // The file "f", holding "old", with the attribute set: false where the
+    // file system refuses it.
+    bool oldFileWith(const std::string &name, std::string_view value) const
+    {
+        writeWholeFileAtomically(path("f"), "old");
+        return setAttribute(path("f"), name, value);
+    }
+
+    std::optional<AttributesNotKept> replaceKeeping() const
+    {
+        AtomicFileWriter writer(path("f"), GetParam().temporary);
+        writer.write("new");
+        writer.commit();
+        return writer.attributesNotKept();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, AttributeReplacement, testing::ValuesIn(kTemporaryKinds),
+                         [](const testing::TestParamInfo<TemporaryKind> &row) { return std::string(row.param.name); });
+
+TEST_P(AttributeReplacement, KeepsTheUserAttributes)
+{
+    if (!oldFileWith("user.first", "1") || !setAttribute(path("f"), "user.binary", std::string("a\0\xff", 3)))
+        GTEST_SKIP() << "the file system refuses user attributes: " << std::strerror(errno);
+
+    EXPECT_EQ(replaceKeeping(), std::nullopt);
+
+    EXPECT_EQ(readWholeFile(path("f")), "new");
+    EXPECT_EQ(attributeOf(path("f"), "user.first"), "1");
+    EXPECT_EQ(attributeOf(path("f"), "user.binary"), std::string("a\0\xff", 3));
+}
+
+// The ACL's mask is the mode's group bits: both stay as they were.
+TEST_P(AttributeReplacement, KeepsTheAclAndTheModeItShows)
+{
+    writeWholeFileAtomically(path("f"), "old");
+    ::chmod(path("f").c_str(), 0640);
+    if (!setAttribute(path("f"), kAccessAcl, kNobodyMayWrite))
+        GTEST_SKIP() << "the file system refuses ACLs: " << std::strerror(errno);
+    ASSERT_EQ(modeOf(path("f")), 0660u);
+
+    EXPECT_EQ(replaceKeeping(), std::nullopt);
+
+    EXPECT_EQ(attributeOf(path("f"), kAccessAcl), kNobodyMayWrite);
+    EXPECT_EQ(modeOf(path("f")), 0660u);
+}
+
+// A file whose ACL was taken away in a folder that gives one to new files.
+TEST_P(AttributeReplacement, GrantsNothingTheFolderWouldGiveANewFile)
+{
+    const std::string folderAcl = aclValue({{kAclOwner, 7}, {kAclUser, 6, test::kNobody}, {kAclGroupOwner, 5},
+                                            {kAclMask, 7}, {kAclOthers, 5}});
+    if (!setAttribute(m_folder.root(), kDefaultAcl, folderAcl))
+        GTEST_SKIP() << "the file system refuses ACLs: " << std::strerror(errno);
+    writeWholeFileAtomically(path("f"), "old");
+    ASSERT_EQ(::removexattr(path("f").c_str(), kAccessAcl), 0);
+    ::chmod(path("f").c_str(), 0640);
+
+    EXPECT_EQ(replaceKeeping(), std::nullopt);
+
+    EXPECT_EQ(attributeOf(path("f"), kAccessAcl), std::nullopt);
+    EXPECT_EQ(modeOf(path("f")), 0640u);
+}
+
+// Attributes a user's process may not copy: the new file takes the name all
+// the same, and the writer tells which were left behind.
+struct NotKeptCase
+{
+    const char *name;
+    const char *attribute;
+    mode_t mode;
+    // Only root can give a file a security attribute to begin with.
+    bool needsRoot;
+};
+
+void PrintTo(const NotKeptCase &testCase, std::ostream *out)
+{
+    *out << testCase.name;
+}
+
+const NotKeptCase kNotKeptCases[] = {
+    {"SecurityAttributeOnlyAnAdministratorSets", "security.kovatest", 0666, true},
+    {"UserAttributeOfAFileTheUserMayNotRead", "user.unread", 0200, false},
+};
+
+class AttributesNotKeptByAUser : public FileSystemTest,
+                                 public testing::WithParamInterface<std::tuple<NotKeptCase, TemporaryKind>>
+{
+};
+
+TEST_P(AttributesNotKeptByAUser, AreNamedAndTheFileIsReplacedAllTheSame)
+{
+    const auto &[testCase, kind] = GetParam();
+    if (testCase.needsRoot && !test::runsAsRoot())
+        GTEST_SKIP() << "only root gives a file a security attribute";
+    writeWholeFileAtomically(path("f"), "old");
+    if (!setAttribute(path("f"), testCase.attribute, "1"))
+        GTEST_SKIP() << "the file system refuses " << testCase.attribute << ": " << std::strerror(errno);
+    ::chmod(path("f").c_str(), testCase.mode);
+    test::handToNobody(m_folder.root());
+
+    const std::string report = test::reportFromChild(
+        [&, temporary = kind.temporary] {
+            AtomicFileWriter writer(path("f"), temporary);
+            writer.write("new");
+            writer.commit();
+            const std::optional<AttributesNotKept> notKept = writer.attributesNotKept();
+            if (!notKept)
+                return std::string("all kept");
+            std::string names;
+            for (const std::string &name : notKept->names)
+                names += name + ' ';
+            return names + (notKept->reason.empty() ? "without a reason" : "not kept");
+        },
+        test::Privileges::Dropped);
+
+    EXPECT_EQ(report, std::string(testCase.attribute) + " not kept");
+    ::chmod(path("f").c_str(), 0600);
+    EXPECT_EQ(readWholeFile(path("f")), "new");
+}
+
+INSTANTIATE_TEST_SUITE_P(Attributes, AttributesNotKeptByAUser,
+                         testing::Combine(testing::ValuesIn(kNotKeptCases), testing::ValuesIn(kTemporaryKinds)),
+                         [](const testing::TestParamInfo<AttributesNotKeptByAUser::ParamType> &row) {
+                             return std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name;
                          });
 
 } // namespace
