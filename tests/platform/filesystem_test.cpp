@@ -2,6 +2,7 @@
 #include "platform/temporaryfiles.h"
 #include "support/childprocess.h"
 #include "support/expectthrow.h"
+#include "support/extendedattributes.h"
 #include "support/tempfolder.h"
 #include "text/exceptions.h"
 
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdint>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -501,56 +501,8 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringWrite,
                              return std::string(sigabbrev_np(std::get<0>(row.param))) + "_" + std::get<1>(row.param).name;
                          });
 
-// Extended attributes, as the tests set them and read them back.
-bool setAttribute(const std::string &path, const std::string &name, std::string_view value)
-{
-    return ::setxattr(path.c_str(), name.c_str(), value.data(), value.size(), 0) == 0;
-}
-
-std::optional<std::string> attributeOf(const std::string &path, const std::string &name)
-{
-    std::string value(1024, '\0');
-    const ssize_t size = ::getxattr(path.c_str(), name.c_str(), value.data(), value.size());
-    if (size < 0)
-        return std::nullopt;
-    value.resize(static_cast<std::size_t>(size));
-    return value;
-}
-
-// An ACL as the kernel stores it in system.posix_acl_access and _default:
-// a version, then each entry's tag, permissions and id (for named entries),
-// in the order of their tags.
-struct AclEntry
-{
-    std::uint16_t tag;
-    std::uint16_t permissions;
-    std::uint32_t id = UINT32_MAX;
-};
-
-constexpr std::uint16_t kAclOwner = 0x01, kAclUser = 0x02, kAclGroupOwner = 0x04, kAclMask = 0x10, kAclOthers = 0x20;
-
-std::string aclValue(std::initializer_list<AclEntry> entries)
-{
-    const auto littleEndian = [](std::string &bytes, std::uint32_t value, int size) {
-        for (int i = 0; i < size; ++i)
-            bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
-    };
-    std::string value;
-    littleEndian(value, 2, 4);
-    for (const AclEntry &entry : entries) {
-        littleEndian(value, entry.tag, 2);
-        littleEndian(value, entry.permissions, 2);
-        littleEndian(value, entry.id, 4);
-    }
-    return value;
-}
-
-constexpr const char *kAccessAcl = "system.posix_acl_access";
-constexpr const char *kDefaultAcl = "system.posix_acl_default";
-
-// nobody may read and write the file beyond its mode's group and others.
-const std::string kNobodyMayWrite = aclValue({{kAclOwner, 6}, {kAclUser, 6, test::kNobody}, {kAclGroupOwner, 4},
-                                              {kAclMask, 6}, {kAclOthers, 0}});
+using test::attributeOf;
+using test::setAttribute;
 
 class AttributeReplacement : public FileSystemTest, public testing::WithParamInterface<TemporaryKind>
 {
@@ -592,20 +544,21 @@ TEST_P(AttributeReplacement, KeepsTheAclAndTheModeItShows)
 {
     writeWholeFileAtomically(path("f"), "old");
     ::chmod(path("f").c_str(), 0640);
-    if (!setAttribute(path("f"), kAccessAcl, kNobodyMayWrite))
+    if (!setAttribute(path("f"), test::kAccessAcl, test::kAclNobodyMayWrite))
         GTEST_SKIP() << "the file system refuses ACLs: " << std::strerror(errno);
     ASSERT_EQ(modeOf(path("f")), 0660u);
 
     EXPECT_EQ(replaceKeeping(), std::nullopt);
 
-    EXPECT_EQ(attributeOf(path("f"), kAccessAcl), kNobodyMayWrite);
+    EXPECT_EQ(attributeOf(path("f"), test::kAccessAcl), test::kAclNobodyMayWrite);
     EXPECT_EQ(modeOf(path("f")), 0660u);
 }
 
 // A file whose ACL was taken away in a folder that gives one to new files.
 TEST_P(AttributeReplacement, GrantsNothingTheFolderWouldGiveANewFile)
 {
-    const std::string folderAcl = aclValue({{kAclOwner, 7}, {kAclUser, 6, test::kNobody}, {kAclGroupOwner, 5},
+    using namespace test;
+    const std::string folderAcl = aclValue({{kAclOwner, 7}, {kAclUser, 6, kNobody}, {kAclGroupOwner, 5},
                                             {kAclMask, 7}, {kAclOthers, 5}});
     if (!setAttribute(m_folder.root(), kDefaultAcl, folderAcl))
         GTEST_SKIP() << "the file system refuses ACLs: " << std::strerror(errno);
