@@ -32,6 +32,9 @@ std::optional<std::string> queriedBytes(const Query &query)
         const ssize_t size = query(nullptr, 0);
         if (size < 0)
             return std::nullopt;
+        // No attribute at all (the usual case), or an empty value.
+        if (size == 0)
+            return std::string();
         std::string bytes(static_cast<std::size_t>(size), '\0');
         const ssize_t got = query(bytes.data(), bytes.size());
         if (got >= 0) {
@@ -46,8 +49,8 @@ std::optional<std::string> queriedBytes(const Query &query)
 // The names of the attributes of the file at path; nullopt with errno set.
 std::optional<std::vector<std::string>> attributeNames(const std::string &path)
 {
-    const std::optional<std::string> list = queriedBytes(
-        [&](char *bytes, std::size_t size) { return ::llistxattr(path.c_str(), bytes, size); });
+    const std::optional<std::string> list =
+        queriedBytes([&](char *bytes, std::size_t size) { return ::llistxattr(path.c_str(), bytes, size); });
     if (!list)
         return std::nullopt;
     std::vector<std::string> names;

@@ -196,7 +196,8 @@ void WindowJob::tellWarnings()
         if (outcome.state == JobState::Done && outcome.result.bytesAfterEnd > 0)
             m_status.ShowStatus(bytesAfterEndText(m_plan.jobs[i].source, outcome.result.bytesAfterEnd), kStatusTime);
         if (outcome.attributesNotKept)
-            m_status.ShowStatus(attributesNotKeptText(m_plan.jobs[i].destination, *outcome.attributesNotKept), kStatusTime);
+            m_status.ShowStatus(attributesNotKeptText(m_plan.jobs[i].destination, *outcome.attributesNotKept),
+                                kStatusTime);
     }
 }
 

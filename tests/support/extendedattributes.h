@@ -64,7 +64,7 @@ inline std::string aclValue(std::initializer_list<AclEntry> entries)
 
 // The owner and user 65534 (nobody) may read and write, the owning group
 // read, others nothing: with a mode of 0640, the file shows 0660.
-inline const std::string kAclNobodyMayWrite = aclValue(
-    {{kAclOwner, 6}, {kAclUser, 6, 65534}, {kAclGroupOwner, 4}, {kAclMask, 6}, {kAclOthers, 0}});
+inline const std::string kAclNobodyMayWrite =
+    aclValue({{kAclOwner, 6}, {kAclUser, 6, 65534}, {kAclGroupOwner, 4}, {kAclMask, 6}, {kAclOthers, 0}});
 
 } // namespace kova::test
