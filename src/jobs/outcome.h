@@ -4,6 +4,7 @@
 // files concerned; its problem says what they mean.
 
 #include "filter/filterpass.h"
+#include "platform/extendedattributes.h"
 
 #include <cstddef>
 #include <optional>
@@ -67,6 +68,9 @@ struct JobOutcome
     std::string backup;
     // Done: a stop was asked once the replacement could no longer be undone.
     bool replacedDespiteStop = false;
+    // Done: the extended attributes (ACLs, security label) of the file
+    // replaced that its replacement could not take.
+    std::optional<platform::AttributesNotKept> attributesNotKept;
 };
 
 // How a job ended, with no pass's result: refused, left out, stopped, or

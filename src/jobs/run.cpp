@@ -448,13 +448,13 @@ private:
             output->setTimes(*times);
         if (m_batch && output->replacement()) {
             const std::uint64_t written = result.bytesWritten;
-            m_batch->add({m_index, &m_job, done(result), keptLock(), std::move(output)}, written);
+            m_batch->add({m_index, &m_job, done(result, *output), keptLock(), std::move(output)}, written);
             return std::nullopt;
         }
         output->syncContent();
         // The last moment a stop still leaves the destination as it was.
         stopWhenAsked();
-        JobOutcome outcome = done(result);
+        JobOutcome outcome = done(result, *output);
         if (std::optional<Issue> refused =
                 replaceDestination(m_job, *output, outcome, platform::AtomicFileWriter::FolderSync::Now))
             return ended(JobState::Failed, refused);
@@ -474,6 +474,15 @@ private:
     {
         JobOutcome outcome = ended(JobState::Done);
         outcome.result = result;
+        return outcome;
+    }
+
+    // A result replacing a file tells what it could not keep of that file.
+    static JobOutcome done(const FilterResult &result, platform::OutputFile &output)
+    {
+        JobOutcome outcome = done(result);
+        if (const platform::AtomicFileWriter *replacement = output.replacement())
+            outcome.attributesNotKept = replacement->attributesNotKept();
         return outcome;
     }
 

@@ -269,8 +269,10 @@ AtomicFileWriter::AtomicFileWriter(const WriteTarget &target, TemporaryFile temp
     createTemporaryFile(temporary, newFileMode);
     if (m_replacing) {
         m_keptMode = keepOwner(m_descriptor, *target.existing);
-        // From the start, so that a named temporary file is as private as the old one.
+        // From the start, so that a named temporary file is as private as the
+        // old one; before the ACL, which sets the group bits to its mask.
         ::fchmod(m_descriptor, *m_keptMode);
+        m_attributesNotKept = copyExtendedAttributes(m_targetPath, m_descriptor);
     }
 }
 

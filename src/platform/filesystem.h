@@ -5,6 +5,7 @@
 // reaches the disk, and only then is renamed over the target, so a failure or
 // a power cut leaves the old file or the new one, never a truncated one.
 
+#include "platform/extendedattributes.h"
 #include "platform/fileidentity.h"
 #include "text/exceptions.h"
 
@@ -88,8 +89,10 @@ WriteTarget writeTargetOf(const std::string &path);
 // careful editor saves. The target is the end of its chain of symbolic links,
 // even a missing one, so the links stay. A replaced file keeps its mode and,
 // where the process may set them, its owner and group (else the group alone);
-// set-user and set-group bits stay only on a file that kept both. A file the
-// user may not write is not replaced, as cp refuses it.
+// set-user and set-group bits stay only on a file that kept both. It keeps its
+// extended attributes too, ACLs and security label included, as far as the
+// process may set them. A file the user may not write is not replaced, as cp
+// refuses it.
 class AtomicFileWriter
 {
 public:
@@ -131,6 +134,9 @@ public:
     void checkTargetAsSeen() const;
     // The folder commit puts the new file in.
     const std::string &folder() const { return m_folder; }
+    // The extended attributes of the replaced file the new one lacks; a
+    // warning, not a failure: the new file may still take the name.
+    const std::optional<AttributesNotKept> &attributesNotKept() const { return m_attributesNotKept; }
     // Brings the content of many writers to the disk together, with one flush
     // of each file system they write on instead of one per file; a writer
     // whose flush failed syncs its own file at commit, which reports it.
@@ -160,6 +166,7 @@ private:
     bool m_replacing = false;
     std::optional<FileState> m_seen;
     bool m_onlyAsSeen = false;
+    std::optional<AttributesNotKept> m_attributesNotKept;
     bool m_synced = false;
 };
 

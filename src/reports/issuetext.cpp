@@ -64,6 +64,16 @@ std::string bytesAfterEndText(const std::string &source, std::uint64_t bytes)
         " après lui non copiés";
 }
 
+std::string attributesNotKeptText(const std::string &destination, const platform::AttributesNotKept &notKept)
+{
+    std::string names;
+    for (const std::string &name : notKept.names)
+        names += (names.empty() ? " (" : ", ") + name;
+    if (!names.empty())
+        names += ')';
+    return quoted(destination) + " remplacé sans ses attributs étendus" + names + " : " + notKept.reason;
+}
+
 std::string replacedDespiteStopText(const std::string &destination)
 {
     return quoted(destination) + " déjà remplacé : l'arrêt est venu trop tard";

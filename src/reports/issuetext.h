@@ -18,6 +18,10 @@ std::string quoted(const std::string &path);
 // The warning for a source whose input ended at a Ctrl-Z with bytes after it.
 std::string bytesAfterEndText(const std::string &source, std::uint64_t bytes);
 
+// The warning for a destination replaced without some of the extended
+// attributes (ACLs, security label) of the file it replaced.
+std::string attributesNotKeptText(const std::string &destination, const platform::AttributesNotKept &notKept);
+
 // The note for a destination replaced although a stop was asked: too late.
 std::string replacedDespiteStopText(const std::string &destination);
 

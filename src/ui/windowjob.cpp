@@ -195,6 +195,9 @@ void WindowJob::tellWarnings()
             m_status.ShowStatus(replacedDespiteStopText(m_plan.jobs[i].destination), kStatusTime);
         if (outcome.state == JobState::Done && outcome.result.bytesAfterEnd > 0)
             m_status.ShowStatus(bytesAfterEndText(m_plan.jobs[i].source, outcome.result.bytesAfterEnd), kStatusTime);
+        if (outcome.attributesNotKept)
+            m_status.ShowStatus(attributesNotKeptText(m_plan.jobs[i].destination, *outcome.attributesNotKept),
+                                kStatusTime);
     }
 }
 

@@ -1,6 +1,8 @@
 // Runs the built kovafilter-cli as a script would.
 #include "platform/filesystem.h"
 #include "support/casename.h"
+#include "support/childprocess.h"
+#include "support/extendedattributes.h"
 #include "support/tempfolder.h"
 
 #include <gmock/gmock.h>
@@ -73,8 +75,10 @@ protected:
                 mode_t umask = 022) const
     {
         QProcess process;
-        process.setChildProcessModifier([fileSizeLimit, umask] {
+        process.setChildProcessModifier([fileSizeLimit, umask, user = m_user] {
             ::umask(umask);
+            if (user && (::setgroups(0, nullptr) != 0 || ::setgid(test::kNoGroup) != 0 || ::setuid(*user) != 0))
+                ::_exit(126);
             if (fileSizeLimit != RLIM_INFINITY) {
                 const rlimit limit{fileSizeLimit, fileSizeLimit};
                 ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -120,6 +124,8 @@ protected:
     static constexpr int kHung = -2;
 
     test::TempFolder m_folder;
+    // The account the program runs as, when not the test's own.
+    std::optional<uid_t> m_user;
     // The program's; without NO_COLOR unless a test sets it.
     QProcessEnvironment m_environment = [] {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -1468,6 +1474,112 @@ TEST_F(PreviewTest, AFifoNamedOnPurposeIsReadOnce)
     EXPECT_EQ(result.error, "");
     EXPECT_THAT(result.out, testing::StartsWith(kCutLines + "pipe.lst : 3 lignes, 2 coupées, 86 octets lus\n"));
 }
+
+mode_t modeOf(const std::string &path)
+{
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+// A file replaced in place keeps its extended attributes and its ACL, as its
+// backup (the old file itself) does.
+TEST_F(CliTest, InPlaceKeepsTheExtendedAttributesAndTheAcl)
+{
+    ::chmod(path("prog.lst").c_str(), 0640);
+    if (!test::setAttribute(path("prog.lst"), "user.origin", "listing")
+        || !test::setAttribute(path("prog.lst"), test::kAccessAcl, test::kAclNobodyMayWrite))
+        GTEST_SKIP() << "the file system refuses user attributes or ACLs: " << std::strerror(errno);
+
+    const Outcome result = run({"-i", "--backup", "--stats=json", "prog.lst"});
+
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.error, "");
+    EXPECT_FALSE(jsonOf(result.out)["files"][0].toObject().contains("warnings")) << result.out;
+    EXPECT_EQ(readWholeFile(path("prog.lst")), kFiltered);
+    for (const std::string file : {"prog.lst", "prog.lst.bak"}) {
+        EXPECT_EQ(test::attributeOf(path(file), "user.origin"), "listing") << file;
+        EXPECT_EQ(test::attributeOf(path(file), test::kAccessAcl), test::kAclNobodyMayWrite) << file;
+        EXPECT_EQ(modeOf(path(file)), 0660u) << file;
+    }
+}
+
+// Attributes the user's program may not copy: the file is replaced all the
+// same, with a warning on standard error and in the JSON summary. The
+// program runs as nobody when the test runs as root.
+struct AttributesLostCase
+{
+    const char *name;
+    QStringList arguments;
+    // The file the run replaces, given the attribute, then the mode.
+    const char *replaced;
+    const char *attribute;
+    mode_t mode;
+    // Only root can give a file a security attribute to begin with.
+    bool needsRoot;
+    std::string warning;
+};
+
+void PrintTo(const AttributesLostCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class AttributesLost : public CliTest, public testing::WithParamInterface<AttributesLostCase>
+{
+protected:
+    AttributesLost() { write("b.lst", kListing); }
+};
+
+TEST_P(AttributesLost, WarnAndTheFileIsReplaced)
+{
+    const AttributesLostCase &testCase = GetParam();
+    if (testCase.needsRoot && !test::runsAsRoot())
+        GTEST_SKIP() << "only root gives a file a security attribute";
+    const std::string replaced = path(testCase.replaced);
+    if (!std::filesystem::exists(replaced))
+        write(testCase.replaced, "old result\n");
+    if (!test::setAttribute(replaced, testCase.attribute, "1"))
+        GTEST_SKIP() << "the file system refuses " << testCase.attribute << ": " << std::strerror(errno);
+    ::chmod(replaced.c_str(), testCase.mode);
+    if (test::runsAsRoot()) {
+        test::handToNobody(m_folder.root());
+        m_user = test::kNobody;
+    }
+
+    const Outcome result = run(testCase.arguments);
+
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.error, "kovafilter-cli : " + testCase.warning + "\n");
+    const QJsonArray files = jsonOf(result.out)["files"].toArray();
+    const QJsonArray warnings = files[0].toObject()["warnings"].toArray();
+    ASSERT_EQ(warnings.size(), 1) << result.out;
+    EXPECT_EQ(warnings[0].toObject()["warning"].toString().toStdString(), "xattrs-not-kept");
+    EXPECT_EQ(warnings[0].toObject()["message"].toString().toStdString(), testCase.warning);
+    EXPECT_FALSE(files[1].toObject().contains("warnings")) << result.out;
+    ::chmod(replaced.c_str(), 0600);
+    EXPECT_EQ(readWholeFile(replaced), kFiltered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AttributesLost,
+    testing::Values(
+        AttributesLostCase{"UnreadableAttributeOfAFormerResult",
+                           {"--stats=json", "prog.lst"},
+                           "prog_lst.lst",
+                           "user.unread",
+                           0200,
+                           false,
+                           "« prog_lst.lst » remplacé sans ses attributs étendus (user.unread) : Permission refusée"},
+        AttributesLostCase{"SecurityAttributeInPlace",
+                           {"-i", "--stats=json", "prog.lst", "b.lst"},
+                           "prog.lst",
+                           "security.kovatest",
+                           0666,
+                           true,
+                           "« prog.lst » remplacé sans ses attributs étendus (security.kovatest) : "
+                           "Opération non permise"}),
+    test::caseName);
 
 } // namespace
 } // namespace kova

@@ -1,6 +1,8 @@
 // Starts the window program as a user would, on a source named on the command
 // line, and looks at what it leaves behind.
 
+#include "support/extendedattributes.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -153,6 +157,63 @@ TEST_F(ProgramRunTest, AutomaticRunFiltersSeveralSourcesAndEnds)
     EXPECT_EQ(occurrences(m_errors, "Début du traitement"), 1u) << m_errors;
     EXPECT_EQ(readFile(path(QStringLiteral("in/a_lst.lst"))), "\\TITRE; A\r\n");
     EXPECT_EQ(readFile(path(QStringLiteral("in/b_txt.lst"))), "\\ROUT: b\r\n");
+}
+
+// In place, as the box « Ne pas modifier le nom destination » asks: the file
+// keeps its extended attributes and ACL, or the user is told which it lost.
+class InPlaceRunTest : public ProgramRunTest
+{
+protected:
+    InPlaceRunTest()
+    {
+        writeFile(path(QStringLiteral("prog.lst")), "0001  mov a,b ; \\ROUT: copie\r\n");
+        writeFile(path(QStringLiteral("kova.ini")), "[KOVAFILTER]\r\nDest name modified=true\r\n");
+    }
+
+    std::string source() const { return path(QStringLiteral("prog.lst")).toStdString(); }
+
+    bool runInPlace()
+    {
+        return run({QStringLiteral("IniFile=") + path(QStringLiteral("kova.ini")), path(QStringLiteral("prog.lst"))});
+    }
+
+    static constexpr const char *kFiltered = "\\ROUT: copie\r\n";
+};
+
+TEST_F(InPlaceRunTest, KeepsTheExtendedAttributesAndTheAcl)
+{
+    ::chmod(source().c_str(), 0640);
+    if (!kova::test::setAttribute(source(), "user.origin", "listing")
+        || !kova::test::setAttribute(source(), kova::test::kAccessAcl, kova::test::kAclNobodyMayWrite))
+        GTEST_SKIP() << "the file system refuses user attributes or ACLs: " << std::strerror(errno);
+
+    ASSERT_TRUE(runInPlace()) << m_errors;
+
+    EXPECT_EQ(m_exitCode, 0) << m_errors;
+    EXPECT_EQ(readFile(QString::fromStdString(source())), kFiltered);
+    EXPECT_EQ(kova::test::attributeOf(source(), "user.origin"), "listing");
+    EXPECT_EQ(kova::test::attributeOf(source(), kova::test::kAccessAcl), kova::test::kAclNobodyMayWrite);
+    EXPECT_THAT(m_errors, ::testing::Not(HasSubstr("attributs")));
+}
+
+TEST_F(InPlaceRunTest, NamesTheAttributesItCouldNotKeep)
+{
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root gives a file a security attribute";
+    if (!kova::test::setAttribute(source(), "security.kovatest", "1"))
+        GTEST_SKIP() << "the file system refuses security attributes: " << std::strerror(errno);
+    for (const QString &name : {QString(), QStringLiteral("prog.lst"), QStringLiteral("kova.ini")})
+        ASSERT_EQ(::chown(path(name).toLocal8Bit().constData(), kNobody, kNobody), 0);
+    ::chmod(source().c_str(), 0666);
+    m_user = kNobody;
+
+    ASSERT_TRUE(runInPlace()) << m_errors;
+
+    EXPECT_EQ(m_exitCode, 0) << m_errors;
+    EXPECT_EQ(readFile(QString::fromStdString(source())), kFiltered);
+    EXPECT_THAT(m_errors, HasSubstr("prog.lst » remplacé sans ses attributs étendus (security.kovatest) : "
+                                    "Opération non permise"));
 }
 
 // The limit (ulimit -f) makes every write fail as on a full disk: reported,

@@ -3,6 +3,7 @@
 #include "support/casename.h"
 #include "support/childprocess.h"
 #include "support/expectthrow.h"
+#include "support/extendedattributes.h"
 #include "support/tempfolder.h"
 #include "text/exceptions.h"
 
@@ -22,6 +23,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
 
@@ -502,11 +504,140 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringWrite,
                              return std::string(sigabbrev_np(std::get<0>(row.param))) + "_" + std::get<1>(row.param).name;
                          });
 
-} // namespace
-} // namespace kova::platform
+using test::attributeOf;
+using test::setAttribute;
 
-namespace kova::platform {
-namespace {
+class AttributeReplacement : public FileSystemTest, public testing::WithParamInterface<TemporaryKind>
+{
+protected:
+    // The file "f", holding "old", with the attribute set: false where the
+    // file system refuses it.
+    bool oldFileWith(const std::string &name, std::string_view value) const
+    {
+        writeWholeFileAtomically(path("f"), "old");
+        return setAttribute(path("f"), name, value);
+    }
+
+    std::optional<AttributesNotKept> replaceKeeping() const
+    {
+        AtomicFileWriter writer(path("f"), GetParam().temporary);
+        writer.write("new");
+        writer.commit();
+        return writer.attributesNotKept();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, AttributeReplacement, testing::ValuesIn(kTemporaryKinds),
+                         [](const testing::TestParamInfo<TemporaryKind> &row) { return std::string(row.param.name); });
+
+TEST_P(AttributeReplacement, KeepsTheUserAttributes)
+{
+    if (!oldFileWith("user.first", "1") || !setAttribute(path("f"), "user.binary", std::string("a\0\xff", 3)))
+        GTEST_SKIP() << "the file system refuses user attributes: " << std::strerror(errno);
+
+    EXPECT_EQ(replaceKeeping(), std::nullopt);
+
+    EXPECT_EQ(readWholeFile(path("f")), "new");
+    EXPECT_EQ(attributeOf(path("f"), "user.first"), "1");
+    EXPECT_EQ(attributeOf(path("f"), "user.binary"), std::string("a\0\xff", 3));
+}
+
+// The ACL's mask is the mode's group bits: both stay as they were.
+TEST_P(AttributeReplacement, KeepsTheAclAndTheModeItShows)
+{
+    writeWholeFileAtomically(path("f"), "old");
+    ::chmod(path("f").c_str(), 0640);
+    if (!setAttribute(path("f"), test::kAccessAcl, test::kAclNobodyMayWrite))
+        GTEST_SKIP() << "the file system refuses ACLs: " << std::strerror(errno);
+    ASSERT_EQ(modeOf(path("f")), 0660u);
+
+    EXPECT_EQ(replaceKeeping(), std::nullopt);
+
+    EXPECT_EQ(attributeOf(path("f"), test::kAccessAcl), test::kAclNobodyMayWrite);
+    EXPECT_EQ(modeOf(path("f")), 0660u);
+}
+
+// A file whose ACL was taken away in a folder that gives one to new files.
+TEST_P(AttributeReplacement, GrantsNothingTheFolderWouldGiveANewFile)
+{
+    using namespace test;
+    const std::string folderAcl = aclValue({{kAclOwner, 7}, {kAclUser, 6, kNobody}, {kAclGroupOwner, 5},
+                                            {kAclMask, 7}, {kAclOthers, 5}});
+    if (!setAttribute(m_folder.root(), kDefaultAcl, folderAcl))
+        GTEST_SKIP() << "the file system refuses ACLs: " << std::strerror(errno);
+    writeWholeFileAtomically(path("f"), "old");
+    ASSERT_EQ(::removexattr(path("f").c_str(), kAccessAcl), 0);
+    ::chmod(path("f").c_str(), 0640);
+
+    EXPECT_EQ(replaceKeeping(), std::nullopt);
+
+    EXPECT_EQ(attributeOf(path("f"), kAccessAcl), std::nullopt);
+    EXPECT_EQ(modeOf(path("f")), 0640u);
+}
+
+// Attributes a user's process may not copy: the new file takes the name all
+// the same, and the writer tells which were left behind.
+struct NotKeptCase
+{
+    const char *name;
+    const char *attribute;
+    mode_t mode;
+    // Only root can give a file a security attribute to begin with.
+    bool needsRoot;
+};
+
+void PrintTo(const NotKeptCase &testCase, std::ostream *out)
+{
+    *out << testCase.name;
+}
+
+const NotKeptCase kNotKeptCases[] = {
+    {"SecurityAttributeOnlyAnAdministratorSets", "security.kovatest", 0666, true},
+    {"UserAttributeOfAFileTheUserMayNotRead", "user.unread", 0200, false},
+};
+
+class AttributesNotKeptByAUser : public FileSystemTest,
+                                 public testing::WithParamInterface<std::tuple<NotKeptCase, TemporaryKind>>
+{
+};
+
+TEST_P(AttributesNotKeptByAUser, AreNamedAndTheFileIsReplacedAllTheSame)
+{
+    const auto &[testCase, kind] = GetParam();
+    if (testCase.needsRoot && !test::runsAsRoot())
+        GTEST_SKIP() << "only root gives a file a security attribute";
+    writeWholeFileAtomically(path("f"), "old");
+    if (!setAttribute(path("f"), testCase.attribute, "1"))
+        GTEST_SKIP() << "the file system refuses " << testCase.attribute << ": " << std::strerror(errno);
+    ::chmod(path("f").c_str(), testCase.mode);
+    test::handToNobody(m_folder.root());
+
+    const std::string report = test::reportFromChild(
+        [&, temporary = kind.temporary] {
+            AtomicFileWriter writer(path("f"), temporary);
+            writer.write("new");
+            writer.commit();
+            const std::optional<AttributesNotKept> notKept = writer.attributesNotKept();
+            if (!notKept)
+                return std::string("all kept");
+            std::string names;
+            for (const std::string &name : notKept->names)
+                names += name + ' ';
+            return names + (notKept->reason.empty() ? "without a reason" : "not kept");
+        },
+        test::Privileges::Dropped);
+
+    EXPECT_EQ(report, std::string(testCase.attribute) + " not kept");
+    ::chmod(path("f").c_str(), 0600);
+    EXPECT_EQ(readWholeFile(path("f")), "new");
+}
+
+INSTANTIATE_TEST_SUITE_P(Attributes, AttributesNotKeptByAUser,
+                         testing::Combine(testing::ValuesIn(kNotKeptCases), testing::ValuesIn(kTemporaryKinds)),
+                         [](const testing::TestParamInfo<AttributesNotKeptByAUser::ParamType> &row) {
+                             return std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name;
+                         });
+
 
 // Links in a sticky folder that everyone may write, as the kernel's
 // protection of such folders follows them: only the user's own and the

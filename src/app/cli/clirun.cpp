@@ -221,6 +221,8 @@ bool reportOutcomes(const jobs::Plan &plan, const jobs::RunSummary &summary, con
         } else if (outcome.state == JobState::Done && outcome.result.bytesAfterEnd > 0 && !options.quiet) {
             say(bytesAfterEndText(plan.jobs[i].source, outcome.result.bytesAfterEnd));
         }
+        if (outcome.attributesNotKept && !options.quiet)
+            say(attributesNotKeptText(plan.jobs[i].destination, *outcome.attributesNotKept));
         if (outcome.replacedDespiteStop)
             say(replacedDespiteStopText(plan.jobs[i].destination));
     }

@@ -113,6 +113,16 @@ void writeJsonCounts(std::ostream &out, const FilterResult &result, const TextLi
     out << ']';
 }
 
+// What a file done carries beside its counts: each warning as a word a
+// script can test and the message the user reads.
+void writeJsonWarnings(std::ostream &out, const jobs::Job &job, const jobs::JobOutcome &outcome)
+{
+    if (!outcome.attributesNotKept)
+        return;
+    out << ",\"warnings\":[{\"warning\":\"xattrs-not-kept\",\"message\":"
+        << jsonString(attributesNotKeptText(job.destination, *outcome.attributesNotKept)) << "}]";
+}
+
 // A total with no file done has no count by keyword.
 std::size_t linesCutBy(const CutCounts &cut, std::size_t keyword)
 {
@@ -216,9 +226,10 @@ void writeJsonStats(std::ostream &out, const jobs::Plan &plan, const jobs::RunSu
             writeJsonPath(out, "destination", plan.jobs[i].destination);
             out << ',';
         }
-        if (outcome.state == JobState::Done)
+        if (outcome.state == JobState::Done) {
             writeJsonCounts(out, outcome.result, keywords, preview);
-        else if (outcome.state == JobState::Failed)
+            writeJsonWarnings(out, plan.jobs[i], outcome);
+        } else if (outcome.state == JobState::Failed)
             out << "\"error\":" << jsonString(issueText(*outcome.issue));
         else if (outcome.state == JobState::Skipped)
             out << "\"skipped\":" << jsonString(issueText(*outcome.issue));
