@@ -497,10 +497,12 @@ TEST_P(ManyFilesFewDescriptors, AreAllFiltered)
     EXPECT_EQ(result.error, "");
     int filtered = 0;
     int backedUp = 0;
+    const auto holds = [this](const std::string &name, const std::string &content) {
+        return std::filesystem::exists(path(name)) && readWholeFile(path(name)) == content;
+    };
     for (int i = 0; i < kFiles; ++i) {
-        const std::string source = kListing + std::to_string(i) + "\n";
-        filtered += readWholeFile(path(resultOf(i))) == kFiltered + std::to_string(i) + "\r\n";
-        backedUp += GetParam().backups && readWholeFile(path(sourceOf(i) + ".bak")) == source;
+        filtered += holds(resultOf(i), kFiltered + std::to_string(i) + "\r\n");
+        backedUp += GetParam().backups && holds(sourceOf(i) + ".bak", kListing + std::to_string(i) + "\n");
     }
     EXPECT_EQ(filtered, kFiles);
     EXPECT_EQ(backedUp, GetParam().backups ? kFiles : 0);
