@@ -272,7 +272,8 @@ TEST_P(FewDescriptorsTest, JobsThatFindNoDescriptorLeftHaveTheBatchesCommittedFi
         const test::SoftDescriptorLimit lowered(256);
         test::HeldDescriptors held;
         m_settings.progress = [&](const RunProgress &progress) {
-            if (progress.jobsDone >= 10 && held.count() == 0)
+            // Fewer jobs than a batch holds: they still wait in it.
+            if (progress.jobsDone >= 5 && held.count() == 0)
                 held.takeAllLeft();
         };
         summary = run(made);
