@@ -6,6 +6,7 @@
 #include "platform/blockfiles.h"
 #include "platform/fileidentity.h"
 #include "platform/filesystem.h"
+#include "platform/process.h"
 #include "platform/sourcefile.h"
 #include "platform/temporaryfiles.h"
 #include "platform/testpause.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <filesystem>
 #include <memory>
@@ -152,8 +154,9 @@ struct PendingJob
 class BatchCommit
 {
 public:
-    explicit BatchCommit(std::vector<JobOutcome> &outcomes)
+    BatchCommit(std::vector<JobOutcome> &outcomes, std::size_t filesInABatch)
         : m_outcomes(outcomes)
+        , m_filesInABatch(filesInABatch)
     {
     }
 
@@ -166,9 +169,24 @@ public:
     {
         std::unique_lock lock(m_mutex);
         m_filling.push_back(std::move(pending));
+        ++m_held;
         m_bytes += bytes;
-        if (m_filling.size() >= kMostFilesInABatch || m_bytes >= kMostBytesInABatch)
+        if (m_filling.size() >= m_filesInABatch || m_bytes >= kMostBytesInABatch)
             handOn(lock);
+    }
+
+    // For a job that found no descriptor left: hands on the batch being
+    // filled and waits until a batch is committed, which closes its files.
+    // False when no job waits in a batch: none would be closed.
+    bool commitPending()
+    {
+        std::unique_lock lock(m_mutex);
+        if (m_held == 0)
+            return false;
+        const std::size_t released = m_batchesReleased;
+        handOn(lock);
+        m_changed.wait(lock, [&] { return m_batchesReleased != released; });
+        return true;
     }
 
     // Once every job has run: commits what is left, on this thread when no
@@ -178,7 +196,7 @@ public:
         std::unique_lock lock(m_mutex);
         if (!m_committer.joinable()) {
             lock.unlock();
-            commit(std::exchange(m_filling, {}));
+            commitAndRelease(std::exchange(m_filling, {}));
             return;
         }
         handOn(lock);
@@ -214,7 +232,7 @@ private:
             std::vector<PendingJob> batch = std::exchange(m_handedOn, {});
             lock.unlock();
             m_changed.notify_all();
-            commit(std::move(batch));
+            commitAndRelease(std::move(batch));
             lock.lock();
         }
     }
@@ -229,6 +247,19 @@ private:
         }
         m_changed.notify_all();
         m_committer.join();
+    }
+
+    // Tells the jobs waiting for descriptors once the batch's files are closed.
+    void commitAndRelease(std::vector<PendingJob> batch)
+    {
+        const std::size_t files = batch.size();
+        commit(std::move(batch));
+        {
+            const std::lock_guard lock(m_mutex);
+            m_held -= files;
+            ++m_batchesReleased;
+        }
+        m_changed.notify_all();
     }
 
     // Every job of the batch ends with an outcome, even when the commit
@@ -275,10 +306,15 @@ private:
     }
 
     std::vector<JobOutcome> &m_outcomes;
+    const std::size_t m_filesInABatch;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<PendingJob> m_filling;
     std::uint64_t m_bytes = 0;
+    // The jobs added and not yet committed, which hold descriptors, and the
+    // batches committed so far.
+    std::size_t m_held = 0;
+    std::size_t m_batchesReleased = 0;
     // The full batch waiting for the committing thread; empty when none.
     std::vector<PendingJob> m_handedOn;
     bool m_stopping = false;
@@ -380,12 +416,32 @@ private:
         return source.times();
     }
 
+    // What open returns. A process out of descriptors while jobs wait in
+    // batches commits them, which closes their files, and opens again.
+    template <typename Open>
+    auto openedWithRoom(const Open &open) const
+    {
+        for (;;) {
+            try {
+                return open();
+            } catch (const FileError &error) {
+                if (!outOfDescriptors(error) || !m_batch || !m_batch->commitPending())
+                    throw;
+            }
+        }
+    }
+
+    static bool outOfDescriptors(const FileError &error)
+    {
+        return error.errorNumber() == EMFILE || error.errorNumber() == ENFILE;
+    }
+
     // In place, under a lock; opened anew when another run replaced the file
     // while this one waited for it.
     std::unique_ptr<platform::SourceFile> openSource()
     {
         for (;;) {
-            auto source = std::make_unique<platform::SourceFile>(m_job.source);
+            auto source = openedWithRoom([this] { return std::make_unique<platform::SourceFile>(m_job.source); });
             m_locked = replacesInPlace(*source);
             if (!m_locked || source->lockExclusively(waiting()))
                 return source;
@@ -439,7 +495,8 @@ private:
         }
         if (m_job.createsFolder)
             m_folders.makeFolderOf(m_job.destination);
-        auto output = std::make_unique<platform::OutputFile>(m_job.destination, newFileMode, waiting());
+        auto output = openedWithRoom(
+            [&] { return std::make_unique<platform::OutputFile>(m_job.destination, newFileMode, waiting()); });
         const FilterResult result =
             filterBlocks(std::move(reader), output->writer(), m_matcher, keywordCount(), progressReport(), m_settings.stage);
         if (std::optional<Issue> changed = sourceChanged(*output))
@@ -508,6 +565,30 @@ bool committedInBatches(const Plan &plan)
            }) > 1;
 }
 
+// Descriptors a running job holds besides those of its batch: its source and
+// its new file.
+constexpr std::size_t kDescriptorsOfARunningJob = 2;
+// The committing thread's: a folder synced, and the two of a backup copied
+// where no link can be made.
+constexpr std::size_t kDescriptorsOfTheCommitter = 3;
+// Left to the rest of the program: its signal watcher, a window's own.
+constexpr std::size_t kDescriptorsSpared = 16;
+
+// As many files a batch as fit in the descriptors left when every batch that
+// can be open at once is full: the one under commit, the one waiting for it,
+// one held by each worker waiting to hand its own on, and the one filled
+// while some worker still runs. A job waiting in place keeps its locked
+// source open beside its new file.
+std::size_t filesInABatch(const Plan &plan, std::size_t workers)
+{
+    const std::size_t needed = workers * kDescriptorsOfARunningJob + kDescriptorsOfTheCommitter + kDescriptorsSpared;
+    const std::size_t left = platform::descriptorsLeft();
+    const std::size_t room = left > needed ? left - needed : 0;
+    const bool inPlace = std::any_of(plan.jobs.begin(), plan.jobs.end(), [](const Job &job) { return job.replacesSource; });
+    const std::size_t perFile = inPlace ? 2 : 1;
+    return std::clamp<std::size_t>(room / ((workers + 2) * perFile), 1, kMostFilesInABatch);
+}
+
 } // namespace
 
 std::size_t RunSummary::count(JobState state) const
@@ -532,9 +613,11 @@ RunSummary runPlan(const Plan &plan, const RunSettings &settings, std::stop_toke
     std::atomic<std::size_t> next{0};
     ProgressTotals totals(settings.progress);
     ResultFolders folders;
-    BatchCommit batch(summary.outcomes);
+    const std::size_t workers = std::clamp<std::size_t>(settings.workers, 1, std::max<std::size_t>(plan.jobs.size(), 1));
+    const bool inBatches = committedInBatches(plan);
+    BatchCommit batch(summary.outcomes, inBatches ? filesInABatch(plan, workers) : kMostFilesInABatch);
     const KeywordMatcher matcher(settings.keywords);
-    const RunContext context{settings, matcher, stop, totals, folders, committedInBatches(plan) ? &batch : nullptr};
+    const RunContext context{settings, matcher, stop, totals, folders, inBatches ? &batch : nullptr};
     const auto work = [&] {
         for (std::size_t i = next++; i < plan.jobs.size(); i = next++) {
             if (std::optional<JobOutcome> outcome = JobRunner(i, plan.jobs[i], context).run())
@@ -542,7 +625,6 @@ RunSummary runPlan(const Plan &plan, const RunSettings &settings, std::stop_toke
             totals.add(1, 0);
         }
     };
-    const std::size_t workers = std::clamp<std::size_t>(settings.workers, 1, std::max<std::size_t>(plan.jobs.size(), 1));
     std::vector<std::jthread> threads;
     for (std::size_t t = 1; t < workers; ++t)
         threads.emplace_back(work);

@@ -25,6 +25,8 @@ namespace kova::jobs {
 // Where several results go to files, they are made durable in batches of at
 // most this many files and bytes: the texts of a batch are flushed with one
 // flush of each file system, then put in place, each folder synced once.
+// Batches hold fewer files where the process may open few more descriptors,
+// and a job that finds none left first has the pending batches committed.
 inline constexpr std::size_t kMostFilesInABatch = 200;
 inline constexpr std::uint64_t kMostBytesInABatch = std::uint64_t{32} << 20;
 

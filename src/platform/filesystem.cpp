@@ -237,7 +237,7 @@ std::string createUnderFreshName(FileError::Operation operation, const std::stri
             return path;
         }
         if (errno != EEXIST || attempt == kMaxNameAttempts)
-            throw FileError(operation, errorPath, systemReason(errno));
+            throw FileError(operation, errorPath, errno);
     }
 }
 
@@ -420,7 +420,7 @@ void AtomicFileWriter::createTemporaryFile(TemporaryFile temporary, mode_t newFi
         if (m_descriptor >= 0)
             return;
         if (!lacksUnnamedFiles(errno))
-            throw FileError(FileError::Operation::Create, m_targetPath, systemReason(errno));
+            throw FileError(FileError::Operation::Create, m_targetPath, errno);
     }
     m_temporaryPath = createUnderFreshName(FileError::Operation::Create, m_folder, m_targetPath, [&](const char *path) {
         m_descriptor = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode);

@@ -2,6 +2,7 @@
 // What the running process was started with, asked of the system. The program
 // entries hand these on to the units that need them.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,14 @@ std::string executablePath();
 // on one and be read or written as standard input or output, and using the
 // closed stream still fails with "bad file descriptor". Call it first thing.
 void reserveClosedStandardDescriptors();
+
+// Raises the soft limit on open descriptors to the hard one, as servers do
+// at start: a run over many files may then keep as many open as the account
+// is allowed, not the few a shell's default soft limit gives.
+void raiseDescriptorLimit();
+
+// How many more descriptors the process may open now: its soft limit less
+// those open (at most the largest size_t without a limit).
+std::size_t descriptorsLeft();
 
 } // namespace kova::platform

@@ -32,7 +32,7 @@ SourceFile::SourceFile(std::string path)
     , m_descriptor(::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC))
 {
     if (m_descriptor < 0)
-        throw FileError(FileError::Operation::Open, m_path, systemReason(errno));
+        throw FileError(FileError::Operation::Open, m_path, errno);
     struct stat info
     {
     };

@@ -31,6 +31,12 @@ FileError::FileError(Operation operation, const std::string &path, const std::st
 {
 }
 
+FileError::FileError(Operation operation, const std::string &path, int errorNumber)
+    : FileError(operation, path, systemReason(errorNumber))
+{
+    m_errorNumber = errorNumber;
+}
+
 // The errors that file work meets, worded as French users read them ("Permission refusée"). The C
 // library's words follow the process's locale, which may be any language.
 std::string systemReason(int errorNumber)

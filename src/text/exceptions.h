@@ -62,14 +62,19 @@ public:
     enum class Operation { Open, Create, Read, Write, Process };
 
     FileError(Operation operation, const std::string &path, const std::string &reason);
+    // The system's error number, whose reason (see systemReason) the message gives.
+    FileError(Operation operation, const std::string &path, int errorNumber);
     Operation operation() const noexcept { return m_operation; }
     const std::string &path() const noexcept { return m_path; }
     const std::string &reason() const noexcept { return m_reason; }
+    // 0 when the error came with no error number of the system.
+    int errorNumber() const noexcept { return m_errorNumber; }
 
 private:
     Operation m_operation;
     std::string m_path;
     std::string m_reason;
+    int m_errorNumber = 0;
 };
 
 // The system's reason for the error number, in French whatever the locale

@@ -19,6 +19,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <thread>
@@ -70,7 +71,7 @@ protected:
     }
 
     // exitCode: -1 when a signal ended the program, kHung when it was still
-    // running after 30 s.
+    // running after 30 s (2 min under a descriptor limit).
     Outcome run(const QStringList &arguments, const std::string &input = {}, rlim_t fileSizeLimit = RLIM_INFINITY,
                 mode_t umask = 022) const
     {
@@ -84,10 +85,29 @@ protected:
                 ::setrlimit(RLIMIT_FSIZE, &limit);
             }
         });
+        return runModified(process, arguments, input);
+    }
+
+    // Under a limit on open descriptors (ulimit -n), soft and hard.
+    Outcome runWithDescriptors(const QStringList &arguments, rlim_t descriptorLimit) const
+    {
+        QProcess process;
+        process.setChildProcessModifier([descriptorLimit] {
+            const rlimit limit{descriptorLimit, descriptorLimit};
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        });
+        // Small batches each wait for a flush of the disk.
+        return runModified(process, arguments, {}, 120000);
+    }
+
+    // Runs the process, whose child modifier is set.
+    Outcome runModified(QProcess &process, const QStringList &arguments, const std::string &input,
+                        int timeLimitMs = 30000) const
+    {
         startInFolder(process, arguments);
         process.write(input.data(), static_cast<qint64>(input.size()));
         process.closeWriteChannel();
-        if (!process.waitForFinished(30000)) {
+        if (!process.waitForFinished(timeLimitMs)) {
             process.kill();
             process.waitForFinished();
             return {kHung, {}, {}};
@@ -437,6 +457,94 @@ TEST_F(CliBatchTest, AnExistingBackupRefusesItsFileAlone)
     expected["B.TXT"] = kFiltered + "tree/B.TXT\r\n";
     expected["B.TXT.bak"] = before.at("B.TXT");
     EXPECT_EQ(tree("tree"), expected);
+}
+
+// Many more files than descriptors, under ulimit -n 64: the run sizes its
+// batches to what it may open, and no file fails.
+struct ManyFilesCase
+{
+    const char *name;
+    QStringList arguments;
+    // Where each result of many/N.lst is, and whether a backup is kept.
+    std::string resultPattern;
+    bool backups;
+};
+
+void PrintTo(const ManyFilesCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ManyFilesFewDescriptors : public CliTest, public testing::WithParamInterface<ManyFilesCase>
+{
+protected:
+    static constexpr int kFiles = 3000;
+
+    ManyFilesFewDescriptors()
+    {
+        std::filesystem::create_directory(path("many"));
+        for (int i = 0; i < kFiles; ++i)
+            std::ofstream(path(sourceOf(i)), std::ios::binary) << kListing << i << '\n';
+    }
+
+    static std::string sourceOf(int i) { return "many/" + std::to_string(i) + ".lst"; }
+
+    std::string resultOf(int i) const
+    {
+        std::string result = GetParam().resultPattern;
+        return result.replace(result.find('N'), 1, std::to_string(i));
+    }
+};
+
+TEST_P(ManyFilesFewDescriptors, AreAllFiltered)
+{
+    const Outcome result = runWithDescriptors(GetParam().arguments, 64);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.error, "");
+    int filtered = 0;
+    int backedUp = 0;
+    const auto holds = [this](const std::string &name, const std::string &content) {
+        return std::filesystem::exists(path(name)) && readWholeFile(path(name)) == content;
+    };
+    for (int i = 0; i < kFiles; ++i) {
+        filtered += holds(resultOf(i), kFiltered + std::to_string(i) + "\r\n");
+        backedUp += GetParam().backups && holds(sourceOf(i) + ".bak", kListing + std::to_string(i) + "\n");
+    }
+    EXPECT_EQ(filtered, kFiles);
+    EXPECT_EQ(backedUp, GetParam().backups ? kFiles : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ManyFilesFewDescriptors,
+                         testing::Values(ManyFilesCase{"InPlaceWithBackups",
+                                                       {"-r", "-i", "--backup", "-j2", "many"}, "many/N.lst", true},
+                                         ManyFilesCase{"FolderToFolder", {"-r", "many", "-o", "out", "-j2"},
+                                                       "out/N_lst.lst", false}),
+                         test::caseName);
+
+// The soft limit on descriptors is raised to the hard one at start: seen in
+// the program's limits once it has opened its source, a FIFO whose writer
+// waits for that.
+TEST_F(CliTest, RaisesItsSoftDescriptorLimitToTheHardOne)
+{
+    ASSERT_EQ(::mkfifo(path("pipe.lst").c_str(), 0600), 0);
+    QProcess process;
+    process.setChildProcessModifier([] {
+        const rlimit limit{64, 4096};
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    });
+    startInFolder(process, {"--output=out.lst", "pipe.lst"});
+    ASSERT_TRUE(process.waitForStarted());
+    QProcess writer;
+    writer.setWorkingDirectory(QString::fromStdString(m_folder.root()));
+    writer.start("sh", {"-c", "exec 3>pipe.lst; grep '^Max open files' /proc/" + QString::number(process.processId())
+                                  + "/limits"});
+    const bool looked = writer.waitForFinished(10000);
+    if (!looked)
+        writer.kill();
+    ASSERT_TRUE(looked) << "the program never opened the FIFO";
+    EXPECT_THAT(writer.readAllStandardOutput().toStdString(), testing::MatchesRegex("Max open files +4096 +4096 .*\n"));
+    EXPECT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
 }
 
 // Two listings whose counts were checked by hand: in prog.lst two of three

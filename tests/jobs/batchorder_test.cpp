@@ -9,6 +9,8 @@
 #include "jobs/listingtree.h"
 #include "jobs/requestrows.h"
 
+#include "support/descriptorlimit.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -199,6 +201,23 @@ TEST_P(BatchOrderTest, ManyBatches)
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
                             [](const Call &call) { return call.step == Step::FlushFileSystem; }),
               3);
+}
+
+// Batches made small by few descriptors keep the same order, backups too.
+TEST_P(BatchOrderTest, SmallBatchesUnderFewDescriptors)
+{
+    std::vector<std::string> sources;
+    for (std::size_t i = 0; i < 100; ++i) {
+        sources.push_back(std::to_string(i) + ".lst");
+        m_tree.write(sources.back());
+    }
+    const test::SoftDescriptorLimit lowered(64);
+    const std::vector<Call> calls =
+        run(sources, test::Request(DestinationKind::InPlace).backup(platform::BackupControl::Simple, ".bak"));
+    expectFlushedBeforePlaced(calls, 2 * sources.size());
+    EXPECT_GT(std::count_if(calls.begin(), calls.end(),
+                            [](const Call &call) { return call.step == Step::FlushFileSystem; }),
+              1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, BatchOrderTest, testing::Values(1u, 3u),

@@ -3,9 +3,11 @@
 #include "jobs/listingtree.h"
 #include "jobs/outcomeprinters.h"
 #include "jobs/requestrows.h"
+#include "platform/process.h"
 #include "platform/sourcefile.h"
 
 #include "support/childprocess.h"
+#include "support/descriptorlimit.h"
 #include "support/feedingpipe.h"
 
 #include <gmock/gmock.h>
@@ -18,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <limits>
 #include <mutex>
 #include <memory>
 #include <optional>
@@ -216,6 +219,74 @@ TEST_P(RunTest, StopAmongManyBatchesLeavesEachResultWholeOrMissing)
     EXPECT_EQ(results, summary.count(JobState::Done)) << "a result for each job done, none for one stopped";
     EXPECT_EQ(m_tree.everything().size(), 2 + count + results) << "no temporary file is left";
 }
+
+// In place with backups under few descriptors: jobs waiting in batches keep
+// a source and a new file open each, so the batches are made small.
+class FewDescriptorsTest : public RunTest
+{
+protected:
+    static constexpr std::size_t kFiles = 150;
+
+    Plan inPlacePlan()
+    {
+        Names sources;
+        for (std::size_t i = 0; i < kFiles; ++i) {
+            sources.push_back(std::to_string(i) + ".lst");
+            m_tree.write(sources.back(), std::to_string(i) + kListing);
+        }
+        return plan(sources, Request(DestinationKind::InPlace).backup(BackupControl::Simple, ".bak"));
+    }
+
+    void expectEveryFileReplacedWithItsBackup(const RunSummary &summary) const
+    {
+        ASSERT_EQ(summary.outcomes.size(), kFiles);
+        for (std::size_t i = 0; i < kFiles; ++i) {
+            const std::string name = std::to_string(i) + ".lst";
+            expectDoneAsAlone(summary.outcomes[i], std::to_string(i) + kListing, name);
+            EXPECT_EQ(m_tree.read(name + ".bak"), std::to_string(i) + kListing) << name;
+        }
+    }
+};
+
+// The rest of the program (a window's own files) still finds descriptors
+// free at any time of the run.
+TEST_P(FewDescriptorsTest, BatchesLeaveDescriptorsToTheRestOfTheProgram)
+{
+    const Plan made = inPlacePlan();
+    std::size_t fewestLeft = std::numeric_limits<std::size_t>::max();
+    RunSummary summary;
+    {
+        const test::SoftDescriptorLimit lowered(64);
+        m_settings.progress = [&](const RunProgress &) { fewestLeft = std::min(fewestLeft, platform::descriptorsLeft()); };
+        summary = run(made);
+    }
+    EXPECT_GE(fewestLeft, 8u);
+    expectEveryFileReplacedWithItsBackup(summary);
+}
+
+// Descriptors used up by another part of the program while jobs wait in a
+// batch: the jobs that find none left have the batch committed first, which
+// closes its files, and go on.
+TEST_P(FewDescriptorsTest, JobsThatFindNoDescriptorLeftHaveTheBatchesCommittedFirst)
+{
+    const Plan made = inPlacePlan();
+    RunSummary summary;
+    {
+        const test::SoftDescriptorLimit lowered(256);
+        test::HeldDescriptors held;
+        m_settings.progress = [&](const RunProgress &progress) {
+            // Fewer jobs than a batch holds: they still wait in it.
+            if (progress.jobsDone >= 5 && held.count() == 0)
+                held.takeAllLeft();
+        };
+        summary = run(made);
+        ASSERT_GT(held.count(), 0u);
+    }
+    expectEveryFileReplacedWithItsBackup(summary);
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, FewDescriptorsTest, testing::Values(1u, 4u),
+                         [](const auto &row) { return std::to_string(row.param) + "Workers"; });
 
 TEST_P(RunTest, AFailingJobLeavesTheOthersDone)
 {
