@@ -6,6 +6,7 @@
 #include "filter/filterpass.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ enum class Problem {
     BinaryFile,       // path: a NUL byte in its first bytes, not padding
     // Found while running a job.
     WideText,           // path, reason: "UTF-16" or "UTF-32"
+    MarkWithoutWideText, // path, reason: the mark's bytes ("FF FE"), not followed by UTF-16 text
+    // path: a source replaced in place whose text ends at a Ctrl-Z followed
+    // by bytes that are not padding; bytes: how many follow it
+    CtrlZInPlace,
     BackupExists,       // path: the backup's name; source: the file
     BackupIsLinkOfFile, // path: the backup's name; source: the file
     FileFailure,        // path, reason: the system's error, worded
@@ -41,6 +46,7 @@ struct Issue
     std::string source;
     std::string otherSource;
     std::string reason;
+    std::uint64_t bytes = 0;
 
     bool operator==(const Issue &) const = default;
 };
