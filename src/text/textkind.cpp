@@ -43,7 +43,8 @@ bool isNoTextCharacter(unsigned unit)
 
 // The code units after the mark, in the mark's byte order: each a text
 // character, every surrogate paired (one cut by the end of the sample
-// counts as paired).
+// counts as paired), and the line ends among them, when there are LF bytes:
+// 8-bit text after the bytes of a mark pairs its LF with another byte.
 bool isUtf16Text(std::string_view head)
 {
     if (head.size() % 2 != 0)
@@ -55,17 +56,19 @@ bool isUtf16Text(std::string_view head)
     };
     const auto isHigh = [](unsigned unit) { return unit >= 0xD800 && unit < 0xDC00; };
     const auto isLow = [](unsigned unit) { return unit >= 0xDC00 && unit < 0xE000; };
+    bool lineFeedUnit = false;
     for (std::size_t at = 2; at < head.size(); at += 2) {
         const unsigned unit = unitAt(at);
         if (isNoTextCharacter(unit) || isLow(unit))
             return false;
+        lineFeedUnit = lineFeedUnit || unit == '\n';
         if (!isHigh(unit))
             continue;
         at += 2;
         if (at < head.size() && !isLow(unitAt(at)))
             return false;
     }
-    return true;
+    return lineFeedUnit || head.find('\n') == std::string_view::npos;
 }
 
 } // namespace

@@ -2,8 +2,9 @@
 // Whether bytes look like the 8-bit text the filter is for. A text that
 // starts with a UTF-16 or UTF-32 byte order mark is wide text: filtering it
 // byte by byte would mangle it; one that starts with UTF-16's mark but is no
-// UTF-16 text (an odd length, NUL or control characters, lone surrogates) is
-// neither, and is told apart so that it is not called UTF-16. A NUL byte
+// UTF-16 text (an odd length, NUL or control characters, lone surrogates, LF
+// bytes but no LF character) is neither, and is told apart so that it is not
+// called UTF-16. A NUL byte
 // means binary data, except in the padding that DOS-era files carry after
 // their last line up to a sector's end (NUL, CR, LF, Ctrl-Z or blanks, to the
 // end of the file): such files are text.
