@@ -27,10 +27,12 @@ enum class Problem {
     DanglingLink,     // path
     LinkedFolder,     // path: not followed, so that a walk never loops
     NotRegularFile,   // path
-    BinaryFile,       // path: a NUL byte in its first bytes, not padding
+    BinaryFile,       // path: a NUL byte in the text of its first bytes, not padding
     // Found while running a job.
     WideText,           // path, reason: "UTF-16" or "UTF-32"
-    MarkWithoutWideText, // path, reason: the mark's bytes ("FF FE"), not followed by UTF-16 text
+    // path, reason: the bytes of UTF-16's byte order mark ("FF FE"), which
+    // no UTF-16 text follows
+    MarkWithoutWideText,
     // path: a source replaced in place whose text ends at a Ctrl-Z followed
     // by bytes that are not padding; bytes: how many follow it
     CtrlZInPlace,
