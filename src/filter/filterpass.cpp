@@ -121,6 +121,7 @@ void addResult(FilterResult &total, const FilterResult &result)
     total.bytesRead += result.bytesRead;
     total.bytesWritten += result.bytesWritten;
     total.bytesAfterEnd += result.bytesAfterEnd;
+    total.notPaddingAfterEnd += result.notPaddingAfterEnd;
     total.cut.lines += result.cut.lines;
     std::vector<std::size_t> &byKeyword = total.cut.byKeyword;
     byKeyword.resize(std::max(byKeyword.size(), result.cut.byKeyword.size()));
@@ -143,6 +144,7 @@ FilterResult filterBlocks(BlockReader source, BlockWriter destination, const Key
     FilterResult result;
     result.cut = stage(lines, matcher, sink, keywordCount);
     result.bytesAfterEnd = lines.bytesAfterEnd();
+    result.notPaddingAfterEnd = lines.notPaddingAfterEnd();
     result.lines = lines.linesRead();
     result.bytesRead = lines.bytesRead() - result.bytesAfterEnd;
     result.bytesWritten = sink.bytesWritten();

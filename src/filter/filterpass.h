@@ -48,6 +48,9 @@ struct FilterResult
     CutCounts cut;
     // After the Ctrl-Z that ended the input: read, never written.
     std::uint64_t bytesAfterEnd = 0;
+    // Of those, the bytes that are not padding: text the end of the input
+    // dropped.
+    std::uint64_t notPaddingAfterEnd = 0;
 };
 
 // Adds what one more pass did to total; the cuts by keyword add up keyword

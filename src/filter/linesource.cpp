@@ -1,6 +1,7 @@
 #include "filter/linesource.h"
 
 #include "text/exceptions.h"
+#include "text/textkind.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -160,18 +161,20 @@ bool LineSource::atEndOfAnyInput()
 std::uint64_t LineSource::bytesAfterEnd()
 {
     // The Ctrl-Z that ended the input is passed already, or the next byte.
-    std::uint64_t after = m_end - m_begin;
     if (!m_stoppedByCtrlZ) {
-        if (after == 0)
+        if (m_begin == m_end)
             return 0;
-        --after;
+        ++m_begin;
     }
+    std::uint64_t after = m_end - m_begin;
+    m_notPaddingAfterEnd += notPaddingCount({m_buffer.get() + m_begin, m_end - m_begin});
     m_begin = m_end = 0;
     while (!m_inputExhausted) {
         const std::size_t count = m_reader.read(m_buffer.get(), m_capacity);
         m_inputExhausted = count == 0;
         after += count;
         m_bytesRead += count;
+        m_notPaddingAfterEnd += notPaddingCount({m_buffer.get(), count});
     }
     return after;
 }
@@ -284,6 +287,24 @@ void LineSource::passLineStop(const char *stop)
     m_begin = static_cast<std::size_t>(stop - m_buffer.get()) + 1;
     if (*stop == '\n')
         --m_unreadLineFeeds;
+}
+
+std::string textAsRead(std::string_view bytes)
+{
+    const BlockReader reader{[bytes](char *buffer, std::size_t capacity) mutable {
+                                 const std::size_t count = std::min(capacity, bytes.size());
+                                 std::copy_n(bytes.data(), count, buffer);
+                                 bytes.remove_prefix(count);
+                                 return count;
+                             },
+                             "text"};
+    LineSource source(reader, std::max<std::size_t>(bytes.size(), 1));
+    std::string text;
+    do {
+        text += source.readLine();
+        text += '\n';
+    } while (!source.atEnd());
+    return text;
 }
 
 } // namespace kova

@@ -120,6 +120,9 @@ public:
     // After atEnd(): the bytes after the Ctrl-Z that ended the input, read
     // to be counted (they also count in bytesRead); 0 when the input ran out.
     std::uint64_t bytesAfterEnd();
+    // After bytesAfterEnd(): how many of those bytes are not padding (see
+    // notPaddingCount), so text that the end of the input drops.
+    std::uint64_t notPaddingAfterEnd() const { return m_notPaddingAfterEnd; }
 
     bool atEnd()
     {
@@ -173,6 +176,12 @@ private:
     // Of the line being read, for errors.
     std::size_t m_lineNumber = 0;
     std::uint64_t m_bytesRead = 0;
+    std::uint64_t m_notPaddingAfterEnd = 0;
 };
+
+// The text of bytes as a LineSource reads it: each line's text, its CRs
+// dropped, followed by LF, up to the end of the input (a Ctrl-Z ends it
+// first on a line), without the rest of a line after a Ctrl-Z.
+std::string textAsRead(std::string_view bytes);
 
 } // namespace kova

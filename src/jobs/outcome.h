@@ -7,6 +7,7 @@
 #include "platform/extendedattributes.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,9 +28,15 @@ enum class Problem {
     DanglingLink,     // path
     LinkedFolder,     // path: not followed, so that a walk never loops
     NotRegularFile,   // path
-    BinaryFile,       // path: a NUL byte in its first bytes, not padding
+    BinaryFile,       // path: a NUL byte in the text of its first bytes, not padding
     // Found while running a job.
     WideText,           // path, reason: "UTF-16" or "UTF-32"
+    // path, reason: the bytes of UTF-16's byte order mark ("FF FE"), which
+    // no UTF-16 text follows
+    MarkWithoutWideText,
+    // path: a source replaced in place whose text ends at a Ctrl-Z followed
+    // by bytes that are not padding; bytes: how many follow it
+    CtrlZInPlace,
     BackupExists,       // path: the backup's name; source: the file
     BackupIsLinkOfFile, // path: the backup's name, a symbolic link; source: the file
     UnsafeLink,         // path: a link at the destination another user may have made
@@ -44,6 +51,7 @@ struct Issue
     std::string source;
     std::string otherSource;
     std::string reason;
+    std::uint64_t bytes = 0;
 
     bool operator==(const Issue &) const = default;
 };

@@ -501,6 +501,8 @@ private:
             filterBlocks(std::move(reader), output->writer(), m_matcher, keywordCount(), progressReport(), m_settings.stage);
         if (std::optional<Issue> changed = sourceChanged(*output))
             return ended(JobState::Failed, changed);
+        if (std::optional<Issue> refused = textLostInPlace(result))
+            return ended(JobState::Failed, refused);
         if (times)
             output->setTimes(*times);
         if (m_batch && output->replacement()) {
@@ -517,6 +519,17 @@ private:
             return ended(JobState::Failed, refused);
         outcome.replacedDespiteStop = m_stop.stop_requested();
         return outcome;
+    }
+
+    // In place, what follows the Ctrl-Z that ended the text goes with the
+    // source: only padding may, unless dropping more is meant.
+    std::optional<Issue> textLostInPlace(const FilterResult &result) const
+    {
+        if (!m_locked || result.notPaddingAfterEnd == 0 || m_settings.dropAfterCtrlZInPlace)
+            return std::nullopt;
+        Issue issue{Problem::CtrlZInPlace, m_job.source, {}, {}, {}};
+        issue.bytes = result.bytesAfterEnd;
+        return issue;
     }
 
     // The source, while it holds the lock of a file replaced in place.

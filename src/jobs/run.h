@@ -50,6 +50,10 @@ struct RunSettings
     // A result written to a file takes the access and modification times
     // its source had, as cp --preserve=timestamps; a stream has none to give.
     bool keepTimes = false;
+    // A source replaced in place whose text ends at a Ctrl-Z followed by
+    // more than padding loses those bytes: unless set, such a job fails
+    // instead (CtrlZInPlace), the source as it was.
+    bool dropAfterCtrlZInPlace = false;
     // The pass over the lines, which tests replace by a failing one.
     FilterStage stage = filterLines;
 };

@@ -1,5 +1,6 @@
 #include "jobs/sourcerefusal.h"
 
+#include "filter/linesource.h"
 #include "text/textkind.h"
 
 namespace kova::jobs {
@@ -13,11 +14,16 @@ SourceRefusal failed(Problem problem, const Job &job, std::string reason = {})
 
 std::optional<SourceRefusal> refusalOfText(const platform::SourceFile &source, const Job &job)
 {
-    switch (textKindOf(source.head(kTextKindSample))) {
+    const std::string head = source.head(kTextKindSample);
+    // NUL bytes count where the filter reads text: not after the Ctrl-Z
+    // that ends it, where CP/M leaves the rest of its last record.
+    switch (textKindOf(head, textAsRead(head))) {
     case TextKind::Utf16:
         return failed(Problem::WideText, job, "UTF-16");
     case TextKind::Utf32:
         return failed(Problem::WideText, job, "UTF-32");
+    case TextKind::MarkWithoutWideText:
+        return failed(Problem::MarkWithoutWideText, job, byteOrderMarkText(head));
     case TextKind::Binary:
         if (job.foundByWalk)
             return SourceRefusal{JobState::Skipped, Issue{Problem::BinaryFile, job.source, {}, {}, {}}};

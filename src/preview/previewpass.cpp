@@ -34,6 +34,7 @@ PreviewCounts visitLines(BlockReader source, const LineCutter &cutter, const Lin
     } while (!lines.atEnd());
     pass.lines = lines.linesRead();
     pass.bytesAfterEnd = lines.bytesAfterEnd();
+    pass.notPaddingAfterEnd = lines.notPaddingAfterEnd();
     pass.bytesRead = lines.bytesRead() - pass.bytesAfterEnd;
     return counts;
 }

@@ -42,6 +42,11 @@ std::string issueText(const jobs::Issue &issue)
         return "Fichier binaire, ignoré : " + path;
     case Problem::WideText:
         return "Texte " + issue.reason + " refusé (le filtre lit du texte sur 8 bits) : " + path;
+    case Problem::MarkWithoutWideText:
+        return "Marque d'ordre des octets " + issue.reason + " sans texte UTF-16 à sa suite, refusé : " + path;
+    case Problem::CtrlZInPlace:
+        return path + " : le texte finit au Ctrl-Z, suivi de " + countText(issue.bytes, "octet", "octets") +
+            " (pas seulement du remplissage) que le remplacement perdrait ; fichier inchangé";
     case Problem::BackupExists:
         return "La sauvegarde " + path + " existe déjà : " + quoted(issue.source) + " n'est pas remplacé";
     case Problem::BackupIsLinkOfFile:

@@ -24,6 +24,10 @@ std::string editedText(const std::string &path, std::string_view content)
         throw FileError(FileError::Operation::Read, path, wideTextReason("UTF-16"));
     case TextKind::Utf32:
         throw FileError(FileError::Operation::Read, path, wideTextReason("UTF-32"));
+    case TextKind::MarkWithoutWideText:
+        throw FileError(FileError::Operation::Read, path,
+                        "il commence par " + byteOrderMarkText(content) +
+                            ", une marque d'ordre des octets, sans être du texte UTF-16");
     case TextKind::EightBit:
     case TextKind::Binary:
         break;

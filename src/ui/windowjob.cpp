@@ -35,6 +35,15 @@ std::string statusTextOf(const jobs::Issue &issue)
     }
 }
 
+// A job's failure in full; the window has no option to lift a refusal, but
+// another way round it.
+std::string failureText(const jobs::Issue &issue)
+{
+    if (issue.problem == Problem::CtrlZInPlace)
+        return issueText(issue) + " ; pour couper le texte au Ctrl-Z, écrivez le résultat dans un autre fichier";
+    return issueText(issue);
+}
+
 } // namespace
 
 std::vector<std::string> quotedNames(const std::string &text)
@@ -207,7 +216,7 @@ std::string WindowJob::failures() const
     std::string lines;
     for (const jobs::JobOutcome &outcome : m_outcomes.outcomes) {
         if (outcome.state == JobState::Failed)
-            lines += (lines.empty() ? "" : "\n") + issueText(*outcome.issue);
+            lines += (lines.empty() ? "" : "\n") + failureText(*outcome.issue);
     }
     return lines;
 }

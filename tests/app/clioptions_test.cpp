@@ -25,6 +25,7 @@ void PrintTo(const CliOptions &options, std::ostream *out)
          << (options.recursive ? " recursive" : "") << (options.hidden ? " hidden" : "")
          << (options.inPlace ? " in-place" : "") << (options.dryRun ? " dry-run" : "")
          << (options.quiet ? " quiet" : "") << (options.keepTimes ? " keep-times" : "")
+         << (options.dropAfterCtrlZ ? " drop-after-ctrl-z" : "")
          << " files-from: " << options.filesFrom << (options.nullSeparated ? " (null)" : "")
          << (options.preview ? " preview" : "")
          << " color: " << (options.color ? static_cast<int>(*options.color) : -1);
@@ -160,6 +161,9 @@ const Case kBackups[] = {
     {"NoneAfterSuffixTurnsBackupsOff",
      {"-i", "-S.orig", "--backup=none", "a"},
      inPlaceWithBackup(BackupControl::None, true, ".orig")},
+    {"InPlaceDroppingTheBytesAfterACtrlZ",
+     {"-i", "--drop-after-ctrl-z", "a"},
+     optionsFor({"a"}, [](auto &o) { o.inPlace = true, o.dropAfterCtrlZ = true; })},
 };
 
 // A preview writes nothing; --color is a preview's, "--color" alone auto, as grep reads it.
@@ -307,6 +311,9 @@ const ErrorCase kWrongPreviews[] = {
     {"PreviewKeepingTimes",
      {"--preview", "--preserve=timestamps", "a"},
      "--keep-times et --preserve ne vont pas avec --preview, qui n'écrit aucun fichier"},
+    {"PreviewDroppingTheBytesAfterACtrlZ",
+     {"--preview", "--drop-after-ctrl-z", "a"},
+     "--drop-after-ctrl-z ne va pas avec --preview, qui n'écrit aucun fichier"},
     {"PreviewDryRun", {"-n", "--preview", "a"}, "--dry-run ne va pas avec --preview"},
     {"PreviewWithJobs",
      {"--preview", "-j2", "a"},

@@ -1222,7 +1222,72 @@ INSTANTIATE_TEST_SUITE_P(
                        ""},
         SourceKindCase{"CtrlZWithBytesAfterIt", kListing + "\x1A" + "reste\r\n", false, 0, kFiltered,
                        "« in/x.bin » : fin du texte au Ctrl-Z, 7 octets après lui non copiés"},
-        SourceKindCase{"CtrlZAtTheEnd", kListing + "\x1A", true, 0, kFiltered, ""}),
+        SourceKindCase{"CtrlZAtTheEnd", kListing + "\x1A", true, 0, kFiltered, ""},
+        // A CP/M text: the rest of its last disk record follows the Ctrl-Z.
+        SourceKindCase{"RecordRestAfterTheCtrlZInAWalk", kListing + std::string("\x1A\0X", 3), true, 0, kFiltered,
+                       "« in/x.bin » : fin du texte au Ctrl-Z, 2 octets après lui non copiés"},
+        SourceKindCase{"Utf16MarkBeforeEightBitText", "\xFF\xFE" "ABC\r\n", false, 1, std::nullopt,
+                       "Marque d'ordre des octets FF FE sans texte UTF-16 à sa suite, refusé : « in/x.bin »"}),
+    test::caseName);
+
+// A source replaced by its result loses what follows the Ctrl-Z that ends
+// its text: more than padding there refuses the job, the source untouched
+// and no backup made, however quiet the run, unless --drop-after-ctrl-z
+// accepts the loss. A new file keeps the cut with its warning.
+struct CtrlZInPlaceCase
+{
+    const char *name;
+    QStringList arguments;
+    std::string content;
+    int exitCode;
+    std::map<std::string, std::string> after;
+    std::string error;
+};
+
+void PrintTo(const CtrlZInPlaceCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class CtrlZInPlace : public CliTest, public testing::WithParamInterface<CtrlZInPlaceCase>
+{
+};
+
+TEST_P(CtrlZInPlace, ReplacesNoTextItWouldLose)
+{
+    write("in/s.lst", GetParam().content);
+    const Outcome result = run(GetParam().arguments);
+    EXPECT_EQ(result.exitCode, GetParam().exitCode);
+    EXPECT_EQ(result.error, "kovafilter-cli : " + GetParam().error + "\n");
+    EXPECT_EQ(tree("in"), GetParam().after);
+}
+
+const std::string kStrayCtrlZ = "L1\nL2 A \x1ATAG\x1A B\nL3 lost\n";
+const std::string kStrayCtrlZCut = "L1\r\nL2 A \r\n";
+const std::string kStrayCtrlZRefused = "« in/s.lst » : le texte finit au Ctrl-Z, suivi de 11 octets (pas seulement du "
+                                       "remplissage) que le remplacement perdrait ; fichier inchangé ; "
+                                       "--drop-after-ctrl-z accepte cette perte";
+const std::string kStrayCtrlZCutWarning = "« in/s.lst » : fin du texte au Ctrl-Z, 11 octets après lui non copiés";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CtrlZInPlace,
+    testing::Values(
+        CtrlZInPlaceCase{"InPlace", {"-i", "in/s.lst"}, kStrayCtrlZ, 1, {{"s.lst", kStrayCtrlZ}}, kStrayCtrlZRefused},
+        CtrlZInPlaceCase{"InPlaceQuiet", {"-q", "-i", "in/s.lst"}, kStrayCtrlZ, 1, {{"s.lst", kStrayCtrlZ}},
+                         kStrayCtrlZRefused},
+        CtrlZInPlaceCase{"InPlaceWithABackup", {"-i", "--backup", "in/s.lst"}, kStrayCtrlZ, 1,
+                         {{"s.lst", kStrayCtrlZ}}, kStrayCtrlZRefused},
+        CtrlZInPlaceCase{"OutputOverTheSource", {"--output=in/s.lst", "in/s.lst"}, kStrayCtrlZ, 1,
+                         {{"s.lst", kStrayCtrlZ}}, kStrayCtrlZRefused},
+        CtrlZInPlaceCase{"CtrlZFirstInTheFile", {"-i", "in/s.lst"}, "\x1A" + kListing, 1, {{"s.lst", "\x1A" + kListing}},
+                         "« in/s.lst » : le texte finit au Ctrl-Z, suivi de 86 octets (pas seulement du remplissage) "
+                         "que le remplacement perdrait ; fichier inchangé ; --drop-after-ctrl-z accepte cette perte"},
+        CtrlZInPlaceCase{"LossAccepted", {"-i", "--drop-after-ctrl-z", "in/s.lst"}, kStrayCtrlZ, 0,
+                         {{"s.lst", kStrayCtrlZCut}}, kStrayCtrlZCutWarning},
+        CtrlZInPlaceCase{"RecordPaddingAfterTheCtrlZ", {"-i", "in/s.lst"}, kListing + std::string("\x1A\0\0\x1A\r\n  ", 8),
+                         0, {{"s.lst", kFiltered}}, "« in/s.lst » : fin du texte au Ctrl-Z, 7 octets après lui non copiés"},
+        CtrlZInPlaceCase{"NewFile", {"in/s.lst"}, kStrayCtrlZ, 0, {{"s.lst", kStrayCtrlZ}, {"s_lst.lst", kStrayCtrlZCut}},
+                         kStrayCtrlZCutWarning}),
     test::caseName);
 
 // A new result takes its source's permissions less the umask, as cp gives

@@ -289,6 +289,57 @@ TEST_F(ProgramRunTest, AFifoAsSourceIsRefusedAtOnce)
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("pipe_lst.lst"))));
 }
 
+// The name kept and the source's folder: the automatic run replaces its
+// source. Text after the Ctrl-Z that ends it would be lost: the job fails,
+// the source as it was, and the message tells how to get the cut; padding
+// there (CP/M's record fill) is no loss.
+struct InPlaceCase
+{
+    const char *name;
+    QByteArray content;
+    int exitCode;
+    std::string after;
+    const char *message;
+};
+
+void PrintTo(const InPlaceCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class AutomaticRunInPlaceTest : public ProgramRunTest, public ::testing::WithParamInterface<InPlaceCase>
+{
+};
+
+TEST_P(AutomaticRunInPlaceTest, ReplacesTheSourceOnlyWhenNoTextIsLost)
+{
+    writeFile(path(QStringLiteral("s.lst")), GetParam().content);
+    const QString settings = path(QStringLiteral("kova.ini"));
+    writeFile(settings, "[KOVAFILTER]\r\nDest name modified=true\r\nDest. path eq Src. path=True\r\n");
+
+    ASSERT_TRUE(run({QStringLiteral("IniFile=") + settings, path(QStringLiteral("s.lst"))})) << m_errors;
+
+    EXPECT_EQ(m_exitCode, GetParam().exitCode) << m_errors;
+    EXPECT_EQ(readFile(path(QStringLiteral("s.lst"))), GetParam().after);
+    EXPECT_THAT(m_errors, HasSubstr(GetParam().message));
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("kova.ini"), QStringLiteral("s.lst")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AutomaticRunInPlaceTest,
+    ::testing::Values(
+        InPlaceCase{"TextAfterTheCtrlZ", QByteArray("L1\nL2 A \x1aTAG\x1a B\nL3 lost\n"), 1,
+                    "L1\nL2 A \x1aTAG\x1a B\nL3 lost\n",
+                    " : le texte finit au Ctrl-Z, suivi de 11 octets (pas seulement du remplissage) que le "
+                    "remplacement perdrait ; fichier inchangé ; pour couper le texte au Ctrl-Z, écrivez le "
+                    "résultat dans un autre fichier"},
+        InPlaceCase{"CtrlZFirstInTheFile", QByteArray("\x1aL1\r\nL2\r\n"), 1, "\x1aL1\r\nL2\r\n",
+                    "suivi de 8 octets (pas seulement du remplissage)"},
+        InPlaceCase{"PaddingAfterTheCtrlZ", QByteArray("L1\r\n\x1a\x1a\0\0\r\n", 10), 0, "L1\r\n",
+                    "Fin du traitement"}),
+    [](const ::testing::TestParamInfo<InPlaceCase> &testCase) { return std::string(testCase.param.name); });
+
 struct DestinationCase
 {
     const char *name;

@@ -247,6 +247,7 @@ TEST_P(FilterCounts, ReportLinesAndBytes)
     EXPECT_EQ(result.lines, GetParam().result.lines);
     EXPECT_EQ(result.bytesRead, GetParam().result.bytesRead);
     EXPECT_EQ(result.bytesAfterEnd, GetParam().result.bytesAfterEnd);
+    EXPECT_EQ(result.notPaddingAfterEnd, GetParam().result.notPaddingAfterEnd);
     EXPECT_EQ(result.bytesWritten, GetParam().result.bytesWritten);
     EXPECT_EQ(result.bytesWritten, read("out/prog_lst.lst").size());
     EXPECT_EQ(result.cut.lines, GetParam().result.cut.lines);
@@ -257,7 +258,8 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, FilterCounts,
     testing::Values(CountCase{"EmptyInputIsOneLine", "", {1, 0, 2, {0, {0, 0}}}},
                     CountCase{"CutLinesWriteLess", "  ; \\ROUT: a\nb\r\nc", {3, 17, 16, {1, {0, 1}}}},
-                    CountCase{"CtrlZEndsTheLinesAndTheBytesRead", "a\n\x1Azz\n", {1, 3, 3, {0, {0, 0}}, 3}},
+                    CountCase{"CtrlZEndsTheLinesAndTheBytesRead", "a\n\x1Azz\n", {1, 3, 3, {0, {0, 0}}, 3, 2}},
+                    CountCase{"PaddingAfterTheCtrlZIsNoText", "a\r\n\x1A\x1A \r\n", {1, 4, 3, {0, {0, 0}}, 4, 0}},
                     CountCase{"KeywordFirstOnALineCutsNothing",
                               "\\TITRE; a\n x \\titre; \\ROUT:\n\\ROUT: \\TITRE;\n y \\ROUT:",
                               {4, 52, 51, {2, {1, 1}}}}),

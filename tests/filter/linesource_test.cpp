@@ -218,5 +218,88 @@ TEST(LineSource, BufferGrowsNoFurtherThanTheLimitAndABlock)
     EXPECT_LE(largest, limit + block);
 }
 
+// What follows the Ctrl-Z that ends the input: every byte, and those that
+// are not padding (NUL, CR, LF, Ctrl-Z, blank), the text the end drops. A
+// Ctrl-Z inside a line ends that line's text only, not the input.
+struct AfterEndCase
+{
+    const char *name;
+    std::string input;
+    std::uint64_t bytes;
+    std::uint64_t notPadding;
+};
+
+void PrintTo(const AfterEndCase &testCase, std::ostream *out)
+{
+    *out << testCase.name;
+}
+
+const AfterEndCase kAfterEndCases[] = {
+    {"NoCtrlZ", "ab\r\ncd\r\n", 0, 0},
+    {"CtrlZLastInTheInput", "ab\r\n\x1A", 0, 0},
+    {"CpmRecordPadding", "ab\r\n\x1A\x1A\x1A\0\0\r\n  "s, 8, 0},
+    {"CpmRecordRestWithText", "ab\r\n\x1A\0X"s, 2, 1},
+    {"CtrlZFirstInTheInput", "\x1AL1\nL2\n", 6, 4},
+    {"CtrlZInsideALineEndsItsTextOnly", "L1 \x1ATAG\nL2\n", 0, 0},
+    {"SecondCtrlZOnTheLineEndsTheInput", "L1\nL2 A \x1ATAG\x1A B\nL3 lost\n", 11, 7},
+};
+
+class AfterEnd : public testing::TestWithParam<std::tuple<AfterEndCase, std::size_t>>
+{
+};
+
+TEST_P(AfterEnd, CountsTheBytesAndTheTextAfterTheEnd)
+{
+    const auto &[testCase, blockSize] = GetParam();
+    LineSource source(memoryReader(testCase.input, blockSize), blockSize);
+    do {
+        source.readLine();
+    } while (!source.atEnd());
+    EXPECT_EQ(source.bytesAfterEnd(), testCase.bytes);
+    EXPECT_EQ(source.notPaddingAfterEnd(), testCase.notPadding);
+    EXPECT_EQ(source.bytesRead(), testCase.input.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BlockSizes, AfterEnd,
+    testing::Combine(testing::ValuesIn(kAfterEndCases), testing::Values(std::size_t{1}, std::size_t{3}, kBlockSize)),
+    [](const testing::TestParamInfo<AfterEnd::ParamType> &row) {
+        return std::string(std::get<0>(row.param).name) + "_Block" + std::to_string(std::get<1>(row.param));
+    });
+
+// The text a source reads, as the walk's binary test looks at it: a NUL
+// after the end, or in the skipped rest of a line, is no part of it.
+struct TextAsReadCase
+{
+    const char *name;
+    std::string bytes;
+    std::string text;
+};
+
+void PrintTo(const TextAsReadCase &testCase, std::ostream *out)
+{
+    *out << testCase.name;
+}
+
+const TextAsReadCase kTextAsReadCases[] = {
+    {"Lines", "a\r\nb", "a\nb\n"},
+    {"NulInALine", "a\0b\r\n"s, "a\0b\n"s},
+    {"CpmRecordRestAfterTheEnd", "A\r\n\x1A\0X"s, "A\n"},
+    {"SkippedRestOfALine", "L1 \x1A\0\0\nL2\n"s, "L1 \nL2\n"},
+    {"CtrlZFirst", "\x1A\0"s, "\n"},
+};
+
+class TextAsRead : public testing::TestWithParam<TextAsReadCase>
+{
+};
+
+TEST_P(TextAsRead, KeepsTheLinesUpToTheEnd)
+{
+    EXPECT_EQ(textAsRead(GetParam().bytes), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextAsRead, testing::ValuesIn(kTextAsReadCases),
+                         [](const auto &row) { return std::string(row.param.name); });
+
 } // namespace
 } // namespace kova

@@ -6,6 +6,8 @@
 // found, ASCII case ignored; every line written ends with CR LF, and at least
 // one line is written, each line read once. A line is cut when its start is
 // past its first byte, and counts for the first listed keyword found there.
+// The bytes after the Ctrl-Z that ends the input are counted, and apart
+// those that are not padding (NUL, CR, LF, Ctrl-Z, blank).
 // Input: the source block size, the sink block size (0xFF: the real size of
 // 1 MiB), the largest read, the keyword count, that many keywords each ended
 // by a NUL byte, then the text.
@@ -43,9 +45,17 @@ KeywordMatch modelLineStart(std::string_view line, const std::vector<std::string
     return {};
 }
 
-std::vector<std::string> modelLines(std::string_view text)
+struct ModelLines
 {
     std::vector<std::string> lines;
+    // After the Ctrl-Z that ended the input.
+    std::string_view afterEnd;
+};
+
+ModelLines modelLines(std::string_view text)
+{
+    ModelLines model;
+    std::vector<std::string> &lines = model.lines;
     std::size_t pos = 0;
     const auto at = [&](char c) { return pos < text.size() && text[pos] == c; };
     // A Ctrl-Z first on a line ends the input.
@@ -65,12 +75,23 @@ std::vector<std::string> modelLines(std::string_view text)
         }
         lines.push_back(std::move(line));
         ++pos; // past the LF or the second Ctrl-Z
+        if (inputEnds)
+            model.afterEnd = text.substr(pos);
         if (inputEnds || pos >= text.size())
             break;
     }
+    if (at(kCtrlZ))
+        model.afterEnd = text.substr(pos + 1);
     if (lines.empty())
         lines.emplace_back();
-    return lines;
+    return model;
+}
+
+std::uint64_t modelNotPadding(std::string_view bytes)
+{
+    return static_cast<std::uint64_t>(std::count_if(bytes.begin(), bytes.end(), [](char c) {
+        return std::string_view("\0\r\n\x1A ", 5).find(c) == std::string_view::npos;
+    }));
 }
 
 struct Filtered
@@ -78,12 +99,16 @@ struct Filtered
     std::string text;
     std::size_t lines = 0;
     CutCounts cut;
+    std::uint64_t bytesAfterEnd = 0;
+    std::uint64_t notPaddingAfterEnd = 0;
 };
 
 Filtered modelFilter(std::string_view text, const std::vector<std::string> &keywords)
 {
-    const std::vector<std::string> lines = modelLines(text);
-    Filtered filtered{"", lines.size(), {0, std::vector<std::size_t>(keywords.size())}};
+    const ModelLines model = modelLines(text);
+    const std::vector<std::string> &lines = model.lines;
+    Filtered filtered{"", lines.size(), {0, std::vector<std::size_t>(keywords.size())}, model.afterEnd.size(),
+                      modelNotPadding(model.afterEnd)};
     for (const std::string &line : lines) {
         const KeywordMatch match = modelLineStart(line, keywords);
         if (match.start > 0) {
@@ -122,6 +147,8 @@ Filtered realFilter(std::string_view text, const std::vector<std::string> &keywo
     LineSink sink([&filtered](const char *data, std::size_t size) { filtered.text.append(data, size); }, sinkBlock);
     filtered.cut = filterLines(source, KeywordMatcher(TextList(keywords)), sink, keywords.size());
     filtered.lines = source.linesRead();
+    filtered.bytesAfterEnd = source.bytesAfterEnd();
+    filtered.notPaddingAfterEnd = source.notPaddingAfterEnd();
     return filtered;
 }
 
@@ -144,5 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     expect(real.lines == model.lines, "every line is read once");
     expect(real.cut.lines == model.cut.lines && real.cut.byKeyword == model.cut.byKeyword,
            "the cut lines are counted as the model counts them");
+    expect(real.bytesAfterEnd == model.bytesAfterEnd && real.notPaddingAfterEnd == model.notPaddingAfterEnd,
+           "the bytes after the end, and the text among them, are counted as the model counts them");
     return 0;
 }

@@ -37,6 +37,10 @@ inline std::string problemName(Problem problem)
         return "BinaryFile";
     case Problem::WideText:
         return "WideText";
+    case Problem::MarkWithoutWideText:
+        return "MarkWithoutWideText";
+    case Problem::CtrlZInPlace:
+        return "CtrlZInPlace";
     case Problem::BackupExists:
         return "BackupExists";
     case Problem::BackupIsLinkOfFile:
@@ -65,6 +69,8 @@ inline void PrintTo(const Issue &issue, std::ostream *out)
         *out << " otherSource=\"" << issue.otherSource << '"';
     if (!issue.reason.empty())
         *out << " reason=\"" << issue.reason << '"';
+    if (issue.bytes != 0)
+        *out << " bytes=" << issue.bytes;
 }
 
 inline std::string stateName(JobState state)

@@ -793,6 +793,14 @@ const KindCase kKinds[] = {
     {"BinaryWalked", kBinary, true, JobState::Skipped, Problem::BinaryFile, ""},
     {"BinaryNamed", kBinary, false, JobState::Done, std::nullopt, ""},
     {"NulPaddedWalked", kPadded, true, JobState::Done, std::nullopt, ""},
+    // A CP/M text: the rest of its last record follows the Ctrl-Z.
+    {"RecordRestAfterTheCtrlZWalked", kListing + "\x1a\0X\x01"s, true, JobState::Done, std::nullopt, ""},
+    {"NulInALineAfterACtrlZWalked", "A \x1a\0\0\nB\n"s, true, JobState::Done, std::nullopt, ""},
+    {"NulBeforeTheCtrlZWalked", "A\0X\r\n\x1a"s, true, JobState::Skipped, Problem::BinaryFile, ""},
+    {"Utf16MarkBeforeEightBitTextNamed", "\xFF\xFE" "LD A,0\r\n", false, JobState::Failed,
+     Problem::MarkWithoutWideText, "FF FE"},
+    {"Utf16MarkBeforeBinaryWalked", "\xFE\xFF\0\x01\x02\x03"s, true, JobState::Failed,
+     Problem::MarkWithoutWideText, "FE FF"},
 };
 
 class SourceKindTest : public testing::TestWithParam<std::tuple<KindCase, unsigned>>
@@ -831,6 +839,75 @@ TEST_P(SourceKindTest, DecidesWhetherTheJobRuns)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SourceKindTest, testing::Combine(testing::ValuesIn(kKinds), testing::Values(1u, 4u)),
+                         [](const auto &row) {
+                             return std::string(std::get<0>(row.param).name) + "_" +
+                                 std::to_string(std::get<1>(row.param)) + "Workers";
+                         });
+
+// In place, the bytes after the Ctrl-Z that ends the text go with the source:
+// more than padding there fails the job, the source untouched, unless the
+// run accepts the loss. A Ctrl-Z inside a line ends that line's text only.
+// Each case runs beside a plain source, so that several workers commit in a
+// batch.
+struct CtrlZInPlaceCase
+{
+    const char *name;
+    std::string content;
+    bool dropAccepted;
+    // 0: done.
+    std::uint64_t refusedBytesAfter;
+};
+
+void PrintTo(const CtrlZInPlaceCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+const CtrlZInPlaceCase kCtrlZInPlace[] = {
+    {"TextAfterASecondCtrlZOnALine", "L1\nL2 A \x1aTAG\x1a B\nL3 lost\n", false, 11},
+    {"CtrlZFirstInTheFile", "\x1aL1\r\nL2\r\n", false, 8},
+    {"RecordRestAfterTheCtrlZ", kListing + "\x1a\0X"s, false, 2},
+    {"PaddingAfterTheCtrlZ", kListing + "\x1a\x1a\0\0\r\n  "s, false, 0},
+    {"CtrlZInsideALine", "L1 \x1aTAG\nL2\n", false, 0},
+    {"LossAccepted", "L1\nL2 A \x1aTAG\x1a B\nL3 lost\n", true, 0},
+};
+
+class CtrlZInPlaceTest : public testing::TestWithParam<std::tuple<CtrlZInPlaceCase, unsigned>>
+{
+protected:
+    test::ListingTree m_tree;
+};
+
+TEST_P(CtrlZInPlaceTest, ReplacesTheSourceOnlyWhenNoTextIsLost)
+{
+    const auto &[c, workers] = GetParam();
+    m_tree.write("x.lst", c.content);
+    m_tree.write("y.lst");
+    RunSettings settings = settingsFor(workers);
+    settings.dropAfterCtrlZInPlace = c.dropAccepted;
+    PlanRequest request = Request(DestinationKind::InPlace);
+    request.sources = {m_tree.path("x.lst"), m_tree.path("y.lst")};
+
+    const RunSummary summary = runPlan(makePlan(request), settings);
+
+    const JobOutcome &outcome = summary.outcomes[0];
+    if (c.refusedBytesAfter > 0) {
+        Issue refusal{Problem::CtrlZInPlace, m_tree.path("x.lst"), {}, {}, {}};
+        refusal.bytes = c.refusedBytesAfter;
+        EXPECT_EQ(outcome.state, JobState::Failed);
+        EXPECT_EQ(outcome.issue, refusal);
+        EXPECT_EQ(m_tree.read("x.lst"), c.content);
+    } else {
+        EXPECT_EQ(outcome.state, JobState::Done);
+        EXPECT_EQ(m_tree.read("x.lst"), filteredAlone(c.content).text);
+    }
+    EXPECT_EQ(m_tree.everything(), (Names{"x.lst", "y.lst"})) << "no temporary file is left";
+    EXPECT_EQ(summary.outcomes[1].state, JobState::Done) << "the other source is filtered";
+    EXPECT_EQ(m_tree.read("y.lst"), kFiltered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CtrlZInPlaceTest,
+                         testing::Combine(testing::ValuesIn(kCtrlZInPlace), testing::Values(1u, 4u)),
                          [](const auto &row) {
                              return std::string(std::get<0>(row.param).name) + "_" +
                                  std::to_string(std::get<1>(row.param)) + "Workers";

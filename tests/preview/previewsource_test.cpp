@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                               JobState::Failed, Problem::SourceIsFolder},
                     SourceRow{"Fifo", [](const ListingTree &tree) { tree.fifo("source"); }, kToOutput,
                               JobState::Failed, Problem::NotRegularSource},
-                    SourceRow{"Utf16", [](const ListingTree &tree) { tree.write("source", "\xFF\xFEL\0D\0"); },
+                    SourceRow{"Utf16", [](const ListingTree &tree) { tree.write("source", std::string("\xFF\xFEL\0D\0", 6)); },
                               kToOutput, JobState::Failed, Problem::WideText, "UTF-16"},
                     SourceRow{"Utf32",
                               [](const ListingTree &tree) {

@@ -39,6 +39,8 @@ const EditedCase kCases[] = {
     {"Utf16LittleEndian", "\xFF\xFE\\\0T\0"s, "", "il est écrit en UTF-16 ; enregistrez-le en UTF-8 ou en Latin-1"},
     {"Utf16BigEndian", "\xFE\xFF\0\\\0T"s, "", "il est écrit en UTF-16 ; enregistrez-le en UTF-8 ou en Latin-1"},
     {"Utf32LittleEndian", "\xFF\xFE\0\0\\\0\0\0"s, "", "il est écrit en UTF-32 ; enregistrez-le en UTF-8 ou en Latin-1"},
+    {"Utf16MarkBeforeEightBitText", "\xFF\xFE\\TITRE;\r\n", "",
+     "il commence par FF FE, une marque d'ordre des octets, sans être du texte UTF-16"},
     {"Utf16WithoutAMark", "\\\0T\0I\0\r\0\n\0"s, "", kNul},
     {"NulBetweenKeywords", "LD\r\n\0RET\r\n"s, "", kNul},
     {"NulPaddingAtTheEnd", "LD\r\nRET\r\n\0\0\0"s, "", kNul},

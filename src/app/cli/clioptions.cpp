@@ -121,6 +121,9 @@ const std::vector<OptionRule> &optionRules()
          }},
         {{"suffix", 'S', Required, ValueKind::Words, "un suffixe", "", "suffixe des sauvegardes simples"},
          [](CliOptions &o, const auto &v) { setBackupSuffix(o, *v); }},
+        {{"drop-after-ctrl-z", '\0', None, ValueKind::None, "", "",
+          "remplace aussi une source dont du texte suit le Ctrl-Z final"},
+         [](CliOptions &o, const auto &) { o.dropAfterCtrlZ = true; }},
         {{"keep-times", '\0', None, ValueKind::None, "", "", "les résultats gardent les dates de leur source"},
          [](CliOptions &o, const auto &) { o.keepTimes = true; }},
         {{"preserve", '\0', Required, ValueKind::Words, "timestamps", "timestamps",
@@ -262,6 +265,7 @@ void checkPreviewCombinations(const CliOptions &options)
         {[](const CliOptions &o) { return o.backupChosen || o.backup != platform::BackupControl::None; },
          "--backup et --suffix ne vont pas", kWritesNothing},
         {[](const CliOptions &o) { return o.keepTimes; }, "--keep-times et --preserve ne vont pas", kWritesNothing},
+        {[](const CliOptions &o) { return o.dropAfterCtrlZ; }, "--drop-after-ctrl-z ne va pas", kWritesNothing},
         {[](const CliOptions &o) { return o.dryRun; }, "--dry-run ne va pas", ""},
         {[](const CliOptions &o) { return o.jobs != 0; }, "--jobs ne va pas",
          ", qui lit les fichiers l'un après l'autre"},
@@ -449,6 +453,12 @@ std::string usageText()
         "                            a déjà, sinon simple ; none aucune\n"
         "  -S, --suffix=SUFFIXE      le suffixe des sauvegardes simples (par\n"
         "                            défaut .bak) ; implique --backup\n"
+        "      --drop-after-ctrl-z   remplace aussi une source dont le texte finit\n"
+        "                            au Ctrl-Z avant d'autres octets que du\n"
+        "                            remplissage (octets nuls, CR, LF, Ctrl-Z,\n"
+        "                            espaces), qui sont alors perdus ; sans elle,\n"
+        "                            une telle source est refusée et reste telle\n"
+        "                            quelle\n"
         "      --keep-times          chaque résultat garde les dates de modification\n"
         "                            et d'accès de sa source, pour les outils de\n"
         "                            construction qui comparent les dates\n"
@@ -474,7 +484,8 @@ std::string usageText()
         "                            chaque mot-clé a son compte ou « jamais\n"
         "                            retenu » ; avec --stats, le résumé seul.\n"
         "                            Ne va pas avec --output, -o, -i, --backup,\n"
-        "                            -S, --keep-times, --preserve, -n, -j, -q\n"
+        "                            -S, --drop-after-ctrl-z, --keep-times,\n"
+        "                            --preserve, -n, -j, -q\n"
         "      --color[=QUAND]       avec --preview, grise et barre la partie\n"
         "                            coupée et met le mot-clé en rouge gras ;\n"
         "                            QUAND : auto (par défaut, ou --color seul) si\n"
@@ -488,7 +499,9 @@ std::string usageText()
         "Le résumé va sur la sortie standard, ou sur la sortie d'erreur quand le\n"
         "texte filtré y va. Une ligne de progression s'affiche sur la sortie\n"
         "d'erreur quand c'est un terminal et que le travail dure. Un texte qui finit\n"
-        "au Ctrl-Z avec des octets après lui donne un avertissement.\n"
+        "au Ctrl-Z avec des octets après lui donne un avertissement ; remplacer sa\n"
+        "source (--in-place, ou --output égal à la source) est refusé quand ces\n"
+        "octets ne sont pas que du remplissage, sauf avec --drop-after-ctrl-z.\n"
         "\n"
         "Code de sortie :\n"
         "  0      tout est fait (avertissements compris)\n"

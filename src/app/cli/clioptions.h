@@ -84,6 +84,9 @@ struct CliOptions
     std::string backupSuffix = ".bak";
     // --backup was given, so that -S keeps its choice.
     bool backupChosen = false;
+    // A source replaced by its result loses the bytes after the Ctrl-Z that
+    // ends its text, even when they are more than padding.
+    bool dropAfterCtrlZ = false;
     // Prints the plan, writes nothing.
     bool dryRun = false;
     // 0: as many as the machine has cores.

@@ -214,7 +214,7 @@ bool reportOutcomes(const jobs::Plan &plan, const jobs::RunSummary &summary, con
         const jobs::JobOutcome &outcome = summary.outcomes[i];
         const auto say = [&](const std::string &text) { app::reportError(error, kProgramName, text); };
         if (outcome.state == JobState::Failed) {
-            say(issueText(*outcome.issue));
+            say(cliIssueText(*outcome.issue));
             failed = true;
         } else if (outcome.state == JobState::Skipped && !options.quiet) {
             say(issueText(*outcome.issue));
@@ -249,6 +249,7 @@ jobs::RunSettings runSettingsOf(const TextList &keywords, const CliOptions &opti
     settings.standardOutputName = "sortie standard";
     settings.stage = filterStage;
     settings.keepTimes = options.keepTimes;
+    settings.dropAfterCtrlZInPlace = options.dropAfterCtrlZ;
     return settings;
 }
 

@@ -161,6 +161,13 @@ void writeJsonKeywordFinds(std::ostream &out, const CutCounts &cut, const TextLi
 
 } // namespace
 
+std::string cliIssueText(const jobs::Issue &issue)
+{
+    if (issue.problem == jobs::Problem::CtrlZInPlace)
+        return issueText(issue) + " ; --drop-after-ctrl-z accepte cette perte";
+    return issueText(issue);
+}
+
 std::string jsonString(std::string_view text)
 {
     std::string json = "\"";
@@ -230,7 +237,7 @@ void writeJsonStats(std::ostream &out, const jobs::Plan &plan, const jobs::RunSu
             writeJsonCounts(out, outcome.result, keywords, preview);
             writeJsonWarnings(out, plan.jobs[i], outcome);
         } else if (outcome.state == JobState::Failed)
-            out << "\"error\":" << jsonString(issueText(*outcome.issue));
+            out << "\"error\":" << jsonString(cliIssueText(*outcome.issue));
         else if (outcome.state == JobState::Skipped)
             out << "\"skipped\":" << jsonString(issueText(*outcome.issue));
         else

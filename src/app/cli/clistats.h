@@ -28,6 +28,10 @@ void writeTextStats(std::ostream &out, const jobs::Plan &plan, const jobs::RunSu
 void writeJsonStats(std::ostream &out, const jobs::Plan &plan, const jobs::RunSummary &summary,
                     const TextList &keywords, const KeywordFinds *previewFinds = nullptr);
 
+// An issue in the command line's words: the core's, and for a refusal that
+// an option lifts, that option.
+std::string cliIssueText(const jobs::Issue &issue);
+
 // text as a JSON string: quotes, backslashes and control bytes escaped; a
 // byte that is not part of valid UTF-8 is taken as Latin-1, so any path or
 // keyword gives valid JSON. A path that is not UTF-8 also gets its bytes in
