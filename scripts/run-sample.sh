@@ -7,7 +7,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/runtime-folder.sh"
 build=${KOVA_BUILD_DIR:-$root/build}
 
-bash "$root/scripts/build.sh"
+# The programs only: the tests and fuzz targets are scripts/test.sh's.
+bash "$root/scripts/build.sh" --target kovafilter --target kovafilter-cli
 
 work="$build/sample-run"
 rm -rf "$work"

@@ -189,6 +189,7 @@ int runProgram(int argc, char **argv)
     kova::platform::ignoreFileSizeLimitSignal();
     QCoreApplication::setApplicationName(QString::fromLatin1(kProgramName));
     kova::ui::chooseOffscreenWithoutDisplay(argc, argv);
+    kova::ui::dropHeadlessPlatformWarnings();
 
     startUnits(kova::platform::parametersOf(argc, argv));
 

@@ -29,6 +29,33 @@ bool displayAvailable()
     return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
 }
 
+bool isHeadlessPlatform(const QString &platform)
+{
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+// Until the application has its platform, the one it is about to start.
+bool onHeadlessPlatform()
+{
+    const QString running = QGuiApplication::platformName();
+    return isHeadlessPlatform(running.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM") : running);
+}
+
+bool isHeadlessPlatformNoise(const QString &message)
+{
+    return message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to ")) ||
+        message == QLatin1String("This plugin does not support propagateSizeHints()");
+}
+
+QtMessageHandler g_previousMessageHandler = nullptr;
+
+void passOverHeadlessPlatformNoise(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && isHeadlessPlatformNoise(message) && onHeadlessPlatform())
+        return;
+    g_previousMessageHandler(type, context, message);
+}
+
 constexpr const char *kFrench = "fr_FR.UTF-8";
 
 // Empty unsets: the C library takes an empty variable as unset.
@@ -121,8 +148,12 @@ void chooseOffscreenWithoutDisplay(int argc, char **argv)
 
 bool runsWithoutDisplay()
 {
-    const QString platform = QGuiApplication::platformName();
-    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+    return isHeadlessPlatform(QGuiApplication::platformName());
+}
+
+void dropHeadlessPlatformWarnings()
+{
+    g_previousMessageHandler = qInstallMessageHandler(passOverHeadlessPlatformNoise);
 }
 
 // Qt takes its messages' and dates' locale from LC_MESSAGES and LC_TIME

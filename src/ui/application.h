@@ -22,6 +22,13 @@ void chooseOffscreenWithoutDisplay(int argc, char **argv);
 // to anybody (offscreen, minimal), whoever chose it.
 bool runsWithoutDisplay();
 
+// Before the application exists: on a platform that shows nothing, the two
+// warnings Qt gives about what only a display needs (XDG_RUNTIME_DIR not set;
+// size hints that no window manager receives) are dropped, so that a run
+// without a display prints its own lines only. Every other message goes on
+// to the handler that was there before.
+void dropHeadlessPlatformWarnings();
+
 // Before the application exists: Qt's system locale, which Qt reads once from
 // the environment and by which its stock dialogs word file sizes ("octets",
 // "Kio") and dates, is read as French whatever the user's locale. Numbers

@@ -196,6 +196,30 @@ const Case kPreviews[] = {
      optionsFor({"never"}, [](auto &o) { o.preview = true, o.color = ColorChoice::Auto; })},
 };
 
+// Long options as getopt_long reads them: any prefix that names one option;
+// --colour is grep's spelling of --color.
+const Case kAbbreviations[] = {
+    {"PrefixOfAFlag", {"--rec", "tree"}, optionsFor({"tree"}, [](auto &o) { o.recursive = true; })},
+    {"PrefixWithItsValueAfterEquals",
+     {"--keyw=k.txt", "a"},
+     optionsFor({"a"}, [](auto &o) { o.keywordsFile = "k.txt"; })},
+    {"PrefixWithItsValueInTheNextArgument",
+     {"--files", "list"},
+     optionsFor({}, [](auto &o) { o.filesFrom = "list"; })},
+    {"PrefixOfAValueAfterEqualsOnly",
+     {"--st", "a"},
+     optionsFor({"a"}, [](auto &o) { o.stats = StatsFormat::Text; })},
+    {"Colour",
+     {"--preview", "--colour=never", "a"},
+     optionsFor({"a"}, [](auto &o) { o.preview = true, o.color = ColorChoice::Never; })},
+    {"ColourAlone",
+     {"--preview", "--colour", "a"},
+     optionsFor({"a"}, [](auto &o) { o.preview = true, o.color = ColorChoice::Auto; })},
+    {"PrefixOfBothSpellingsOfColor",
+     {"--preview", "--col=always", "a"},
+     optionsFor({"a"}, [](auto &o) { o.preview = true, o.color = ColorChoice::Always; })},
+};
+
 class ValidArguments : public testing::TestWithParam<Case>
 {
 };
@@ -210,6 +234,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ValidArguments, testing::ValuesIn(kValid), test:
 INSTANTIATE_TEST_SUITE_P(Backups, ValidArguments, testing::ValuesIn(kBackups), test::caseName);
 INSTANTIATE_TEST_SUITE_P(Listed, ValidArguments, testing::ValuesIn(kListed), test::caseName);
 INSTANTIATE_TEST_SUITE_P(Previews, ValidArguments, testing::ValuesIn(kPreviews), test::caseName);
+INSTANTIATE_TEST_SUITE_P(Abbreviations, ValidArguments, testing::ValuesIn(kAbbreviations), test::caseName);
 
 struct ErrorCase
 {
@@ -325,6 +350,16 @@ const ErrorCase kWrongPreviews[] = {
     {"PreviewOfStandardInputTwice", {"--preview", "-", "a", "-"}, "« - » ne se lit qu'une fois"},
 };
 
+// A prefix of several options names them; the messages name the option in full.
+const ErrorCase kWrongAbbreviations[] = {
+    {"PrefixOfTwoOptions", {"--pre", "a"}, "option ambiguë « --pre » : --preserve, --preview"},
+    {"PrefixOfTwoOptionsWithAValue", {"--out=o.lst", "a"}, "option ambiguë « --out » : --output, --output-dir"},
+    {"PrefixOfAFlagWithAValue", {"--rec=yes", "tree"}, "l'option --recursive ne prend pas de valeur"},
+    {"PrefixWithoutItsValue", {"a", "--keyw"}, "l'option --keywords attend un nom de fichier"},
+    {"NoNameBeforeEquals", {"--=a", "a"}, "option inconnue « -- »"},
+    {"UnknownColour", {"--preview", "--colour=yes", "a"}, "l'option --color prend auto, always ou never, pas « yes »"},
+};
+
 class WrongArguments : public testing::TestWithParam<ErrorCase>
 {
 };
@@ -338,6 +373,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WrongArguments, testing::ValuesIn(kWrong), test:
 INSTANTIATE_TEST_SUITE_P(Operands, WrongArguments, testing::ValuesIn(kWrongOperands), test::caseName);
 INSTANTIATE_TEST_SUITE_P(Backups, WrongArguments, testing::ValuesIn(kWrongBackups), test::caseName);
 INSTANTIATE_TEST_SUITE_P(Previews, WrongArguments, testing::ValuesIn(kWrongPreviews), test::caseName);
+INSTANTIATE_TEST_SUITE_P(Abbreviations, WrongArguments, testing::ValuesIn(kWrongAbbreviations), test::caseName);
 
 struct ListCase
 {

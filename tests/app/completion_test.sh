@@ -66,6 +66,9 @@ offers kovafilter-cli -rqo l "listings"
 offers kovafilter-cli --files-from k "kf.Ini"
 offers kovafilter-cli --preserve t "timestamps"
 offers kovafilter-cli --keywords --rec ""
+# --colour is grep's spelling of --color, with the same values.
+offers kovafilter-cli --preview --colo "--color --color= --colour --colour="
+offers kovafilter-cli --preview --colour=n "never"
 
 # fish_offers LINE EXPECTED: the sorted offers of fish for the command line.
 fish_offers()
@@ -85,6 +88,11 @@ if command -v fish >/dev/null; then
     fish_offers "kovafilter-cli --stats k" "kf.Ini"
     fish_offers "kovafilter-cli -o " "listings/"
     fish_offers "kovafilter-cli --preserve " "timestamps"
+    # The name of an option whose value follows "=", then its values.
+    fish_offers "kovafilter-cli --ba" "--backup"
+    fish_offers "kovafilter-cli --sta" "--stats"
+    fish_offers "kovafilter-cli --preview --col" "--color --colour"
+    fish_offers "kovafilter-cli --preview --colour=al" "--colour=always"
 fi
 if command -v zsh >/dev/null && ! zsh -n "$completions/_kovafilter-cli"; then
     echo "zsh cannot read its completion file"

@@ -231,6 +231,50 @@ TEST_F(ProgramRunTest, FileSizeLimitIsReportedAndLeavesNothing)
     EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("prog.lst")});
 }
 
+struct RuntimeFolderCase
+{
+    const char *name;
+    // The run has a runtime folder of its own; otherwise Qt makes one under
+    // TMPDIR, the test's folder.
+    bool given;
+};
+
+void PrintTo(const RuntimeFolderCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class AutomaticRunErrorsTest : public ProgramRunTest, public ::testing::WithParamInterface<RuntimeFolderCase>
+{
+};
+
+// Started outside the project's scripts, which give their programs a runtime
+// folder, a run without a display prints the program's own lines on stderr
+// and nothing of Qt's.
+TEST_P(AutomaticRunErrorsTest, HoldTheProgramsLinesOnly)
+{
+    writeFile(path(QStringLiteral("prog.lst")), "a ; \\ROUT: b\r\n");
+    QStringList variables{QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("TMPDIR=") + m_folder.path()};
+    if (GetParam().given) {
+        const QString runtime = path(QStringLiteral("runtime"));
+        ASSERT_TRUE(QDir().mkdir(runtime));
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        variables = {QStringLiteral("XDG_RUNTIME_DIR=") + runtime};
+    }
+
+    ASSERT_TRUE(run({QStringLiteral("IniFile=") + path(QStringLiteral("kova.ini")), path(QStringLiteral("prog.lst"))},
+                    variables))
+        << m_errors;
+
+    EXPECT_EQ(m_exitCode, 0) << m_errors;
+    EXPECT_EQ(m_errors, "kovafilter : Début du traitement\nkovafilter : Fin du traitement\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RuntimeFolders, AutomaticRunErrorsTest,
+    ::testing::Values(RuntimeFolderCase{"WithoutXdgRuntimeDir", false}, RuntimeFolderCase{"WithXdgRuntimeDir", true}),
+    [](const ::testing::TestParamInfo<RuntimeFolderCase> &row) { return std::string(row.param.name); });
+
 struct LeftOpenCase
 {
     const char *name;

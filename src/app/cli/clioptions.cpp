@@ -16,6 +16,8 @@ struct OptionRule
 {
     OptionSyntax syntax;
     std::function<void(CliOptions &, const std::optional<std::string> &)> apply;
+    // The long name of the option this one is another spelling of.
+    const char *synonymOf = nullptr;
 };
 
 unsigned jobCount(const std::string &text)
@@ -92,6 +94,23 @@ void checkPreserved(const std::string &attributes)
     }
 }
 
+// The option under another long name, as grep also reads --colour.
+OptionRule synonym(const char *longName, const OptionRule &rule)
+{
+    OptionRule other = rule;
+    other.syntax.longName = longName;
+    other.syntax.shortName = '\0';
+    other.synonymOf = rule.syntax.longName;
+    return other;
+}
+
+OptionRule colorRule()
+{
+    return {{"color", '\0', ValueUse::AfterEqualsOnly, ValueKind::Words, "", "auto always never",
+             "avec --preview, colore la partie coupée et le mot-clé"},
+            [](CliOptions &o, const auto &v) { o.color = colorChoice(v); }};
+}
+
 const std::vector<OptionRule> &optionRules()
 {
     using enum ValueUse;
@@ -147,9 +166,8 @@ const std::vector<OptionRule> &optionRules()
          [](CliOptions &o, const auto &v) { o.stats = statsFormat(v); }},
         {{"preview", '\0', None, ValueKind::None, "", "", "affiche les lignes coupées, sans rien écrire"},
          [](CliOptions &o, const auto &) { o.preview = true; }},
-        {{"color", '\0', AfterEqualsOnly, ValueKind::Words, "", "auto always never",
-          "avec --preview, colore la partie coupée et le mot-clé"},
-         [](CliOptions &o, const auto &v) { o.color = colorChoice(v); }},
+        colorRule(),
+        synonym("colour", colorRule()),
         {{"quiet", 'q', None, ValueKind::None, "", "", "n'affiche que les erreurs"},
          [](CliOptions &o, const auto &) { o.quiet = true; }},
         {{"help", 'h', None, ValueKind::None, "", "", "affiche l'aide"},
@@ -160,13 +178,52 @@ const std::vector<OptionRule> &optionRules()
     return rules;
 }
 
-const OptionRule &findOption(const std::string &given, const std::function<bool(const OptionRule &)> &matches)
+const OptionRule &findShortOption(char letter)
 {
     const auto &rules = optionRules();
-    const auto found = std::find_if(rules.begin(), rules.end(), matches);
+    const auto found =
+        std::find_if(rules.begin(), rules.end(), [&](const OptionRule &r) { return r.syntax.shortName == letter; });
     if (found == rules.end())
-        throw UsageError(app::unknownOptionMessage(given));
+        throw UsageError(app::unknownOptionMessage(std::string("-") + letter));
     return *found;
+}
+
+// The option a rule parses, whichever of its spellings it is.
+std::string_view optionIdentity(const OptionRule &rule)
+{
+    return rule.synonymOf ? rule.synonymOf : rule.syntax.longName;
+}
+
+std::string ambiguousOptionMessage(const std::string &given, const std::vector<const OptionRule *> &candidates)
+{
+    std::string names;
+    for (const OptionRule *candidate : candidates)
+        names += (names.empty() ? "--" : ", --") + std::string(candidate->syntax.longName);
+    return "option ambiguë « " + given + " » : " + names;
+}
+
+// "--rec" is --recursive, as getopt_long reads a prefix of one option only;
+// a prefix of several is refused with their names. A full name wins over
+// the longer names it begins (--output over --output-dir).
+const OptionRule &findLongOption(const std::string &given)
+{
+    const std::string_view name = std::string_view(given).substr(2);
+    std::vector<const OptionRule *> candidates;
+    for (const OptionRule &rule : optionRules()) {
+        const std::string_view longName = rule.syntax.longName;
+        if (longName == name)
+            return rule;
+        if (name.empty() || !longName.starts_with(name))
+            continue;
+        if (std::none_of(candidates.begin(), candidates.end(),
+                         [&](const OptionRule *c) { return optionIdentity(*c) == optionIdentity(rule); }))
+            candidates.push_back(&rule);
+    }
+    if (candidates.empty())
+        throw UsageError(app::unknownOptionMessage(given));
+    if (candidates.size() > 1)
+        throw UsageError(ambiguousOptionMessage(given, candidates));
+    return *candidates.front();
 }
 
 bool isOption(const std::string &argument)
@@ -205,16 +262,15 @@ private:
     void readLong(const std::string &argument, CliOptions &options)
     {
         const size_t equals = argument.find('=');
-        const std::string given = argument.substr(0, equals);
-        const OptionRule &option =
-            findOption(given, [&](const OptionRule &r) { return given == "--" + std::string(r.syntax.longName); });
+        const OptionRule &option = findLongOption(argument.substr(0, equals));
+        const std::string name = "--" + std::string(option.syntax.longName);
         std::optional<std::string> value;
         if (equals != std::string::npos) {
             if (option.syntax.value == ValueUse::None)
-                throw UsageError("l'option " + given + " ne prend pas de valeur");
+                throw UsageError("l'option " + name + " ne prend pas de valeur");
             value = argument.substr(equals + 1);
         } else if (option.syntax.value == ValueUse::Required) {
-            value = nextArgument(given, option);
+            value = nextArgument(name, option);
         }
         option.apply(options, value);
     }
@@ -224,14 +280,13 @@ private:
     void readShortBundle(const std::string &argument, CliOptions &options)
     {
         for (size_t at = 1; at < argument.size(); ++at) {
-            const std::string given = std::string("-") + argument[at];
-            const OptionRule &option =
-                findOption(given, [&](const OptionRule &r) { return r.syntax.shortName == argument[at]; });
+            const OptionRule &option = findShortOption(argument[at]);
             if (option.syntax.value != ValueUse::Required) {
                 option.apply(options, std::nullopt);
                 continue;
             }
-            option.apply(options, at + 1 < argument.size() ? argument.substr(at + 1) : nextArgument(given, option));
+            option.apply(options, at + 1 < argument.size() ? argument.substr(at + 1)
+                                                           : nextArgument(std::string("-") + argument[at], option));
             return;
         }
     }
@@ -491,9 +546,13 @@ std::string usageText()
         "                            QUAND : auto (par défaut, ou --color seul) si\n"
         "                            la sortie est un terminal et NO_COLOR vide ou\n"
         "                            absente, always toujours, never jamais\n"
+        "      --colour[=QUAND]      la même chose, comme l'écrit grep\n"
         "  -q, --quiet               n'affiche que les erreurs\n"
         "  -h, --help                affiche cette aide\n"
         "  -V, --version             affiche la version\n"
+        "\n"
+        "Une option longue s'abrège tant que le début donné n'appartient qu'à\n"
+        "elle : --rec pour --recursive, --keyw=FICHIER pour --keywords=FICHIER.\n"
         "\n"
         "Sans --keywords ni --ini, les 26 mots-clés par défaut (\\TITRE;, \\ROUT:, ...).\n"
         "Le résumé va sur la sortie standard, ou sur la sortie d'erreur quand le\n"

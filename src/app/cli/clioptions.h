@@ -1,7 +1,8 @@
 #pragma once
 // The command line of kovafilter-cli, as Unix programs read theirs: short
 // options bundled ("-rq", "-j4", "-o DIR"), long ones with their value after
-// "=" or as the next argument ("--keywords=FILE", "--keywords FILE"), "--"
+// "=" or as the next argument ("--keywords=FILE", "--keywords FILE") and
+// shortened to any prefix that names one option only ("--rec"), "--"
 // ending the options. Every operand is a source; "-" alone stands for
 // standard input, filtered to standard output. --files-from names more
 // sources, read from a list once the command line is parsed. One destination

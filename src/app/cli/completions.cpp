@@ -229,18 +229,29 @@ std::string zshArguments(const OptionSyntax &option)
     return entries;
 }
 
-std::string fishLine(const OptionSyntax &option)
+std::string fishDescription(const OptionSyntax &option)
+{
+    return " -d " + singleQuoted(option.description) + "\n";
+}
+
+// Its value only in the same word: offered there, never as the next one. The
+// name is a line of its own, so that the condition guards the values only.
+std::string fishValuesAfterEquals(const std::string &start, const OptionSyntax &option)
+{
+    return start + " -f -n " +
+        singleQuoted(std::string("string match -q -- '--") + option.longName + "=*' (commandline -ct)") + " -a " +
+        singleQuoted(option.choices) + fishDescription(option);
+}
+
+std::string fishLines(const OptionSyntax &option)
 {
     std::string line = std::string("complete -c ") + kProgramName;
     if (hasShort(option))
         line += std::string(" -s ") + option.shortName;
     line += std::string(" -l ") + option.longName;
-    if (option.value == ValueUse::AfterEqualsOnly) {
-        // Its value only in the same word: offered there, never as the next one.
-        line += " -f -n " +
-            singleQuoted(std::string("string match -q -- '--") + option.longName + "=*' (commandline -ct)") + " -a " +
-            singleQuoted(option.choices);
-    } else if (option.value == ValueUse::Required) {
+    if (option.value == ValueUse::AfterEqualsOnly)
+        return line + fishDescription(option) + fishValuesAfterEquals(line, option);
+    if (option.value == ValueUse::Required) {
         switch (option.kind) {
         case ValueKind::File:
             line += " -r -F";
@@ -254,7 +265,7 @@ std::string fishLine(const OptionSyntax &option)
                 line += " -a " + singleQuoted(option.choices);
         }
     }
-    return line + " -d " + singleQuoted(option.description) + "\n";
+    return line + fishDescription(option);
 }
 
 } // namespace
@@ -281,7 +292,7 @@ std::string fishCompletion(const std::vector<OptionSyntax> &options)
     std::string text = "# Fish completion of kovafilter-cli, made from the option table its\n"
                        "# parser reads; the sources are files.\n";
     for (const OptionSyntax &option : options)
-        text += fishLine(option);
+        text += fishLines(option);
     return text;
 }
 
