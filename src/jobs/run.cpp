@@ -358,6 +358,8 @@ public:
             return ended(JobState::Failed, m_job.problem);
         try {
             stopWhenAsked();
+            if (m_settings.writesNothing && m_job.sourceIsStream)
+                return done({});
             // A failure that is not the program's own (memory running out)
             // still names the file it hit.
             const bool fromStandardInput = m_job.source == kStandardStream;
@@ -442,7 +444,8 @@ private:
     {
         for (;;) {
             auto source = openedWithRoom([this] { return std::make_unique<platform::SourceFile>(m_job.source); });
-            m_locked = replacesInPlace(*source);
+            m_inPlace = replacesInPlace(*source);
+            m_locked = m_inPlace && !m_settings.writesNothing;
             if (!m_locked || source->lockExclusively(waiting()))
                 return source;
         }
@@ -484,6 +487,8 @@ private:
     std::optional<JobOutcome> filterInto(platform::BlockReader reader, mode_t newFileMode,
                                          const std::optional<platform::FileTimes> &times)
     {
+        if (m_settings.writesNothing)
+            return checkedWithoutWriting(std::move(reader));
         if (m_job.destination == kStandardStream) {
             const FilterResult result =
                 filterBlocks(std::move(reader), platform::descriptorWriter(STDOUT_FILENO, m_settings.standardOutputName),
@@ -525,11 +530,26 @@ private:
     // source: only padding may, unless dropping more is meant.
     std::optional<Issue> textLostInPlace(const FilterResult &result) const
     {
-        if (!m_locked || result.notPaddingAfterEnd == 0 || m_settings.dropAfterCtrlZInPlace)
+        if (!m_inPlace || result.notPaddingAfterEnd == 0 || m_settings.dropAfterCtrlZInPlace)
             return std::nullopt;
         Issue issue{Problem::CtrlZInPlace, m_job.source, {}, {}, {}};
         issue.bytes = result.bytesAfterEnd;
         return issue;
+    }
+
+    // What the run would say of the job, up to its first write.
+    JobOutcome checkedWithoutWriting(platform::BlockReader reader)
+    {
+        if (m_job.destination != kStandardStream)
+            platform::checkWritable(m_job.destination, m_job.createsFolder);
+        const FilterResult result = filterBlocks(
+            std::move(reader), [](const char *, std::size_t) {}, m_matcher, keywordCount(), progressReport(),
+            m_settings.stage);
+        if (m_source && m_source->changedSinceOpened())
+            return ended(JobState::Failed, changedIssue());
+        if (std::optional<Issue> refused = textLostInPlace(result))
+            return ended(JobState::Failed, refused);
+        return done(result);
     }
 
     // The source, while it holds the lock of a file replaced in place.
@@ -565,6 +585,8 @@ private:
     ResultFolders &m_folders;
     BatchCommit *m_batch;
     std::unique_ptr<platform::SourceFile> m_source;
+    // The job replaces the very file it reads.
+    bool m_inPlace = false;
     bool m_locked = false;
     std::uint64_t m_bytesTold = 0;
 };

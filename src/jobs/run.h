@@ -56,6 +56,12 @@ struct RunSettings
     bool dropAfterCtrlZInPlace = false;
     // The pass over the lines, which tests replace by a failing one.
     FilterStage stage = filterLines;
+    // A dry run: each job makes every check a run makes before it writes
+    // (its source opened and read through, its backup's name, its
+    // destination's links, folder and permissions) and ends as the run would
+    // have, writing nothing and locking nothing. A stream is not read, which
+    // would take its text away from the run.
+    bool writesNothing = false;
 };
 
 // The outcomes of every job of a plan that was not refused.

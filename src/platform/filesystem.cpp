@@ -243,6 +243,18 @@ std::string createUnderFreshName(FileError::Operation operation, const std::stri
 
 } // namespace
 
+void checkWritable(const std::string &path, bool missingFolderMade)
+{
+    const WriteTarget target = writeTargetOf(path);
+    if (target.existing && fileKindOf(target.existing->st_mode) == FileKind::Stream)
+        return;
+    if (target.existing)
+        checkReplaceable(target.path, *target.existing);
+    if (::access(containingFolder(target.path).c_str(), W_OK | X_OK) == 0 || (errno == ENOENT && missingFolderMade))
+        return;
+    throw FileError(FileError::Operation::Create, target.path, systemReason(errno));
+}
+
 void syncFolder(const std::string &folder)
 {
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

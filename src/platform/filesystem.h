@@ -85,6 +85,13 @@ struct WriteTarget
 };
 WriteTarget writeTargetOf(const std::string &path);
 
+// What writing path would refuse before anything is written, found without
+// writing: a link not to follow, a folder or a file the user may not write
+// at the end of its links, a folder that is missing (unless the writer's
+// caller makes it) or that the user may not write in. An UnsafeLinkError or
+// a FileError (Create); nothing for a device or pipe, written straight.
+void checkWritable(const std::string &path, bool missingFolderMade);
+
 // Writes a new content for a file and puts it in place with one rename, as a
 // careful editor saves. The target is the end of its chain of symbolic links,
 // even a missing one, so the links stay. A replaced file keeps its mode and,

@@ -41,6 +41,8 @@ const JsonCase kJsonStrings[] = {
      "\"d\\u00e9but\""},
     {"CutSequenceEscaped", "\xC3", "\"\\u00c3\""},
     {"OverlongLeadEscaped", "\xC0\xAF", "\"\\u00c0\\u00af\""},
+    {"SurrogateEscaped", "\xED\xA0\x80", "\"\\u00ed\\u00a0\\u0080\""},
+    {"OverlongThreeBytesEscaped", "\xE0\x80\xAF", "\"\\u00e0\\u0080\\u00af\""},
 };
 
 class JsonStrings : public testing::TestWithParam<JsonCase>
@@ -113,12 +115,12 @@ TEST_F(RunStats, InJsonCountEachOutcomeApart)
     writeJsonStats(out, m_plan, m_summary, m_keywords);
     const std::string counts = "\"lines\":3,\"cut\":2,\"bytesRead\":86,\"bytesWritten\":45,\"cutByKeyword\":["
                                "{\"keyword\":\"\\\\TITRE;\",\"lines\":1},{\"keyword\":\"\\\\ROUT:\",\"lines\":1}]";
-    EXPECT_EQ(out.str(), "{\"files\":["
+    EXPECT_EQ(out.str(), "{\"version\":1,\"files\":["
                          "{\"source\":\"a.lst\",\"destination\":\"a.lst.out\"," + counts + "},"
                          "{\"source\":\"gone.lst\",\"destination\":\"gone.lst.out\","
-                         "\"error\":\"Fichier source inexistant : « gone.lst »\"},"
+                         "\"error\":\"Fichier source inexistant : « gone.lst »\",\"code\":\"missing\"},"
                          "{\"source\":\"tree/x.bin\",\"destination\":\"tree/x.bin.out\","
-                         "\"skipped\":\"Fichier binaire, ignoré : « tree/x.bin »\"},"
+                         "\"skipped\":\"Fichier binaire, ignoré : « tree/x.bin »\",\"code\":\"binary\"},"
                          "{\"source\":\"b.lst\",\"destination\":\"b.lst.out\",\"stopped\":true}],"
                          "\"total\":{\"files\":4,\"failed\":1,\"skipped\":1,\"stopped\":1," + counts + "}}\n");
 }
@@ -144,7 +146,7 @@ protected:
 TEST_F(PreviewStats, InWordsTellEveryKeyword)
 {
     std::ostringstream out;
-    writeTextStats(out, m_plan, m_summary, m_previewKeywords, &m_finds);
+    writeTextStats(out, m_plan, m_summary, m_previewKeywords, CountsOf::Preview, &m_finds);
     EXPECT_EQ(out.str(), "a.lst : 3 lignes, 1 coupée, 86 octets lus\n"
                          "gone.lst : en échec\n"
                          "Total : 2 fichiers, 3 lignes, 1 coupée, 86 octets lus, 1 en échec\n"
@@ -157,7 +159,7 @@ TEST_F(PreviewStats, WithNoFileReadInWordsTellNoKeyword)
 {
     m_summary.outcomes[0] = ended(jobs::JobState::Skipped, jobs::Problem::BinaryFile, "a.lst");
     std::ostringstream out;
-    writeTextStats(out, m_plan, m_summary, m_previewKeywords, &m_finds);
+    writeTextStats(out, m_plan, m_summary, m_previewKeywords, CountsOf::Preview, &m_finds);
     EXPECT_EQ(out.str(), "a.lst : ignoré\n"
                          "gone.lst : en échec\n"
                          "Total : 2 fichiers, 0 ligne, 0 coupée, 0 octet lu, 1 en échec, 1 ignoré\n");
@@ -166,12 +168,13 @@ TEST_F(PreviewStats, WithNoFileReadInWordsTellNoKeyword)
 TEST_F(PreviewStats, InJsonTellEveryKeyword)
 {
     std::ostringstream out;
-    writeJsonStats(out, m_plan, m_summary, m_previewKeywords, &m_finds);
+    writeJsonStats(out, m_plan, m_summary, m_previewKeywords, CountsOf::Preview, &m_finds);
     const std::string counts = "\"lines\":3,\"cut\":1,\"bytesRead\":86,\"cutByKeyword\":["
                                "{\"keyword\":\"\\\\TITRE;\",\"lines\":1}]";
-    EXPECT_EQ(out.str(), "{\"preview\":true,\"files\":["
+    EXPECT_EQ(out.str(), "{\"version\":1,\"preview\":true,\"files\":["
                          "{\"source\":\"a.lst\"," + counts + "},"
-                         "{\"source\":\"gone.lst\",\"error\":\"Fichier source inexistant : « gone.lst »\"}],"
+                         "{\"source\":\"gone.lst\",\"error\":\"Fichier source inexistant : « gone.lst »\","
+                         "\"code\":\"missing\"}],"
                          "\"total\":{\"files\":2,\"failed\":1,\"skipped\":0,\"stopped\":0," + counts +
                          ",\"keywords\":[{\"keyword\":\"\\\\TITRE;\",\"cut\":1,\"found\":1},"
                          "{\"keyword\":\"\\\\ROUT:\",\"cut\":0,\"found\":2},"

@@ -97,6 +97,7 @@ protected:
             process.start(KOVAFILTER_CLI_PATH, arguments);
         }
         process.closeWriteChannel();
+        process.waitForStarted();
         if (pauseAt) {
             const pid_t pid = static_cast<pid_t>(process.processId());
             EXPECT_TRUE(waitUntilStopped(pid, process)) << "the program never reached " << pauseAt;

@@ -190,13 +190,14 @@ bool reportLeftOut(const jobs::Plan &plan, const CliOptions &options, std::ostre
     return failed;
 }
 
-void printPlan(const jobs::Plan &plan, std::ostream &out, std::ostream &error)
+// The jobs a run would do, as the dry run found them; what it would refuse
+// or skip is reported as the run reports it.
+void printPlan(const jobs::Plan &plan, const jobs::RunSummary &summary, std::ostream &out)
 {
-    for (const jobs::Job &job : plan.jobs) {
-        if (job.problem) {
-            app::reportError(error, kProgramName, issueText(*job.problem));
+    for (std::size_t i = 0; i < plan.jobs.size(); ++i) {
+        if (summary.outcomes[i].state != JobState::Done)
             continue;
-        }
+        const jobs::Job &job = plan.jobs[i];
         out << job.source << " -> " << job.destination;
         if (!job.backupName.empty())
             out << " (sauvegarde : " << job.backupName << ')';
@@ -230,12 +231,12 @@ bool reportOutcomes(const jobs::Plan &plan, const jobs::RunSummary &summary, con
 }
 
 void writeStats(std::ostream &out, StatsFormat format, const jobs::Plan &plan, const jobs::RunSummary &summary,
-                const TextList &keywords, const KeywordFinds *previewFinds = nullptr)
+                const TextList &keywords, CountsOf countsOf, const KeywordFinds *previewFinds = nullptr)
 {
     if (format == StatsFormat::Text)
-        writeTextStats(out, plan, summary, keywords, previewFinds);
+        writeTextStats(out, plan, summary, keywords, countsOf, previewFinds);
     else if (format == StatsFormat::Json)
-        writeJsonStats(out, plan, summary, keywords, previewFinds);
+        writeJsonStats(out, plan, summary, keywords, countsOf, previewFinds);
 }
 
 jobs::RunSettings runSettingsOf(const TextList &keywords, const CliOptions &options, ProgressLine &progress,
@@ -250,6 +251,7 @@ jobs::RunSettings runSettingsOf(const TextList &keywords, const CliOptions &opti
     settings.stage = filterStage;
     settings.keepTimes = options.keepTimes;
     settings.dropAfterCtrlZInPlace = options.dropAfterCtrlZ;
+    settings.writesNothing = options.dryRun;
     return settings;
 }
 
@@ -267,7 +269,7 @@ bool previewFiles(const jobs::Plan &plan, const TextList &keywords, const CliOpt
     const PreviewOutcome outcome = previewPlan(plan, preview::LineCutter(keywords), lines, kStandardInputName);
     const bool failed = reportOutcomes(plan, outcome.summary, options, error);
     writeStats(out, options.stats == StatsFormat::None ? StatsFormat::Text : options.stats, plan, outcome.summary,
-               keywords, &outcome.finds);
+               keywords, CountsOf::Preview, &outcome.finds);
     return failed;
 }
 
@@ -294,11 +296,6 @@ int runFiles(CliOptions options, std::ostream &out, std::ostream &error, const F
     }
     if (options.preview)
         return previewFiles(plan, setup.keywords, options, out, error) || failed ? kFileFailure : kSuccess;
-    if (options.dryRun) {
-        printPlan(plan, out, error);
-        const bool anyProblem = std::any_of(plan.jobs.begin(), plan.jobs.end(), [](const auto &job) { return job.problem.has_value(); });
-        return failed || anyProblem ? kFileFailure : kSuccess;
-    }
     std::stop_source stop;
     const platform::SignalStop signals(stop);
     jobs::RunSummary summary;
@@ -306,9 +303,13 @@ int runFiles(CliOptions options, std::ostream &out, std::ostream &error, const F
         ProgressLine progress = progressLine(options, plan, error);
         summary = runPlan(plan, runSettingsOf(setup.keywords, options, progress, filterStage), stop.get_token());
     }
+    if (options.dryRun && options.stats != StatsFormat::Json)
+        printPlan(plan, summary, out);
     failed = reportOutcomes(plan, summary, options, error) || failed;
     // The summary keeps out of a filtered text written to standard output.
-    writeStats(writesStandardOutput(plan) ? error : out, options.stats, plan, summary, setup.keywords);
+    const bool textOnStandardOutput = writesStandardOutput(plan) && !options.dryRun;
+    writeStats(textOnStandardOutput ? error : out, options.stats, plan, summary, setup.keywords,
+               options.dryRun ? CountsOf::DryRun : CountsOf::Run);
     if (signals.caughtSignal() != 0)
         return kSignalBase + signals.caughtSignal();
     return failed ? kFileFailure : kSuccess;

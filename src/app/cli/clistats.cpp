@@ -1,8 +1,11 @@
 #include "app/cli/clistats.h"
 
+#include "reports/issuecode.h"
 #include "reports/issuetext.h"
-#include "scramble/base64.h"
 #include "reports/summarytext.h"
+#include "text/utf8.h"
+
+#include <QByteArray>
 
 #include <cstdio>
 
@@ -10,44 +13,16 @@ namespace kova::cli {
 
 namespace {
 
-// The length of the valid UTF-8 sequence at text[at], 0 when there is none.
-size_t utf8SequenceLength(std::string_view text, size_t at)
+// A name or keyword as "name":"text", and, when its bytes are not UTF-8,
+// the bytes themselves in "nameBase64", so that a script finds the very file
+// (or keyword) again.
+void writeJsonText(std::ostream &out, std::string_view name, std::string_view text)
 {
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    const size_t length = lead >= 0xC2 && lead <= 0xDF ? 2
-        : lead >= 0xE0 && lead <= 0xEF                 ? 3
-        : lead >= 0xF0 && lead <= 0xF4                 ? 4
-                                                       : 0;
-    if (length == 0 || at + length > text.size())
-        return 0;
-    for (size_t i = at + 1; i < at + length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80)
-            return 0;
+    out << '"' << name << "\":" << jsonString(text);
+    if (!isValidUtf8(text)) {
+        const QByteArray bytes = QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size()));
+        out << ",\"" << name << "Base64\":\"" << bytes.toBase64().toStdString() << '"';
     }
-    return length;
-}
-
-bool isValidUtf8(std::string_view text)
-{
-    for (size_t at = 0; at < text.size(); ++at) {
-        if (static_cast<unsigned char>(text[at]) < 0x80)
-            continue;
-        const size_t length = utf8SequenceLength(text, at);
-        if (length == 0)
-            return false;
-        at += length - 1;
-    }
-    return true;
-}
-
-// A path as "name":"text", and, when its bytes are not UTF-8, the bytes
-// themselves in "nameBase64", so that a script finds the very file again.
-void writeJsonPath(std::ostream &out, std::string_view name, const std::string &path)
-{
-    out << '"' << name << "\":" << jsonString(path);
-    if (!isValidUtf8(path))
-        out << ",\"" << name << "Base64\":\"" << base64Encoded(path) << '"';
 }
 
 std::string unicodeEscape(unsigned code)
@@ -89,38 +64,60 @@ std::string notDoneText(const jobs::JobOutcome &outcome)
     return {};
 }
 
-// A preview writes nothing: only the bytes it read are told.
-std::string bytesText(const FilterResult &result, bool preview)
+// A preview and a dry run write nothing: only the bytes read are told.
+std::string bytesText(const FilterResult &result, bool writes)
 {
     const std::string read = countText(result.bytesRead, "octet lu", "octets lus");
-    return preview ? read : read + ", " + countText(result.bytesWritten, "écrit", "écrits");
+    return writes ? read + ", " + countText(result.bytesWritten, "écrit", "écrits") : read;
 }
 
-void writeJsonCounts(std::ostream &out, const FilterResult &result, const TextList &keywords, bool preview)
+void writeJsonKeyword(std::ostream &out, const TextList &keywords, std::size_t keyword)
+{
+    writeJsonText(out, "keyword", keywords.at(static_cast<int>(keyword)));
+}
+
+void writeJsonCounts(std::ostream &out, const FilterResult &result, const TextList &keywords, bool writes)
 {
     out << "\"lines\":" << result.lines << ",\"cut\":" << result.cut.lines << ",\"bytesRead\":" << result.bytesRead;
-    if (!preview)
+    if (writes)
         out << ",\"bytesWritten\":" << result.bytesWritten;
     out << ",\"cutByKeyword\":[";
     const char *separator = "";
     for (std::size_t k = 0; k < result.cut.byKeyword.size(); ++k) {
         if (result.cut.byKeyword[k] == 0)
             continue;
-        out << separator << "{\"keyword\":" << jsonString(keywords.at(static_cast<int>(k)))
-            << ",\"lines\":" << result.cut.byKeyword[k] << '}';
+        out << separator << '{';
+        writeJsonKeyword(out, keywords, k);
+        out << ",\"lines\":" << result.cut.byKeyword[k] << '}';
         separator = ",";
     }
     out << ']';
 }
 
-// What a file done carries beside its counts: each warning as a word a
+// A problem as its stable code and its French text.
+void writeJsonIssue(std::ostream &out, std::string_view state, const jobs::Issue &issue)
+{
+    out << '"' << state << "\":" << jsonString(issueText(issue)) << ",\"code\":" << jsonString(issueCode(issue));
+}
+
+// What a file done carries beside its counts: each warning as a code a
 // script can test and the message the user reads.
 void writeJsonWarnings(std::ostream &out, const jobs::Job &job, const jobs::JobOutcome &outcome)
 {
-    if (!outcome.attributesNotKept)
+    std::vector<std::pair<std::string_view, std::string>> warnings;
+    if (outcome.result.bytesAfterEnd > 0)
+        warnings.emplace_back("text-after-ctrl-z", bytesAfterEndText(job.source, outcome.result.bytesAfterEnd));
+    if (outcome.attributesNotKept)
+        warnings.emplace_back("xattrs-not-kept", attributesNotKeptText(job.destination, *outcome.attributesNotKept));
+    if (outcome.replacedDespiteStop)
+        warnings.emplace_back("replaced-despite-stop", replacedDespiteStopText(job.destination));
+    if (warnings.empty())
         return;
-    out << ",\"warnings\":[{\"warning\":\"xattrs-not-kept\",\"message\":"
-        << jsonString(attributesNotKeptText(job.destination, *outcome.attributesNotKept)) << "}]";
+    out << ",\"warnings\":[";
+    for (std::size_t w = 0; w < warnings.size(); ++w)
+        out << (w > 0 ? "," : "") << "{\"code\":" << jsonString(warnings[w].first)
+            << ",\"message\":" << jsonString(warnings[w].second) << '}';
+    out << ']';
 }
 
 // A total with no file done has no count by keyword.
@@ -153,8 +150,9 @@ void writeJsonKeywordFinds(std::ostream &out, const CutCounts &cut, const TextLi
 {
     out << ",\"keywords\":[";
     for (std::size_t k = 0; k < finds.size(); ++k) {
-        out << (k > 0 ? "," : "") << "{\"keyword\":" << jsonString(keywords.at(static_cast<int>(k)))
-            << ",\"cut\":" << linesCutBy(cut, k) << ",\"found\":" << finds[k] << '}';
+        out << (k > 0 ? ",{" : "{");
+        writeJsonKeyword(out, keywords, k);
+        out << ",\"cut\":" << linesCutBy(cut, k) << ",\"found\":" << finds[k] << '}';
     }
     out << ']';
 }
@@ -180,7 +178,7 @@ std::string jsonString(std::string_view text)
             json += unicodeEscape(byte);
         } else if (byte < 0x80) {
             json += text[at];
-        } else if (const size_t length = utf8SequenceLength(text, at); length > 0) {
+        } else if (const size_t length = utf8SequenceLength(text.substr(at)); length > 0) {
             json.append(text.substr(at, length));
             at += length - 1;
         } else {
@@ -191,20 +189,20 @@ std::string jsonString(std::string_view text)
 }
 
 void writeTextStats(std::ostream &out, const jobs::Plan &plan, const jobs::RunSummary &summary,
-                    const TextList &keywords, const KeywordFinds *previewFinds)
+                    const TextList &keywords, CountsOf countsOf, const KeywordFinds *previewFinds)
 {
-    const bool preview = previewFinds != nullptr;
+    const bool writes = countsOf == CountsOf::Run;
     for (std::size_t i = 0; i < plan.jobs.size(); ++i) {
         const jobs::JobOutcome &outcome = summary.outcomes[i];
         out << plan.jobs[i].source << " : "
             << (outcome.state == JobState::Done
-                    ? summaryText(outcome.result) + ", " + bytesText(outcome.result, preview)
+                    ? summaryText(outcome.result) + ", " + bytesText(outcome.result, writes)
                     : notDoneText(outcome))
             << '\n';
     }
     const Totals totals = totalsOf(summary);
     out << "Total : " << countText(plan.jobs.size(), "fichier", "fichiers") << ", " << summaryText(totals.result)
-        << ", " << bytesText(totals.result, preview);
+        << ", " << bytesText(totals.result, writes);
     if (totals.failed > 0)
         out << ", " << groupedNumber(totals.failed) << " en échec";
     if (totals.skipped > 0)
@@ -212,7 +210,7 @@ void writeTextStats(std::ostream &out, const jobs::Plan &plan, const jobs::RunSu
     if (totals.stopped > 0)
         out << ", " << countText(totals.stopped, "arrêté", "arrêtés");
     out << '\n';
-    if (!preview)
+    if (countsOf != CountsOf::Preview)
         writeTextKeywordCuts(out, totals.result.cut, keywords);
     // With no file read, no keyword was looked for.
     else if (summary.count(JobState::Done) > 0)
@@ -220,35 +218,40 @@ void writeTextStats(std::ostream &out, const jobs::Plan &plan, const jobs::RunSu
 }
 
 void writeJsonStats(std::ostream &out, const jobs::Plan &plan, const jobs::RunSummary &summary,
-                    const TextList &keywords, const KeywordFinds *previewFinds)
+                    const TextList &keywords, CountsOf countsOf, const KeywordFinds *previewFinds)
 {
-    const bool preview = previewFinds != nullptr;
-    out << (preview ? "{\"preview\":true,\"files\":[" : "{\"files\":[");
+    const bool preview = countsOf == CountsOf::Preview;
+    const bool writes = countsOf == CountsOf::Run;
+    out << "{\"version\":" << kJsonStatsVersion << ',';
+    if (!writes)
+        out << (preview ? "\"preview\":true," : "\"dryRun\":true,");
+    out << "\"files\":[";
     for (std::size_t i = 0; i < plan.jobs.size(); ++i) {
         const jobs::JobOutcome &outcome = summary.outcomes[i];
         out << (i > 0 ? "," : "") << '{';
-        writeJsonPath(out, "source", plan.jobs[i].source);
+        writeJsonText(out, "source", plan.jobs[i].source);
         out << ',';
         if (!preview) {
-            writeJsonPath(out, "destination", plan.jobs[i].destination);
+            writeJsonText(out, "destination", plan.jobs[i].destination);
             out << ',';
         }
         if (outcome.state == JobState::Done) {
-            writeJsonCounts(out, outcome.result, keywords, preview);
+            writeJsonCounts(out, outcome.result, keywords, writes);
             writeJsonWarnings(out, plan.jobs[i], outcome);
-        } else if (outcome.state == JobState::Failed)
-            out << "\"error\":" << jsonString(cliIssueText(*outcome.issue));
-        else if (outcome.state == JobState::Skipped)
-            out << "\"skipped\":" << jsonString(issueText(*outcome.issue));
-        else
+        } else if (outcome.state == JobState::Failed) {
+            writeJsonIssue(out, "error", *outcome.issue);
+        } else if (outcome.state == JobState::Skipped) {
+            writeJsonIssue(out, "skipped", *outcome.issue);
+        } else {
             out << "\"stopped\":true";
+        }
         out << '}';
     }
     const Totals totals = totalsOf(summary);
     out << "],\"total\":{\"files\":" << plan.jobs.size() << ",\"failed\":" << totals.failed
         << ",\"skipped\":" << totals.skipped << ",\"stopped\":" << totals.stopped << ',';
-    writeJsonCounts(out, totals.result, keywords, preview);
-    if (preview)
+    writeJsonCounts(out, totals.result, keywords, writes);
+    if (preview && previewFinds)
         writeJsonKeywordFinds(out, totals.result.cut, keywords, *previewFinds);
     out << "}}\n";
 }

@@ -21,21 +21,32 @@ namespace kova::cli {
 // (see preview::PreviewCounts::foundByKeyword).
 using KeywordFinds = std::vector<std::size_t>;
 
+// What the counts come from: a run, a dry run (which reads every source as
+// the run would, and writes nothing), or a preview.
+enum class CountsOf { Run, DryRun, Preview };
+
 // The plan's jobs and the summary's outcomes go pair by pair; keywords index
-// the cuts by keyword. previewFinds: the counts are a preview's.
+// the cuts by keyword. previewFinds: of a preview.
 void writeTextStats(std::ostream &out, const jobs::Plan &plan, const jobs::RunSummary &summary,
-                    const TextList &keywords, const KeywordFinds *previewFinds = nullptr);
+                    const TextList &keywords, CountsOf countsOf = CountsOf::Run,
+                    const KeywordFinds *previewFinds = nullptr);
+// The JSON document, of schema version kJsonStatsVersion (see the manual
+// page): every problem with its stable "code" beside its French text, and
+// every name or keyword that is not UTF-8 with its bytes in base64 beside it
+// ("sourceBase64", "keywordBase64"…).
 void writeJsonStats(std::ostream &out, const jobs::Plan &plan, const jobs::RunSummary &summary,
-                    const TextList &keywords, const KeywordFinds *previewFinds = nullptr);
+                    const TextList &keywords, CountsOf countsOf = CountsOf::Run,
+                    const KeywordFinds *previewFinds = nullptr);
+
+inline constexpr int kJsonStatsVersion = 1;
 
 // An issue in the command line's words: the core's, and for a refusal that
 // an option lifts, that option.
 std::string cliIssueText(const jobs::Issue &issue);
 
 // text as a JSON string: quotes, backslashes and control bytes escaped; a
-// byte that is not part of valid UTF-8 is taken as Latin-1, so any path or
-// keyword gives valid JSON. A path that is not UTF-8 also gets its bytes in
-// base64 ("sourceBase64", "destinationBase64").
+// byte that is not part of well-formed UTF-8 is taken as Latin-1, so any
+// path or keyword gives a string a strict reader takes.
 std::string jsonString(std::string_view text);
 
 } // namespace kova::cli
