@@ -213,6 +213,7 @@ int runProgram(int argc, char **argv)
 int main(int argc, char **argv)
 {
     kova::platform::reserveClosedStandardDescriptors();
+    kova::app::recordStandardOutputErrors();
     return kova::app::withStandardStreamsChecked(
         kProgramName, kova::app::runProgramEntry(kProgramName, std::cerr, [&] { return runProgram(argc, argv); }));
 }

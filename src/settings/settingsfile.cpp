@@ -8,6 +8,7 @@
 #include "settings/editedtext.h"
 #include "settings/settingsmerge.h"
 #include "text/exceptions.h"
+#include "text/namequoting.h"
 #include "text/paths.h"
 
 #include <algorithm>
@@ -278,7 +279,7 @@ void SettingsFile::createConfigFolder() const
     std::error_code error;
     std::filesystem::create_directories(m_folderToCreate, error);
     if (error)
-        throw FileError(FileError::Operation::Create, m_iniPath, "le dossier « " + m_folderToCreate + " » n'a pas pu être créé : "
+        throw FileError(FileError::Operation::Create, m_iniPath, "le dossier " + quotedName(m_folderToCreate) + " n'a pas pu être créé : "
                                            + systemReason(error.value()));
 }
 
