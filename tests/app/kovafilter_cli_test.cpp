@@ -509,11 +509,15 @@ TEST_F(CliStatsTest, QuietPrintsOnlyErrors)
     EXPECT_EQ(result.error, "kovafilter-cli : Fichier source inexistant : « missing.lst »\n");
 }
 
+// The usage, every exit status (a walk's unreadable folder fails the run)
+// and the limit on one line.
 TEST_F(CliTest, HelpPrintsTheUsage)
 {
     const Outcome result = run({"--help"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_THAT(result.out, HasSubstr("Usage : kovafilter-cli"));
+    EXPECT_THAT(result.out, HasSubstr("  1      un fichier en échec ou refusé, ou un dossier que -r n'a pas pu\n"));
+    EXPECT_THAT(result.out, HasSubstr("une ligne dépasse 512 Mio"));
 }
 
 // Two files named, as a glob of two listings names them: both are sources,
