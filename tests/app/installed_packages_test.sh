@@ -57,9 +57,9 @@ for user in root nobody; do
 done
 
 # A file put beside the installed program is read by nobody.
-planted=$'[KOVAFILTER]\r\nNew file ext=.bad\r\n'
-printf '%s' "$planted" > /usr/bin/kovafilter.Ini
-printf '%s' "$planted" > /usr/bin/other.Ini
+printf '[KOVAFILTER]\r\nNew file ext=.bad\r\n' > "$work/planted"
+cp "$work/planted" /usr/bin/kovafilter.Ini
+cp "$work/planted" /usr/bin/other.Ini
 for user in root nobody; do
   for settings in "" IniFile=other.Ini; do
     help=$(cd "$work/$user/files" && run_as "$user" --help $settings)
@@ -70,6 +70,6 @@ for user in root nobody; do
     [[ ! -e $work/$user/files/prog_lst.bad ]] || fail "$user ($settings): read a settings file in /usr/bin"
   done
 done
-[[ $(cat /usr/bin/kovafilter.Ini) == "$planted" && $(cat /usr/bin/other.Ini) == "$planted" ]] ||
+cmp -s "$work/planted" /usr/bin/kovafilter.Ini && cmp -s "$work/planted" /usr/bin/other.Ini ||
   fail "a settings file in /usr/bin was written"
 echo "installed packages test: passed"
