@@ -55,6 +55,10 @@ if(CMAKE_SCRIPT_MODE_FILE)
   string(REPLACE "-" "\\-" escapedHome "${WORK}/home")
   string(REPLACE "${escapedHome}" "~" text "${text}")
   string(REPLACE "${WORK}/home" "~" text "${text}")
+  # The help's "Ici :" line names the settings file the program would use
+  # where it runs: on the build machine, the builder's. The page keeps the
+  # rule and leaves that line to each reader's own --help.
+  string(REGEX REPLACE "\nIci : [^\n]*" "" text "${text}")
   # groff would cut the French words by English hyphenation rules
   # ("NOS-TART"): no hyphenation in these pages.
   string(REGEX REPLACE "(\n\\.TH [^\n]*\n)" "\\1.nh\n" text "${text}")

@@ -96,15 +96,17 @@ std::string helpText(const std::vector<std::string> &parameters)
            "                   dossier. Sinon le deuxième est la DESTINATION\n"
            "  IniFile=FICHIER  un autre fichier de paramètres (aussi « IniFile FICHIER »\n"
            "                   ou « IniFile:FICHIER ») ; un nom sans dossier est pris\n"
-           "                   à côté du programme\n"
+           "                   dans le dossier du fichier par défaut\n"
            "  NOSTART          remplit la fenêtre sans lancer le traitement\n"
            "  -h, --help       affiche cette aide\n"
            "      --version    affiche la version\n"
            "\n"
            "Fichiers :\n"
            "Le fichier de paramètres est kovafilter.Ini à côté du programme quand il y\n"
-           "existe (copie portable), sinon celui du dossier de configuration de\n"
-           "l'utilisateur ($XDG_CONFIG_HOME/kovafilter/, par défaut ~/.config/kovafilter/).\n"
+           "existe et que le programme est une copie portable (hors de /usr et /opt,\n"
+           "dans un dossier de l'utilisateur), sinon celui du dossier de configuration\n"
+           "de l'utilisateur ($XDG_CONFIG_HOME/kovafilter/, par défaut\n"
+           "~/.config/kovafilter/). Rien n'est lu ni écrit à côté d'un programme installé.\n"
            "Ici : "
            + settingsPathFor(parameters) + "\n";
 }
@@ -215,6 +217,7 @@ int main(int argc, char **argv)
 {
     kova::platform::reserveClosedStandardDescriptors();
     kova::platform::raiseDescriptorLimit();
+    kova::app::recordStandardOutputErrors();
     return kova::app::withStandardStreamsChecked(
         kProgramName, kova::app::runProgramEntry(kProgramName, std::cerr, [&] { return runProgram(argc, argv); }));
 }

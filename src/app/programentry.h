@@ -25,10 +25,17 @@ void reportError(std::ostream &error, std::string_view program, std::string_view
 // message went to error first.
 int runProgramEntry(std::string_view program, std::ostream &error, const std::function<int()> &body);
 
+// Makes std::cout remember the system's reason for its first write that
+// failed: once stdio has dropped what it could not write, the last flush may
+// succeed and say nothing. Called first thing in main.
+void recordStandardOutputErrors();
+
 // Output that could not be written is an error, as for GNU tools: flushes
 // standard output and standard error and, when a write to either failed (a
 // full disk, a closed pipe or descriptor), says so on standard error (when it
-// still can) and turns a success status into kFailureStatus.
+// still can), with the system's reason for the first failed write, whatever
+// the output (help, version, plan, summary), and turns a success status into
+// kFailureStatus.
 int withStandardStreamsChecked(std::string_view program, int status);
 
 enum class InformationRequest { None, Help, Version };

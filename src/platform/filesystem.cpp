@@ -48,6 +48,12 @@ bool folderExists(const std::string &path)
     return statOf(path, info) && S_ISDIR(info.st_mode);
 }
 
+bool ownedByProcessUser(const std::string &path)
+{
+    struct stat info {};
+    return statOf(path, info) && info.st_uid == ::geteuid();
+}
+
 std::string readWholeFile(const std::string &path)
 {
     InputFile input(path);

@@ -24,6 +24,8 @@ namespace kova::platform {
 // A regular file exists at path (a folder counts as missing).
 bool fileExists(const std::string &path);
 bool folderExists(const std::string &path);
+// Something at path (links followed) belongs to the process's effective user.
+bool ownedByProcessUser(const std::string &path);
 
 // Writes all size bytes to an open descriptor; a FileError (Write) naming name on failure.
 void writeAll(int descriptor, const char *data, std::size_t size, const std::string &name);

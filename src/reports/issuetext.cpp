@@ -1,6 +1,7 @@
 #include "reports/issuetext.h"
 
 #include "reports/summarytext.h"
+#include "text/namequoting.h"
 
 namespace kova {
 
@@ -8,7 +9,7 @@ using jobs::Problem;
 
 std::string quoted(const std::string &path)
 {
-    return "« " + path + " »";
+    return quotedName(path);
 }
 
 std::string issueText(const jobs::Issue &issue)

@@ -12,7 +12,8 @@ namespace kova {
 
 std::string issueText(const jobs::Issue &issue);
 
-// A path as messages quote it: « path ».
+// A path as messages quote it: « path », control bytes escaped (see
+// text/namequoting.h).
 std::string quoted(const std::string &path);
 
 // The warning for a source whose input ended at a Ctrl-Z with bytes after it.

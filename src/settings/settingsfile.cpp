@@ -8,6 +8,7 @@
 #include "settings/editedtext.h"
 #include "settings/settingsmerge.h"
 #include "text/exceptions.h"
+#include "text/namequoting.h"
 #include "text/paths.h"
 
 #include <algorithm>
@@ -22,6 +23,8 @@ namespace {
 
 std::unique_ptr<SettingsFile> g_sharedSettings;
 
+constexpr std::string_view kSystemFolders[] = {"/usr", "/opt"};
+
 // The executable's file name up to its first ".", and ".Ini".
 std::string defaultFileName(const std::string &executablePath)
 {
@@ -34,6 +37,23 @@ std::string besideExecutable(const std::string &executablePath, const std::strin
 {
     const std::string folder = folderPart(executablePath);
     return folder.empty() ? name : pathInFolder(folder, name);
+}
+
+// Where packages install programs for every user: nothing there is the
+// settings of the one running it.
+bool inSystemFolder(const std::string &path)
+{
+    return std::any_of(std::begin(kSystemFolders), std::end(kSystemFolders), [&](std::string_view folder) {
+        return path.starts_with(folder) && (path.size() == folder.size() || path[folder.size()] == '/');
+    });
+}
+
+// A copy unpacked by its user, outside the system's folders, in a folder of
+// that user's own: nobody else can have put a settings file beside it.
+bool isPortableCopy(const std::string &executablePath)
+{
+    const std::string folder = folderPart(executablePath);
+    return !folder.empty() && !inSystemFolder(folder) && platform::ownedByProcessUser(folder);
 }
 
 bool hasFolderPart(const std::string &path)
@@ -157,9 +177,9 @@ void SettingsFile::ResolveFileName(const std::string &name)
     const IniFileParameter parameter = findIniFileParameter(m_parameters);
     const std::string path = parameter.value.value_or(name);
     if (path.empty())
-        setPath(defaultPath());
+        setPath(inDefaultFolder(defaultFileName(m_executablePath)));
     else
-        setPath(hasFolderPart(path) ? path : besideExecutable(m_executablePath, path));
+        setPath(hasFolderPart(path) ? path : inDefaultFolder(path));
 }
 
 // A refusal belongs to the file it was made for.
@@ -176,19 +196,23 @@ void SettingsFile::refuseWrites(std::string reason)
     m_refusalReported = false;
 }
 
-// A file beside the executable is a portable copy's and wins; an installed
-// program must not write into bin/, so the file is otherwise the user's own,
-// and without a user folder there is none.
-std::string SettingsFile::defaultPath()
+// A file beside a portable copy of the program wins; an installed program
+// must not read or write in bin/, so the file is otherwise the user's own,
+// and without a user folder there is none (empty).
+std::string SettingsFile::defaultFolder()
 {
-    const std::string fileName = defaultFileName(m_executablePath);
-    const std::string beside = besideExecutable(m_executablePath, fileName);
-    if (platform::fileExists(beside))
-        return beside;
-    if (m_userFolder.empty())
-        return std::string();
+    const std::string beside = besideExecutable(m_executablePath, defaultFileName(m_executablePath));
+    if (isPortableCopy(m_executablePath) && platform::fileExists(beside))
+        return folderPart(beside);
     m_folderToCreate = m_userFolder;
-    return joinPath(m_userFolder, fileName);
+    return m_userFolder;
+}
+
+// A name without a folder lies where the default file lies.
+std::string SettingsFile::inDefaultFolder(const std::string &fileName)
+{
+    const std::string folder = defaultFolder();
+    return folder.empty() ? folder : pathInFolder(folder, fileName);
 }
 
 bool SettingsFile::Open(const std::string &name)
@@ -303,7 +327,7 @@ void SettingsFile::createConfigFolder() const
     std::error_code error;
     std::filesystem::create_directories(m_folderToCreate, error);
     if (error)
-        throw FileError(FileError::Operation::Create, m_iniPath, "le dossier « " + m_folderToCreate + " » n'a pas pu être créé : "
+        throw FileError(FileError::Operation::Create, m_iniPath, "le dossier " + quotedName(m_folderToCreate) + " n'a pas pu être créé : "
                                            + systemReason(error.value()));
 }
 

@@ -1,11 +1,13 @@
 #pragma once
-// SettingsFile: a settings text bound to its file. The path is found beside the
-// executable (named after it, ".Ini") unless the command line names another
-// file with "IniFile" (see findIniFileParameter); both are given at
-// construction, and the command line may be replaced later. The default file
-// beside the executable is used when it exists there (a portable copy);
-// otherwise it goes to the user's settings folder, created at the first write,
-// and never beside the executable.
+// SettingsFile: a settings text bound to its file, named after the executable
+// (".Ini") unless the command line names another file with "IniFile" (see
+// findIniFileParameter); both are given at construction, and the command line
+// may be replaced later. The default file beside the executable is used when
+// it exists there and the executable is a portable copy (outside /usr and
+// /opt, in a folder of the user's own); otherwise it goes to the user's
+// settings folder, created at the first write. A name without a folder lies
+// in the default file's folder. Nothing is read or written beside an
+// installed program.
 // Open loads the file over Defaults or creates it from them. A write takes
 // a lock on the file's folder, applies what this object changed since Open
 // or its last write over the file as it is now (another program may have
@@ -63,7 +65,8 @@ public:
     void Flush();
 
 private:
-    std::string defaultPath();
+    std::string defaultFolder();
+    std::string inDefaultFolder(const std::string &fileName);
     void setPath(std::string path);
     void loadOverDefaults();
     // AsChanged writes the file as found with this object's changes;

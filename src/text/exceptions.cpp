@@ -1,5 +1,7 @@
 #include "text/exceptions.h"
 
+#include "text/namequoting.h"
+
 #include <cerrno>
 #include <new>
 
@@ -12,13 +14,13 @@ std::string fileErrorMessage(FileError::Operation operation, const std::string &
 {
     const char *opening = "";
     switch (operation) {
-    case FileError::Operation::Open: opening = "Impossible d'ouvrir le fichier « "; break;
-    case FileError::Operation::Create: opening = "Impossible de créer le fichier « "; break;
-    case FileError::Operation::Read: opening = "Erreur de lecture du fichier « "; break;
-    case FileError::Operation::Write: opening = "Erreur d'écriture du fichier « "; break;
-    case FileError::Operation::Process: opening = "Impossible de traiter le fichier « "; break;
+    case FileError::Operation::Open: opening = "Impossible d'ouvrir le fichier "; break;
+    case FileError::Operation::Create: opening = "Impossible de créer le fichier "; break;
+    case FileError::Operation::Read: opening = "Erreur de lecture du fichier "; break;
+    case FileError::Operation::Write: opening = "Erreur d'écriture du fichier "; break;
+    case FileError::Operation::Process: opening = "Impossible de traiter le fichier "; break;
     }
-    return opening + path + " » : " + reason;
+    return opening + quotedName(path) + " : " + reason;
 }
 
 } // namespace

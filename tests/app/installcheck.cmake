@@ -114,6 +114,30 @@ function(kova_check_package_doc prefix package)
   endif()
 endfunction()
 
+# What the page of kovafilter-cli tells beside its options: every exit
+# status, the variables it reads and the limit on one line.
+function(kova_check_man_page_kovafilter-cli page plainText)
+  # The section's text, up to the next section.
+  string(FIND "${plainText}" "\n.SH ENVIRONNEMENT\n" start)
+  if(start EQUAL -1)
+    fail("${page} lacks the section ENVIRONNEMENT")
+  endif()
+  math(EXPR start "${start} + 1")
+  string(SUBSTRING "${plainText}" ${start} -1 environment)
+  string(FIND "${environment}" "\n.SH " end)
+  string(SUBSTRING "${environment}" 0 ${end} environment)
+  foreach(variable IN ITEMS NO_COLOR TERM XDG_CONFIG_HOME HOME)
+    if(NOT environment MATCHES "\n\\.B ${variable}\n")
+      fail("${page}'s section ENVIRONNEMENT does not describe ${variable}")
+    endif()
+  endforeach()
+  foreach(expected IN ITEMS "un dossier que \\\\fB-r\\\\fR n'a pas pu" "512 Mio")
+    if(NOT plainText MATCHES "${expected}")
+      fail("${page} does not say '${expected}'")
+    endif()
+  endforeach()
+endfunction()
+
 # A manual page made by help2man: its title, French section names, and no
 # path of the build machine (BUILD_DIR, SOURCE_DIR, the builder's home).
 function(kova_check_man_page page program)
@@ -139,6 +163,14 @@ function(kova_check_man_page page program)
     fail("${page} has a hyphen for a dash in its synopsis:\n${CMAKE_MATCH_1}")
   endif()
   string(REPLACE "\\-" "-" plainText "${text}")
+  # The help's "Ici :" line names the settings file of whoever runs it: in a
+  # page it would name the build machine's.
+  if(plainText MATCHES "(^|\n)Ici : ")
+    fail("${page} names the settings file of the build machine (\"Ici :\")")
+  endif()
+  if(COMMAND kova_check_man_page_${program})
+    cmake_language(CALL kova_check_man_page_${program} "${page}" "${plainText}")
+  endif()
   foreach(path IN ITEMS "${BUILD_DIR}" "${SOURCE_DIR}" "$ENV{HOME}")
     string(LENGTH "${path}" length)
     string(FIND "${plainText}" "${path}" at)

@@ -241,6 +241,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CliFailures,
     testing::Values(
         FailureCase{"MissingSource", {"missing.lst"}, 1, "Fichier source inexistant : « missing.lst »"},
+        // A name's control bytes would break the line or hide its end.
+        FailureCase{"MissingSourceWithANewline", {"a\nb.lst"}, 1, "Fichier source inexistant : « 'a'$'\\n''b.lst' »"},
+        FailureCase{"UnwritableDestinationWithAnEscape", {"--output=gone/\033[2Kout.lst", "prog.lst"}, 1,
+                    "« 'gone/'$'\\033''[2Kout.lst' »"},
         FailureCase{"FolderWithoutAWalk", {"folder"}, 1, "« folder » est un dossier ; utilisez -r"},
         FailureCase{"DestinationInAMissingFolder", {"--output=gone/out.lst", "prog.lst"}, 1, "« gone/out.lst »"},
         FailureCase{"UnwritableDestination", {"--output=" + QString::fromStdString(kLongName), "prog.lst"}, 1,
@@ -619,11 +623,15 @@ TEST_F(CliStatsTest, QuietPrintsOnlyErrors)
     EXPECT_EQ(result.error, "kovafilter-cli : Fichier source inexistant : « missing.lst »\n");
 }
 
+// The usage, every exit status (a walk's unreadable folder fails the run)
+// and the limit on one line.
 TEST_F(CliTest, HelpPrintsTheUsage)
 {
     const Outcome result = run({"--help"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_THAT(result.out, HasSubstr("Usage : kovafilter-cli"));
+    EXPECT_THAT(result.out, HasSubstr("  1      un fichier en échec ou refusé, ou un dossier que -r n'a pas pu\n"));
+    EXPECT_THAT(result.out, HasSubstr("une ligne dépasse 512 Mio"));
 }
 
 // Two files named, as a glob of two listings names them: both are sources,
@@ -1008,6 +1016,14 @@ const ListCase kFileLists[] = {
      "missing.lst",
      {"list.txt", "prog.lst", "prog_lst.lst"}},
     {"NamesFromStandardInput", {"--files-from=-"}, "prog.lst\n", 0, "", {"list.txt", "prog.lst", "prog_lst.lst"}},
+    // Names end at LF alone: a CR LF list names files ending in CR, which
+    // the message shows.
+    {"CrLfList",
+     {"--files-from=-"},
+     "prog.lst\r\n",
+     1,
+     "kovafilter-cli : Fichier source inexistant : « 'prog.lst'$'\\r' »\n",
+     {"list.txt", "prog.lst"}},
     {"EmptyListDoesNothing", {"--files-from=-", "--stats"}, "", 0, "", {"list.txt", "prog.lst"}},
     {"MissingList",
      {"--files-from=nowhere.txt", "prog.lst"},
@@ -1062,6 +1078,8 @@ struct RedirectedRunCase
     const char *name;
     QStringList arguments;
     const char *redirection;
+    // What standard error says.
+    std::string message;
 };
 
 void PrintTo(const RedirectedRunCase &c, std::ostream *out)
@@ -1089,28 +1107,36 @@ protected:
 };
 
 // Output that could not be written is an error, as for GNU tools: a full
-// disk or a closed standard output never passes for success.
+// disk or a closed standard output never passes for success, and every
+// output says so in the same words, with the system's reason (the help is
+// longer than stdio's buffer: its first failed write is not its last flush).
 class UnwritableOutput : public RedirectedRun
 {
 };
 
-TEST_P(UnwritableOutput, FailsWithAMessage)
+TEST_P(UnwritableOutput, FailsWithTheReason)
 {
     QProcess process;
     ASSERT_NO_FATAL_FAILURE(run(process));
 
     EXPECT_NE(process.exitCode(), 0);
-    EXPECT_THAT(process.readAllStandardError().toStdString(), HasSubstr("sortie standard"));
+    EXPECT_THAT(process.readAllStandardError().toStdString(), HasSubstr(GetParam().message));
 }
+
+const std::string kFullDisk = "kovafilter-cli : erreur d'écriture sur la sortie standard : Plus de place sur le disque\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnwritableOutput,
-    testing::Values(RedirectedRunCase{"HelpOnAFullDisk", {"--help"}, ">/dev/full"},
-                    RedirectedRunCase{"VersionOnAFullDisk", {"--version"}, ">/dev/full"},
-                    RedirectedRunCase{"SummaryOnAFullDisk", {"--stats", "prog.lst"}, ">/dev/full"},
-                    RedirectedRunCase{"FilteredTextOnAFullDisk", {"--output=-", "prog.lst"}, ">/dev/full"},
-                    RedirectedRunCase{"PreviewOnAFullDisk", {"--preview", "prog.lst"}, ">/dev/full"},
-                    RedirectedRunCase{"HelpOnAClosedOutput", {"--help"}, ">&-"}),
+    testing::Values(RedirectedRunCase{"HelpOnAFullDisk", {"--help"}, ">/dev/full", kFullDisk},
+                    RedirectedRunCase{"VersionOnAFullDisk", {"--version"}, ">/dev/full", kFullDisk},
+                    RedirectedRunCase{"SummaryOnAFullDisk", {"--stats", "prog.lst"}, ">/dev/full", kFullDisk},
+                    RedirectedRunCase{"PlanOnAFullDisk", {"-n", "prog.lst"}, ">/dev/full", kFullDisk},
+                    RedirectedRunCase{"FilteredTextOnAFullDisk", {"--output=-", "prog.lst"}, ">/dev/full",
+                                      "« sortie standard » : Plus de place sur le disque"},
+                    RedirectedRunCase{"PreviewOnAFullDisk", {"--preview", "prog.lst"}, ">/dev/full", kFullDisk},
+                    RedirectedRunCase{"HelpOnAClosedOutput", {"--help"}, ">&-",
+                                      "kovafilter-cli : erreur d'écriture sur la sortie standard : Descripteur de "
+                                      "fichier invalide\n"}),
     test::caseName);
 
 // A standard stream the program was started without is reported as such: no
@@ -1126,14 +1152,15 @@ TEST_P(ClosedStandardStream, IsABadDescriptorAndNothingIsWritten)
     ASSERT_NO_FATAL_FAILURE(run(process));
 
     EXPECT_EQ(process.exitCode(), 1);
-    EXPECT_THAT(process.readAllStandardError().toStdString(), HasSubstr("Descripteur de fichier invalide"));
+    EXPECT_THAT(process.readAllStandardError().toStdString(), HasSubstr(GetParam().message));
     EXPECT_FALSE(std::filesystem::exists(path("in.txt")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClosedStandardStream,
-    testing::Values(RedirectedRunCase{"InputRead", {"--output=in.txt", "-"}, "<&-"},
-                    RedirectedRunCase{"OutputWritten", {"--output=-", "prog.lst"}, ">&-"}),
+    testing::Values(RedirectedRunCase{"InputRead", {"--output=in.txt", "-"}, "<&-", "Descripteur de fichier invalide"},
+                    RedirectedRunCase{"OutputWritten", {"--output=-", "prog.lst"}, ">&-",
+                                      "Descripteur de fichier invalide"}),
     test::caseName);
 
 // A FIFO as destination waits for its reader, but a signal still ends the

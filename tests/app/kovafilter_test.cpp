@@ -622,6 +622,48 @@ TEST_F(InstalledProgramTest, WithoutAnyHomeNothingIsWrittenBesideTheProgram)
     EXPECT_EQ(QDir(path(QStringLiteral("bin"))).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kovafilter")});
 }
 
+// A name without a folder lies where the default file lies: in the user's
+// configuration folder, never beside the program.
+TEST_F(InstalledProgramTest, ABareSettingsNameGoesToTheUsersConfigurationFolder)
+{
+    ASSERT_TRUE(runProgram(program(), {path(QStringLiteral("prog.lst")), QStringLiteral("IniFile=other.Ini")},
+                           {QStringLiteral("XDG_CONFIG_HOME=") + path(QStringLiteral("config"))}))
+        << m_errors;
+
+    EXPECT_EQ(m_exitCode, 0) << m_errors;
+    EXPECT_THAT(readFile(path(QStringLiteral("config/kovafilter/other.Ini"))), HasSubstr("[KEYWORD]\r\n"));
+    EXPECT_EQ(QDir(path(QStringLiteral("bin"))).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kovafilter")});
+}
+
+// A program in a folder of another user's is nobody's portable copy: a
+// settings file put beside it is neither read nor written, whatever its name.
+TEST_F(InstalledProgramTest, AFileBesideAnotherUsersProgramIsNotRead)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run the program as another user";
+    const QByteArray planted = "[KOVAFILTER]\r\nNew file ext=.bad\r\n";
+    writeFile(besideProgram(), planted);
+    writeFile(path(QStringLiteral("bin/other.Ini")), planted);
+    ASSERT_EQ(::chmod(m_folder.path().toLocal8Bit().constData(), 0777), 0);
+    m_user = 65534;  // nobody
+    const QString config = QStringLiteral("XDG_CONFIG_HOME=") + path(QStringLiteral("config"));
+
+    for (const QString &settings : {QString(), QStringLiteral("IniFile=other.Ini")}) {
+        QStringList arguments{path(QStringLiteral("prog.lst"))};
+        if (!settings.isEmpty())
+            arguments << settings;
+        ASSERT_TRUE(runProgram(program(), arguments, {config})) << m_errors;
+        EXPECT_EQ(m_exitCode, 0) << m_errors;
+        EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("prog_lst.bad")))) << settings.toStdString();
+        ASSERT_TRUE(runProgram(program(), QStringList{QStringLiteral("--help")} << arguments, {config})) << m_errors;
+        EXPECT_THAT(m_output, HasSubstr("\nIci : " + path(QStringLiteral("config/kovafilter/")).toStdString()))
+            << settings.toStdString();
+    }
+    EXPECT_EQ(readFile(path(QStringLiteral("prog_lst.lst"))), "\\ROUT: b\r\n");
+    EXPECT_EQ(readFile(besideProgram()), planted.toStdString());
+    EXPECT_EQ(readFile(path(QStringLiteral("bin/other.Ini"))), planted.toStdString());
+}
+
 TEST_F(InstalledProgramTest, ASettingsFileBesideTheProgramIsAPortableCopys)
 {
     writeFile(besideProgram(), "[KOVAFILTER]\r\nNew file ext=.out\r\n");

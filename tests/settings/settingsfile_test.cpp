@@ -174,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"PortableCopy", {}, "file", "@/kovafilter.Ini"},
         PlaceCase{"FolderBesideExecutableIsNoFile", {}, "folder", "~/kovafilter.Ini"},
         PlaceCase{"CommandLineNameWins", {"IniFile=/etc/a.ini"}, "", "/etc/a.ini"},
-        PlaceCase{"BareCommandLineNameBesideExecutable", {"IniFile=a.ini"}, "", "@/a.ini"},
+        PlaceCase{"BareCommandLineNameInTheUserFolder", {"IniFile=a.ini"}, "", "~/a.ini"},
+        PlaceCase{"BareCommandLineNameBesideAPortableCopy", {"IniFile=a.ini"}, "file", "@/a.ini"},
         PlaceCase{"EmptyCommandLineValueIsTheDefault", {"IniFile="}, "", "~/kovafilter.Ini"}),
     [](const testing::TestParamInfo<PlaceCase> &row) { return std::string(row.param.name); });
 

@@ -470,7 +470,8 @@ std::string usageText()
         "sources qui écriraient la même destination, ou une destination qui est\n"
         "aussi une source, arrêtent tout avant la moindre écriture. Un fichier en\n"
         "échec est signalé sur la sortie d'erreur avec son chemin et la raison ;\n"
-        "les autres continuent. Un texte UTF-16 ou UTF-32 est refusé.\n"
+        "les autres continuent. Un texte UTF-16 ou UTF-32 est refusé, ainsi qu'un\n"
+        "fichier dont une ligne dépasse 512 Mio.\n"
         "\n"
         "Options :\n"
         "      --output=FICHIER      écrit le résultat de l'unique SOURCE dans\n"
@@ -568,8 +569,9 @@ std::string usageText()
         "\n"
         "Code de sortie :\n"
         "  0      tout est fait (avertissements compris)\n"
-        "  1      un fichier en échec ou refusé, ou une LISTE de --files-from\n"
-        "         illisible (rien n'est fait)\n"
+        "  1      un fichier en échec ou refusé, ou un dossier que -r n'a pas pu\n"
+        "         lire (les autres fichiers sont faits), ou une LISTE de\n"
+        "         --files-from illisible (rien n'est fait)\n"
         "  2      mauvais usage (rien n'est fait)\n"
         "  128+N  arrêt par le signal N\n";
 }

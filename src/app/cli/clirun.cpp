@@ -21,6 +21,7 @@
 #include "settings/keywordsection.h"
 #include "settings/windowoptions.h"
 #include "text/exceptions.h"
+#include "text/namequoting.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -100,14 +101,14 @@ FilterSetup setupOf(const CliOptions &options)
 void checkOperandsOnDisk(const CliOptions &options)
 {
     if (options.output && *options.output != kStandardStream && platform::folderExists(*options.output))
-        throw UsageError("--output nomme un fichier, et « " + *options.output +
-                         " » est un dossier : pour y écrire, utilisez -o");
+        throw UsageError("--output nomme un fichier, et " + quotedName(*options.output) +
+                         " est un dossier : pour y écrire, utilisez -o");
     const auto &sources = options.sources;
     if (sources.size() == 2 && options.filesFrom.empty() && !options.output && !hasBatchOption(options) &&
         !options.preview && !platform::pathTaken(sources[1]))
-        throw UsageError("« " + sources[1] + " » n'existe pas ; chaque fichier nommé est une source, rien n'est écrit : " +
-                         "pour écrire le résultat de « " + sources[0] + " » dans « " + sources[1] +
-                         " », utilisez --output=" + sources[1]);
+        throw UsageError(quotedName(sources[1]) + " n'existe pas ; chaque fichier nommé est une source, rien n'est écrit : " +
+                         "pour écrire le résultat de " + quotedName(sources[0]) + " dans " + quotedName(sources[1]) +
+                         ", utilisez --output=" + shellEscapedIfNeeded(sources[1]));
 }
 
 // The whole list of --files-from, read before anything else is done.

@@ -11,6 +11,7 @@ int main(int argc, char **argv)
 {
     kova::platform::reserveClosedStandardDescriptors();
     kova::platform::raiseDescriptorLimit();
+    kova::app::recordStandardOutputErrors();
     // The system's reasons for file errors in the user's language.
     std::setlocale(LC_ALL, "");
     kova::platform::ignoreFileSizeLimitSignal();
