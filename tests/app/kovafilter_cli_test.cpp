@@ -335,12 +335,14 @@ TEST_F(CliTest, HonoursTheSettingsAsTheWindowReadsThem)
     EXPECT_EQ(readWholeFile(path("kf.Ini")), settings);
 }
 
-TEST_F(CliTest, KeptNameFromTheSettingsReplacesTheSource)
+// The kept name of the settings names the result; it never makes a run
+// write over its source (only -i does).
+TEST_F(CliTest, KeptNameFromTheSettingsNamesTheResult)
 {
     writeWholeFileAtomically(path("kf.Ini"), "[KOVAFILTER]\r\nDest name modified=true\r\n");
-    EXPECT_EQ(run({"--ini", "kf.Ini", "prog.lst"}).exitCode, 0);
-    EXPECT_EQ(readWholeFile(path("prog.lst")), kFiltered);
-    EXPECT_EQ(entries(), (std::vector<std::string>{"kf.Ini", "prog.lst"}));
+    EXPECT_EQ(run({"--ini", "kf.Ini", "-o", "out", "prog.lst"}).exitCode, 0);
+    EXPECT_EQ(readWholeFile(path("out/prog.lst")), kFiltered);
+    EXPECT_EQ(readWholeFile(path("prog.lst")), kListing);
 }
 
 TEST_F(CliTest, ABadBooleanInTheSettingsNamesTheFile)
@@ -581,7 +583,7 @@ TEST_F(CliStatsTest, SummaryInJson)
 {
     const Outcome result = run({"--stats=json", "prog.lst", "mixed.lst", "missing.lst"});
     EXPECT_EQ(result.out,
-              "{\"files\":["
+              "{\"version\":1,\"files\":["
               "{\"source\":\"prog.lst\",\"destination\":\"prog_lst.lst\",\"lines\":3,\"cut\":2,\"bytesRead\":86,"
               "\"bytesWritten\":45,\"cutByKeyword\":[{\"keyword\":\"\\\\TITRE;\",\"lines\":1},"
               "{\"keyword\":\"\\\\ROUT:\",\"lines\":1}]},"
@@ -589,7 +591,7 @@ TEST_F(CliStatsTest, SummaryInJson)
               "\"bytesWritten\":52,\"cutByKeyword\":[{\"keyword\":\"\\\\B;\",\"lines\":1},"
               "{\"keyword\":\"\\\\VAR:\",\"lines\":1}]},"
               "{\"source\":\"missing.lst\",\"destination\":\"missing_lst.lst\","
-              "\"error\":\"Fichier source inexistant : « missing.lst »\"}],"
+              "\"error\":\"Fichier source inexistant : « missing.lst »\",\"code\":\"missing\"}],"
               "\"total\":{\"files\":3,\"failed\":1,\"skipped\":0,\"stopped\":0,\"lines\":8,\"cut\":4,\"bytesRead\":144,\"bytesWritten\":97,"
               "\"cutByKeyword\":[{\"keyword\":\"\\\\TITRE;\",\"lines\":1},{\"keyword\":\"\\\\B;\",\"lines\":1},"
               "{\"keyword\":\"\\\\ROUT:\",\"lines\":1},{\"keyword\":\"\\\\VAR:\",\"lines\":1}]}}\n");
@@ -1754,7 +1756,7 @@ TEST_P(AttributesLost, WarnAndTheFileIsReplaced)
     const QJsonArray files = jsonOf(result.out)["files"].toArray();
     const QJsonArray warnings = files[0].toObject()["warnings"].toArray();
     ASSERT_EQ(warnings.size(), 1) << result.out;
-    EXPECT_EQ(warnings[0].toObject()["warning"].toString().toStdString(), "xattrs-not-kept");
+    EXPECT_EQ(warnings[0].toObject()["code"].toString().toStdString(), "xattrs-not-kept");
     EXPECT_EQ(warnings[0].toObject()["message"].toString().toStdString(), testCase.warning);
     EXPECT_FALSE(files[1].toObject().contains("warnings")) << result.out;
     ::chmod(replaced.c_str(), 0600);

@@ -17,7 +17,6 @@ namespace kova::ui::testing {
 namespace {
 
 using ::testing::HasSubstr;
-using ::testing::StartsWith;
 
 class JobTest : public ProgramWindows
 {
@@ -70,19 +69,18 @@ TEST_F(JobTest, RunsWhileTheWindowAnswersAndShowsItsProgress)
     QTest::mouseClick(window->m_hintsCheck, Qt::LeftButton);
     EXPECT_TRUE(window->m_hintsCheck->isChecked()) << "a click during the pass is taken at once";
 
-    QStringList shown;
-    QObject::connect(window.get(), &MainWindow::statusShown, [&](const QString &message) { shown << message; });
+    // Another program cuts the source while it is read: the job ends, and
+    // its torn text never replaces the old destination.
     m_source->endSoon();
     ASSERT_TRUE(waitForJobEnd());
 
-    EXPECT_THAT(readFile(destination()), StartsWith("\\ROUT: go\r\n\\ROUT: go\r\n"));
-    // Its time may be over on a busy machine, and the summary shown instead.
-    EXPECT_EQ(shown, QStringList{QStringLiteral("Fin du traitement")});
+    expectOldDestinationOnly();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_THAT(messages.front().toStdString(), HasSubstr("modifié pendant le traitement"));
     EXPECT_TRUE(window->m_launchButton->isEnabled());
     EXPECT_TRUE(window->m_sourceGroup->isEnabled());
     EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(JobTest, EscapeCancelsTheJobAndLeavesTheOldDestination)
@@ -174,7 +172,7 @@ TEST_F(JobTest, ActivationOfAnAutomaticJobEndsOnlyWithTheJob)
     EXPECT_FALSE(activationHandled) << "a window without display would close in the middle of the pass";
 
     m_source->endSoon();
-    ASSERT_TRUE(waitForClose());
+    ASSERT_TRUE(waitForJobEnd());
     EXPECT_TRUE(activationHandled);
 }
 
