@@ -137,9 +137,10 @@ public:
     // The extended attributes of the replaced file the new one lacks; a
     // warning, not a failure: the new file may still take the name.
     const std::optional<AttributesNotKept> &attributesNotKept() const { return m_attributesNotKept; }
-    // Brings the content of many writers to the disk together, with one flush
-    // of each file system they write on instead of one per file; a writer
-    // whose flush failed syncs its own file at commit, which reports it.
+    // Brings the content of many writers to the disk together: their own
+    // files only, flushed at once so that the file system commits them as one
+    // rather than one after the other; a writer whose flush failed reports
+    // it at commit.
     static void syncContentTogether(const std::vector<AtomicFileWriter *> &writers);
     // As commit, but false, the target untouched and the new file dropped,
     // when something is at the target's name already.
@@ -168,6 +169,8 @@ private:
     bool m_onlyAsSeen = false;
     std::optional<AttributesNotKept> m_attributesNotKept;
     bool m_synced = false;
+    // The errno of a flush of syncContentTogether that failed; 0 when none did.
+    int m_syncFailure = 0;
 };
 
 } // namespace kova::platform
