@@ -209,7 +209,7 @@ void LineSource::moveUnreadToFront()
         const std::size_t bound = m_maxLineLength + m_blockSize;
         const std::size_t largest = bound > kReadablePastLines ? bound - kReadablePastLines : 0;
         m_capacity = std::max(needed, std::min(2 * m_capacity, largest));
-        m_buffer.grow(m_capacity + kReadablePastLines);
+        m_buffer.grow(m_capacity + kReadablePastLines, bound + kReadablePastLines);
     }
     m_specialEnd = m_specialEnd > m_begin ? m_specialEnd - m_begin : 0;
     m_bareLineFeedEnd = m_bareLineFeedEnd > m_begin ? m_bareLineFeedEnd - m_begin : 0;

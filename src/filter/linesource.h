@@ -146,11 +146,9 @@ private:
     std::size_t m_blockSize;
     std::size_t m_maxLineLength;
     // Not zeroed when made: a long line touches no more memory than it fills.
-    // Kept by the thread for its next source (see ReusedBlock); a long line
-    // grows it by moving its pages rather than copying them into a second
-    // block, so the line takes its length in memory once, not twice. No
-    // large-page advice: it splits the mapping, and mremap cannot move a
-    // split one.
+    // Kept by the thread for its next source; a long line grows it in
+    // address space reserved for the longest line allowed (see ReusedBlock),
+    // so the line is never copied and takes its length in memory once.
     platform::ReusedBlock m_buffer;
     std::size_t m_capacity;
     // Unread bytes are m_buffer[m_begin, m_end).

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <vector>
+
+#include <sys/mman.h>
 
 namespace kova::platform {
 
@@ -78,19 +81,43 @@ ReusedBlock::ReusedBlock(std::size_t size)
 
 ReusedBlock::~ReusedBlock()
 {
-    if (m_bytes)
+    if (m_reserved > 0)
+        ::munmap(m_bytes, m_reserved);
+    else if (m_bytes)
         keptBlocks().giveBack({m_bytes, m_size});
 }
 
-void ReusedBlock::grow(std::size_t size)
+void ReusedBlock::grow(std::size_t size, std::size_t most)
 {
     if (size <= m_size)
         return;
+    if (m_reserved == 0 && size > kLargestKept)
+        moveToReservedSpace(std::max(size, most));
+    if (m_reserved > 0) {
+        if (size > m_reserved)
+            throw std::bad_alloc();
+        m_size = size;
+        return;
+    }
     char *larger = static_cast<char *>(std::realloc(m_bytes, size));
     if (larger == nullptr)
         throw std::bad_alloc();
     m_bytes = larger;
     m_size = size;
+}
+
+// Where the system refuses to reserve the space (a strict overcommit
+// policy), the block stays with malloc and grows by realloc.
+void ReusedBlock::moveToReservedSpace(std::size_t most)
+{
+    void *space = ::mmap(nullptr, most, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (space == MAP_FAILED)
+        return;
+    ::madvise(space, most, MADV_HUGEPAGE);
+    std::memcpy(space, m_bytes, m_size);
+    std::free(m_bytes);
+    m_bytes = static_cast<char *>(space);
+    m_reserved = most;
 }
 
 } // namespace kova::platform

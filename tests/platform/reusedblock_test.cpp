@@ -4,6 +4,9 @@
 
 #include <cstring>
 #include <functional>
+#include <new>
+#include <ostream>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -51,13 +54,49 @@ TEST(ReusedBlockTest, ABlockLargerThanTheLargestKeptIsFreed)
     });
 }
 
-TEST(ReusedBlockTest, GrowingKeepsTheBytes)
+struct GrowCase
+{
+    const char *name;
+    std::size_t grownTo;
+};
+
+const GrowCase kGrowCases[] = {
+    {"WithinTheLargestKept", ReusedBlock::kLargestKept},
+    {"PastTheLargestKept", 2 * ReusedBlock::kLargestKept},
+};
+
+void PrintTo(const GrowCase &growCase, std::ostream *out)
+{
+    *out << growCase.name;
+}
+
+class ReusedBlockGrowth : public testing::TestWithParam<GrowCase>
+{
+};
+
+TEST_P(ReusedBlockGrowth, KeepsTheBytes)
 {
     ReusedBlock block(4);
     std::memcpy(block.data(), "abcd", 4);
-    block.grow(ReusedBlock::kLargestKept);
-    EXPECT_GE(block.size(), ReusedBlock::kLargestKept);
+    block.grow(GetParam().grownTo, 4 * ReusedBlock::kLargestKept);
+    EXPECT_GE(block.size(), GetParam().grownTo);
     EXPECT_EQ(std::string_view(block.data(), 4), "abcd");
+    block.data()[block.size() - 1] = 'z';
+}
+
+INSTANTIATE_TEST_SUITE_P(ReusedBlockTest, ReusedBlockGrowth, testing::ValuesIn(kGrowCases),
+                         [](const testing::TestParamInfo<GrowCase> &row) { return std::string(row.param.name); });
+
+// A long line's block, once past the largest kept, grows where it is: its
+// bytes are never copied again.
+TEST(ReusedBlockTest, PastTheLargestKeptItGrowsInPlaceUpToTheMost)
+{
+    ReusedBlock block(1);
+    block.grow(2 * ReusedBlock::kLargestKept, 8 * ReusedBlock::kLargestKept);
+    const char *grown = block.data();
+    block.grow(8 * ReusedBlock::kLargestKept, 8 * ReusedBlock::kLargestKept);
+    EXPECT_EQ(block.data(), grown);
+    EXPECT_THROW(block.grow(8 * ReusedBlock::kLargestKept + 1, 8 * ReusedBlock::kLargestKept), std::bad_alloc);
 }
 
 } // namespace
