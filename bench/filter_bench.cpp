@@ -559,16 +559,21 @@ void benchTree(const Options &options)
 }
 
 // --preview over the listing against grep printing the same lines by number,
-// the same keywords ignoring case; both to /dev/null.
+// the same keywords ignoring ASCII case, byte by byte as the filter reads
+// (in the C locale: in UTF-8 grep takes a Latin-1 listing for a binary file);
+// both into a file beside the input (grep stops at the first line found when
+// its output is /dev/null).
 void benchPreview(const fs::path &input, const fs::path &keywords, std::size_t runs)
 {
+    const fs::path output = input.string() + ".found";
     PairedRuns preview;
     for (std::size_t round = 0; round <= runs; ++round) {
-        const Run grep = timed({"grep", "-n", "-i", "-F", "-f", keywords.string(), input.string()}, "/dev/null");
-        const Run filter = timed({KOVA_CLI_PATH, "--preview", input.string()}, "/dev/null");
+        const Run grep = timed({"env", "LC_ALL=C", "grep", "-n", "-i", "-F", "-f", keywords.string(), input.string()}, output);
+        const Run filter = timed({KOVA_CLI_PATH, "--preview", input.string()}, output);
         if (round > 0)
             preview.add(grep, filter);
     }
+    fs::remove(output);
     printPairedRow("--preview", "grep", preview);
 }
 
