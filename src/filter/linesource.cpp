@@ -285,7 +285,11 @@ std::string textAsRead(std::string_view bytes)
                              },
                              "text"};
     LineSource source(reader, std::max<std::size_t>(bytes.size(), 1));
+    // Each line keeps its length or loses its CRs, and only a last line
+    // without its LF gains one: the text never outgrows this, so it is
+    // allocated once instead of copied into fresh memory as it grows.
     std::string text;
+    text.reserve(bytes.size() + 1);
     do {
         text += source.readLine();
         text += '\n';
