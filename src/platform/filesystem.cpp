@@ -15,6 +15,10 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <fstream>
+#include <limits>
+#include <set>
+#include <string>
 #include <random>
 #include <system_error>
 #include <thread>
@@ -355,17 +359,79 @@ void flushFromThreads(std::size_t count, std::size_t threads, const std::functio
 
 } // namespace
 
-// Each file's writeback starts first, so that the file system allocates
+namespace {
+
+// The bytes the system has yet to write back, by /proc/meminfo: Dirty and
+// Writeback; the most there is when it cannot be read.
+std::uint64_t systemUnwrittenBytes()
+{
+    std::ifstream meminfo("/proc/meminfo");
+    std::uint64_t unwritten = 0;
+    int found = 0;
+    std::string name;
+    std::uint64_t kibibytes = 0;
+    while (found < 2 && meminfo >> name >> kibibytes) {
+        if (name == "Dirty:" || name == "Writeback:") {
+            unwritten += kibibytes << 10;
+            ++found;
+        }
+        meminfo.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    return found == 2 ? unwritten : std::numeric_limits<std::uint64_t>::max();
+}
+
+} // namespace
+
+bool flushBatchWithWholeFileSystem(std::size_t files, std::uint64_t batchBytes, std::uint64_t systemUnwritten)
+{
+    return files >= kFilesForWholeFileSystemFlush && systemUnwritten <= batchBytes + kForeignUnwrittenTolerated;
+}
+
+namespace {
+
+// Flushes every file system the writers write on, one syncfs(2) each (told
+// apart by device); false when one failed.
+bool syncFileSystems(const std::vector<int> &descriptors)
+{
+    std::set<dev_t> flushed;
+    for (const int descriptor : descriptors) {
+        struct stat info {};
+        if (::fstat(descriptor, &info) != 0)
+            return false;
+        if (flushed.insert(info.st_dev).second && ::syncfs(descriptor) != 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// One syncfs(2) per file system costs one journal commit and one flush of
+// the disk's cache for the whole batch, but also writes back what other
+// programs left unwritten: it serves only while they left little. Otherwise
+// each file's writeback starts first, so that the file system allocates
 // their blocks in one journal transaction; the fsyncs then wait for it
 // together, from several threads, and the first commit makes most of them
-// durable. Unlike syncfs(2), nothing waits for what other programs left
-// unwritten on the same file system.
+// durable.
 void AtomicFileWriter::syncContentTogether(const std::vector<AtomicFileWriter *> &writers)
 {
+    std::uint64_t batchBytes = 0;
+    std::vector<int> descriptors;
     for (AtomicFileWriter *writer : writers) {
         writer->restoreKeptMode();
-        ::sync_file_range(writer->m_descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+        struct stat info {};
+        if (::fstat(writer->m_descriptor, &info) == 0)
+            batchBytes += static_cast<std::uint64_t>(info.st_size);
+        descriptors.push_back(writer->m_descriptor);
     }
+    if (flushBatchWithWholeFileSystem(writers.size(), batchBytes, systemUnwrittenBytes())
+        && syncFileSystems(descriptors)) {
+        for (AtomicFileWriter *writer : writers)
+            writer->m_synced = true;
+        return;
+    }
+    for (const int descriptor : descriptors)
+        ::sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
     flushFromThreads(writers.size(), kFlushThreads, [&writers](std::size_t i) {
         AtomicFileWriter &writer = *writers[i];
         writer.m_synced = ::fsync(writer.m_descriptor) == 0;

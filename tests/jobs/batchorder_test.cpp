@@ -163,29 +163,31 @@ protected:
     std::set<ino_t> m_filesBefore;
 };
 
-// Every result is flushed, its own file, before its name is given (a backup
-// is a link of a file that was there before the run: its bytes are not the
-// run's to flush), nothing waits for the whole file system, and each folder
-// is synced once the names are given.
+// Every result is flushed before its name is given, its own file or with
+// its whole file system (a backup is a link of a file that was there before
+// the run: its bytes are not the run's to flush), and each folder is synced
+// once the names are given.
 void expectFlushedBeforePlaced(const std::vector<Call> &calls, std::size_t placedNames,
                                const std::set<ino_t> &filesBefore)
 {
     std::size_t placed = 0;
     std::set<ino_t> flushed;
+    bool fileSystemFlushed = false;
     bool folderSyncedSincePlace = true;
     for (const Call &call : calls) {
         switch (call.step) {
         case Step::FlushFileSystem:
-            ADD_FAILURE() << "the whole file system flushed";
+            fileSystemFlushed = true;
             break;
         case Step::FlushFile:
             flushed.insert(call.inode);
             break;
         case Step::FlushFolder:
             folderSyncedSincePlace = true;
+            fileSystemFlushed = false;
             break;
         case Step::Place:
-            EXPECT_TRUE(flushed.contains(call.inode) || filesBefore.contains(call.inode))
+            EXPECT_TRUE(fileSystemFlushed || flushed.contains(call.inode) || filesBefore.contains(call.inode))
                 << call.name << " placed before its flush";
             folderSyncedSincePlace = false;
             ++placed;
@@ -196,15 +198,20 @@ void expectFlushedBeforePlaced(const std::vector<Call> &calls, std::size_t place
     EXPECT_TRUE(folderSyncedSincePlace) << "a name given after the last folder sync";
 }
 
+bool isFlush(const Call &call)
+{
+    return call.step == Step::FlushFile || call.step == Step::FlushFileSystem;
+}
+
 // A batch's files are flushed together, before any of its names is given:
-// one run of file flushes per batch.
+// one run of flushes per batch.
 std::size_t flushRounds(const std::vector<Call> &calls)
 {
     std::size_t rounds = 0;
-    Step previous = Step::Place;
+    bool afterFlush = false;
     for (const Call &call : calls) {
-        rounds += call.step == Step::FlushFile && previous != Step::FlushFile;
-        previous = call.step;
+        rounds += isFlush(call) && !afterFlush;
+        afterFlush = isFlush(call);
     }
     return rounds;
 }
