@@ -15,12 +15,22 @@
 //
 //   kova_bench_filter [--quick] [--shm | --dir FOLDER] [--runs N] [--mib N]
 //                     [--files N] [--batch-dir FOLDER] [--shell-loop]
+//                     [--tree N] [--dirty-mib N]
+//
+// Beside the large files, --preview against grep -n -i -F -f with the same
+// keywords. In the batch folder, a tree of 300 listings of 1 to 500 KiB cut
+// from a listing, folder to folder against cp -r then sync -f on the copy
+// (the same durability), and the same again each run just after another
+// program (dd) left --dirty-mib MiB unwritten on the file system (300 by
+// default; --tree 0 skips the tree).
 //
 // --shm puts the large files in /dev/shm, so no disk writeback enters their
 // figures; --batch-dir is /var/tmp by default; --files is 10 000 by default;
 // --quick is a short run of small files, for a smoke test.
 
 #include "listingfiles.h"
+
+#include "filter/keywordlist.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -37,6 +47,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <iostream>
 #include <random>
 #include <stdexcept>
@@ -58,6 +69,8 @@ struct Options
     std::size_t smallListings = 10000;
     fs::path batchFolder = "/var/tmp";
     bool shellLoop = false;
+    std::size_t treeFiles = 300;
+    std::size_t dirtyMebibytes = 300;
 };
 
 Options parseOptions(int argc, char **argv)
@@ -71,6 +84,8 @@ Options parseOptions(int argc, char **argv)
             options.listingMebibytes = 16;
             options.lineMebibytes = 16;
             options.smallListings = 30;
+            options.treeFiles = 20;
+            options.dirtyMebibytes = 16;
         } else if (argument == "--shm") {
             options.folder = "/dev/shm";
         } else if (argument == "--dir" && hasValue) {
@@ -85,9 +100,14 @@ Options parseOptions(int argc, char **argv)
             options.batchFolder = argv[++i];
         } else if (argument == "--shell-loop") {
             options.shellLoop = true;
+        } else if (argument == "--tree" && hasValue) {
+            options.treeFiles = std::strtoul(argv[++i], nullptr, 10);
+        } else if (argument == "--dirty-mib" && hasValue) {
+            options.dirtyMebibytes = std::strtoul(argv[++i], nullptr, 10);
         } else {
             throw std::invalid_argument("usage: kova_bench_filter [--quick] [--shm | --dir FOLDER] [--runs N] "
-                                        "[--mib N] [--files N] [--batch-dir FOLDER] [--shell-loop]");
+                                        "[--mib N] [--files N] [--batch-dir FOLDER] [--shell-loop] [--tree N] "
+                                        "[--dirty-mib N]");
         }
     }
     options.folder /= "kova-bench-filter";
@@ -117,10 +137,12 @@ fs::path singleLine(const fs::path &path, std::size_t bytes)
     });
 }
 
-// The long keyword list, one keyword a line.
-fs::path longKeywordList(const fs::path &path)
+// A keyword list, one keyword a line, each ended by LF as grep -f reads them.
+fs::path keywordFile(const fs::path &path, const kova::TextList &keywords)
 {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << kova::bench::longKeywordList().text();
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (const std::string &keyword : keywords.lines())
+        out << keyword << '\n';
     return path;
 }
 
@@ -448,6 +470,113 @@ void benchBatches(const Options &options)
             fs::remove_all(made / output);
 }
 
+// Listings of 1 to 500 KiB, spread evenly on a log scale, cut at line ends
+// from one generated listing, as a tree of real listings and sources; made
+// once and kept while their count stays the same.
+fs::path listingTree(const fs::path &folder, std::size_t count)
+{
+    const fs::path made = folder / ("tree-" + std::to_string(count));
+    if (fs::exists(made / "complete"))
+        return made;
+    fs::remove_all(made);
+    fs::create_directories(made);
+    const fs::path whole = listing(folder / "tree-source.lst", 64 * kMebibyte, "\r\n");
+    std::ifstream in(whole, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::mt19937 random(300);
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto size = static_cast<std::size_t>(1024.0 * std::pow(500.0, std::uniform_real_distribution<>(0, 1)(random)));
+        if (at + size >= text.size())
+            at = 0;
+        const std::size_t end = text.find('\n', at + size) + 1;
+        std::ofstream(made / ("part" + std::to_string(i) + ".lst"), std::ios::binary) << text.substr(at, end - at);
+        at = end;
+    }
+    fs::remove(whole);
+    std::ofstream(made / "complete");
+    return made;
+}
+
+// Another program's writes left in the page cache, as a download or a copy
+// leaves them: a new file each time, never synced (ext4 writes a file
+// truncated and written again at once, so the old one is removed first).
+void leaveUnwritten(const fs::path &folder, std::size_t mebibytes)
+{
+    const fs::path other = folder / "other-program.dat";
+    fs::remove(other);
+    ::sync();
+    if (mebibytes > 0
+        && std::system(("dd if=/dev/zero of=" + quoted(other) + " bs=1M count=" + std::to_string(mebibytes) +
+                        " status=none")
+                           .c_str()) != 0)
+        throw std::runtime_error("dd failed in " + folder.string());
+}
+
+// cp -r of the tree then sync -f on the copy, and kovafilter-cli folder to
+// folder, each started just after unwritten MiB were left on the disk.
+void timeTreeRound(const fs::path &tree, const fs::path &folder, std::size_t unwritten, PairedRuns &runs)
+{
+    const fs::path copied = folder / "tree-copy";
+    const fs::path filtered = folder / "tree-out";
+    fs::remove_all(copied);
+    fs::remove_all(filtered);
+    fs::create_directories(filtered);
+    leaveUnwritten(folder, unwritten);
+    const Run copy = timed(inShell("cp -r " + quoted(tree) + " " + quoted(copied) + " && sync -f " + quoted(copied)),
+                           "/dev/null");
+    leaveUnwritten(folder, unwritten);
+    const Run filter = timed({KOVA_CLI_PATH, "-q", "-r", "-o", filtered.string(), tree.string()}, "/dev/null");
+    leaveUnwritten(folder, 0);
+    runs.add(copy, filter);
+}
+
+void benchTree(const Options &options)
+{
+    fs::create_directories(options.batchFolder);
+    const fs::path tree = listingTree(options.batchFolder, options.treeFiles);
+    PairedRuns quiet;
+    PairedRuns underUnwritten;
+    for (std::size_t round = 0; round <= options.runs; ++round) {
+        PairedRuns warmUp;
+        timeTreeRound(tree, options.batchFolder, 0, round == 0 ? warmUp : quiet);
+        timeTreeRound(tree, options.batchFolder, options.dirtyMebibytes, round == 0 ? warmUp : underUnwritten);
+    }
+    std::uintmax_t bytes = 0;
+    for (const fs::directory_entry &entry : fs::directory_iterator(tree))
+        bytes += entry.is_regular_file() ? entry.file_size() : 0;
+    std::printf("\n%zu CR LF listings of 1 to 500 KiB (%.1f MiB), folder to folder in %s; medians of %zu runs\n\n",
+                options.treeFiles, static_cast<double>(bytes) / kMebibyte, options.batchFolder.c_str(), options.runs);
+    std::printf("%-34s %-9s %10s %10s %9s %9s\n", "kovafilter-cli -r SRC -o DST", "peer", "peer", "filter", "ratio",
+                "(cpu)");
+    printPairedRow("tree", "cp+sync", quiet);
+    const std::string loaded = "tree, " + std::to_string(options.dirtyMebibytes) + " MiB unwritten by another";
+    printPairedRow(loaded.c_str(), "cp+sync", underUnwritten);
+    std::printf("\nfilter with / without the unwritten data: %.2f\n",
+                median(underUnwritten.filter) / median(quiet.filter));
+    for (const char *output : {"tree-copy", "tree-out"})
+        fs::remove_all(options.batchFolder / output);
+}
+
+// --preview over the listing against grep printing the same lines by number,
+// the same keywords ignoring ASCII case, byte by byte as the filter reads
+// (in the C locale: in UTF-8 grep takes a Latin-1 listing for a binary file);
+// both into a file beside the input (grep stops at the first line found when
+// its output is /dev/null).
+void benchPreview(const fs::path &input, const fs::path &keywords, std::size_t runs)
+{
+    const fs::path output = input.string() + ".found";
+    PairedRuns preview;
+    for (std::size_t round = 0; round <= runs; ++round) {
+        const Run grep = timed({"env", "LC_ALL=C", "grep", "-n", "-i", "-F", "-f", keywords.string(), input.string()}, output);
+        const Run filter = timed({KOVA_CLI_PATH, "--preview", input.string()}, output);
+        if (round > 0)
+            preview.add(grep, filter);
+    }
+    fs::remove(output);
+    printPairedRow("--preview", "grep", preview);
+}
+
 int bench(const std::string &self, const Options &options)
 {
     fs::create_directories(options.folder);
@@ -456,7 +585,7 @@ int bench(const std::string &self, const Options &options)
     const fs::path crLfListing = listing(folder / "listing-crlf.lst", listingBytes, "\r\n");
     const fs::path lfListing = listing(folder / "listing-lf.lst", listingBytes, "\n");
     const fs::path line = singleLine(folder / "single-line.lst", options.lineMebibytes * kMebibyte);
-    const fs::path keywords = longKeywordList(folder / "keywords.txt");
+    const fs::path keywords = keywordFile(folder / "keywords.txt", kova::bench::longKeywordList());
 
     const long baseline = baselineKibibytes(folder);
     std::printf("kovafilter-cli, cat and a read-and-write loop in %s: medians of %zu runs; \"(cpu)\" is\n"
@@ -470,7 +599,11 @@ int bench(const std::string &self, const Options &options)
     printRow("one line", options.lineMebibytes, measure(self, line, {}, options.runs), baseline);
     const Figures manyKeywords = measure(self, crLfListing, {"--keywords", keywords.string()}, options.runs);
     printRow("CR LF, 20000 keywords", options.listingMebibytes, manyKeywords, baseline);
-    std::printf("\n20000 keywords / default list: %.2f\n", manyKeywords.filter / crLf.filter);
+    std::printf("\n20000 keywords / default list: %.2f\n\n", manyKeywords.filter / crLf.filter);
+    std::printf("%-34s %-9s %10s %10s %9s %9s\n", "kovafilter-cli", "peer", "peer", "filter", "ratio", "(cpu)");
+    benchPreview(crLfListing, keywordFile(folder / "default-keywords.txt", kova::defaultKeywords()), options.runs);
+    if (options.treeFiles > 0)
+        benchTree(options);
     if (options.smallListings > 0)
         benchBatches(options);
     return 0;

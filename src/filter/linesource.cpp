@@ -4,9 +4,7 @@
 #include "text/textkind.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
 namespace kova {
 
@@ -88,21 +86,13 @@ const char *specialEnd(const char *begin, const char *end)
     return begin;
 }
 
-char *allocatedBytes(std::size_t size)
-{
-    auto *bytes = static_cast<char *>(std::malloc(size));
-    if (bytes == nullptr)
-        throw std::bad_alloc();
-    return bytes;
-}
-
 } // namespace
 
 LineSource::LineSource(BlockReader reader, std::size_t blockSize, std::size_t maxLineLength)
     : m_reader(std::move(reader))
     , m_blockSize(std::max<std::size_t>(blockSize, 1))
     , m_maxLineLength(maxLineLength)
-    , m_buffer(allocatedBytes(m_blockSize + kReadablePastLines))
+    , m_buffer(m_blockSize + kReadablePastLines)
     , m_capacity(m_blockSize)
 {
 }
@@ -121,10 +111,10 @@ std::string_view LineSource::readAnyLine()
             break;
         stop = findLineStop(searched);
     }
-    const std::size_t lineEnd = stop ? static_cast<std::size_t>(stop - m_buffer.get()) : m_end;
+    const std::size_t lineEnd = stop ? static_cast<std::size_t>(stop - m_buffer.data()) : m_end;
     refuseLineLongerThanTheLimit(lineEnd - m_begin);
     const bool plain = unreadIsPlain();
-    char *begin = m_buffer.get() + m_begin;
+    char *begin = m_buffer.data() + m_begin;
     if (stop)
         passLineStop(stop);
     else
@@ -134,14 +124,14 @@ std::string_view LineSource::readAnyLine()
         m_stoppedByCtrlZ = stop == begin;
         m_restOfLineToSkip = stop != begin;
     }
-    return withoutCarriageReturns(begin, m_buffer.get() + lineEnd, plain);
+    return withoutCarriageReturns(begin, m_buffer.data() + lineEnd, plain);
 }
 
 PaddedLines LineSource::plainLines() const
 {
     if (!unreadIsPlain() || m_begin == m_end)
         return PaddedLines({});
-    const char *begin = m_buffer.get() + m_begin;
+    const char *begin = m_buffer.data() + m_begin;
     const void *lastLineFeed = ::memrchr(begin, '\n', m_end - m_begin);
     if (!lastLineFeed)
         return PaddedLines({});
@@ -155,7 +145,7 @@ bool LineSource::atEndOfAnyInput()
         return true;
     if (m_begin == m_end && !readBlock())
         return true;
-    return m_buffer[m_begin] == kCtrlZ;
+    return m_buffer.data()[m_begin] == kCtrlZ;
 }
 
 std::uint64_t LineSource::bytesAfterEnd()
@@ -167,14 +157,14 @@ std::uint64_t LineSource::bytesAfterEnd()
         ++m_begin;
     }
     std::uint64_t after = m_end - m_begin;
-    m_notPaddingAfterEnd += notPaddingCount({m_buffer.get() + m_begin, m_end - m_begin});
+    m_notPaddingAfterEnd += notPaddingCount({m_buffer.data() + m_begin, m_end - m_begin});
     m_begin = m_end = 0;
     while (!m_inputExhausted) {
-        const std::size_t count = m_reader.read(m_buffer.get(), m_capacity);
+        const std::size_t count = m_reader.read(m_buffer.data(), m_capacity);
         m_inputExhausted = count == 0;
         after += count;
         m_bytesRead += count;
-        m_notPaddingAfterEnd += notPaddingCount({m_buffer.get(), count});
+        m_notPaddingAfterEnd += notPaddingCount({m_buffer.data(), count});
     }
     return after;
 }
@@ -185,17 +175,17 @@ bool LineSource::readBlock()
     if (m_inputExhausted)
         return false;
     moveUnreadToFront();
-    const std::size_t count = m_reader.read(m_buffer.get() + m_end, m_blockSize);
+    const std::size_t count = m_reader.read(m_buffer.data() + m_end, m_blockSize);
     if (count == 0) {
         m_inputExhausted = true;
         return false;
     }
     // Only the new bytes are looked at, so a long line costs one pass: a CR
     // last in the bytes before them already counts as special.
-    const char *newBytes = m_buffer.get() + m_end;
+    const char *newBytes = m_buffer.data() + m_end;
     const BlockBytes bytes = scanBlock(newBytes, newBytes + count);
     if (!bytes.plain)
-        m_specialEnd = static_cast<std::size_t>(specialEnd(newBytes, newBytes + count) - m_buffer.get());
+        m_specialEnd = static_cast<std::size_t>(specialEnd(newBytes, newBytes + count) - m_buffer.data());
     m_end += count;
     if (bytes.bareLineFeeds)
         m_bareLineFeedEnd = m_end;
@@ -213,17 +203,13 @@ void LineSource::moveUnreadToFront()
     const std::size_t unread = m_end - m_begin;
     const std::size_t needed = unread + m_blockSize;
     if (m_begin > 0)
-        std::memmove(m_buffer.get(), m_buffer.get() + m_begin, unread);
+        std::memmove(m_buffer.data(), m_buffer.data() + m_begin, unread);
     if (m_capacity < needed) {
         // The bytes past the capacity that may be read count in the bound.
         const std::size_t bound = m_maxLineLength + m_blockSize;
         const std::size_t largest = bound > kReadablePastLines ? bound - kReadablePastLines : 0;
         m_capacity = std::max(needed, std::min(2 * m_capacity, largest));
-        char *larger = static_cast<char *>(std::realloc(m_buffer.get(), m_capacity + kReadablePastLines));
-        if (larger == nullptr)
-            throw std::bad_alloc();
-        static_cast<void>(m_buffer.release());
-        m_buffer.reset(larger);
+        m_buffer.grow(m_capacity + kReadablePastLines, bound + kReadablePastLines);
     }
     m_specialEnd = m_specialEnd > m_begin ? m_specialEnd - m_begin : 0;
     m_bareLineFeedEnd = m_bareLineFeedEnd > m_begin ? m_bareLineFeedEnd - m_begin : 0;
@@ -234,8 +220,8 @@ void LineSource::moveUnreadToFront()
 // The first LF or Ctrl-Z at or after from among the unread bytes.
 const char *LineSource::findLineStop(std::size_t from) const
 {
-    const char *begin = m_buffer.get() + from;
-    const char *end = m_buffer.get() + m_end;
+    const char *begin = m_buffer.data() + from;
+    const char *end = m_buffer.data() + m_end;
     const char *lineFeed = findByte(begin, end, '\n');
     if (from >= m_specialEnd)
         return lineFeed;
@@ -284,7 +270,7 @@ void LineSource::skipRestOfLine()
 // Reads past the LF or Ctrl-Z that stopped a line.
 void LineSource::passLineStop(const char *stop)
 {
-    m_begin = static_cast<std::size_t>(stop - m_buffer.get()) + 1;
+    m_begin = static_cast<std::size_t>(stop - m_buffer.data()) + 1;
     if (*stop == '\n')
         --m_unreadLineFeeds;
 }
@@ -299,7 +285,11 @@ std::string textAsRead(std::string_view bytes)
                              },
                              "text"};
     LineSource source(reader, std::max<std::size_t>(bytes.size(), 1));
+    // Each line keeps its length or loses its CRs, and only a last line
+    // without its LF gains one: the text never outgrows this, so it is
+    // allocated once instead of copied into fresh memory as it grows.
     std::string text;
+    text.reserve(bytes.size() + 1);
     do {
         text += source.readLine();
         text += '\n';

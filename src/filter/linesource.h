@@ -11,12 +11,11 @@
 // lone CR may also be taken many at once, as they stand in the buffer.
 
 #include "platform/blockfiles.h"
+#include "platform/reusedblock.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -79,11 +78,11 @@ public:
         ++m_lineNumber;
         // Inline for the usual line: whole in the buffer, in plain bytes.
         if (unreadIsPlain()) {
-            const char *begin = m_buffer.get() + m_begin;
+            const char *begin = m_buffer.data() + m_begin;
             const void *lineFeed = std::memchr(begin, '\n', m_end - m_begin);
             const char *end = static_cast<const char *>(lineFeed);
             if (lineFeed && static_cast<std::size_t>(end - begin) <= m_maxLineLength) {
-                m_begin = static_cast<std::size_t>(end - m_buffer.get()) + 1;
+                m_begin = static_cast<std::size_t>(end - m_buffer.data()) + 1;
                 --m_unreadLineFeeds;
                 if (end > begin && end[-1] == '\r')
                     --end;
@@ -147,16 +146,10 @@ private:
     std::size_t m_blockSize;
     std::size_t m_maxLineLength;
     // Not zeroed when made: a long line touches no more memory than it fills.
-    // From malloc, so that growing a large buffer moves its pages (realloc
-    // of a mapped block is mremap) instead of copying them into a second
-    // one: a long line then takes its length in memory once, not twice. No
-    // large-page advice: it splits the mapping, and mremap cannot move a
-    // split one.
-    struct FreeBytes
-    {
-        void operator()(char *bytes) const { std::free(bytes); }
-    };
-    std::unique_ptr<char[], FreeBytes> m_buffer;
+    // Kept by the thread for its next source; a long line grows it in
+    // address space reserved for the longest line allowed (see ReusedBlock),
+    // so the line is never copied and takes its length in memory once.
+    platform::ReusedBlock m_buffer;
     std::size_t m_capacity;
     // Unread bytes are m_buffer[m_begin, m_end).
     std::size_t m_begin = 0;

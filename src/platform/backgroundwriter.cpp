@@ -7,8 +7,8 @@ namespace kova::platform {
 BackgroundWriter::BackgroundWriter(BlockWriter writer, std::size_t blockSize)
     : m_writer(std::move(writer))
     , m_blockSize(blockSize)
-    , m_blocks{std::make_unique_for_overwrite<char[]>(blockSize), nullptr}
-    , m_filling(m_blocks[0].get())
+    , m_blocks{ReusedBlock(blockSize), std::nullopt}
+    , m_filling(m_blocks[0]->data())
 {
 }
 
@@ -32,7 +32,7 @@ void BackgroundWriter::handOn(std::size_t size)
     waitUntilWritten(lock);
     m_handedOn = m_filling;
     m_handedOnSize = size;
-    m_filling = m_filling == m_blocks[0].get() ? m_blocks[1].get() : m_blocks[0].get();
+    m_filling = m_filling == m_blocks[0]->data() ? m_blocks[1]->data() : m_blocks[0]->data();
     lock.unlock();
     m_changed.notify_all();
 }
@@ -52,7 +52,7 @@ void BackgroundWriter::finish()
 
 void BackgroundWriter::startThread()
 {
-    m_blocks[1] = std::make_unique_for_overwrite<char[]>(m_blockSize);
+    m_blocks[1].emplace(m_blockSize);
     m_thread = std::thread([this] { writeHandedOnBlocks(); });
 }
 

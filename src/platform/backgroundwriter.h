@@ -7,12 +7,13 @@
 // failure of a write is thrown by the next call that waits for it.
 
 #include "platform/blockfiles.h"
+#include "platform/reusedblock.h"
 
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
-#include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace kova::platform {
@@ -47,7 +48,9 @@ private:
 
     BlockWriter m_writer;
     std::size_t m_blockSize;
-    std::unique_ptr<char[]> m_blocks[2];
+    // Kept by the thread for its next file (see ReusedBlock); the second
+    // made with the thread.
+    std::optional<ReusedBlock> m_blocks[2];
     char *m_filling;
 
     std::mutex m_mutex;

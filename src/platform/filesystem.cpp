@@ -12,9 +12,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
-#include <map>
+#include <fstream>
+#include <limits>
+#include <set>
+#include <string>
 #include <random>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -334,33 +341,121 @@ void AtomicFileWriter::syncContent()
 {
     if (m_synced)
         return;
+    // A second fsync would not tell again the failure of the first one.
+    if (m_syncFailure != 0)
+        throw FileError(FileError::Operation::Write, m_targetPath, systemReason(m_syncFailure));
     restoreKeptMode();
     if (::fsync(m_descriptor) != 0)
         throw FileError(FileError::Operation::Write, m_targetPath, systemReason(errno));
     m_synced = true;
 }
 
-// syncfs(2) writes back every dirty file of the file system, commits its
-// journal and flushes the disk's cache once: the cost of one fsync for the
-// whole batch. A file system is told apart by the device of the first writer
-// of each folder, so that a batch of one folder costs one fstat.
+namespace {
+
+// Enough flushes waiting at once for the journal to commit them as one and
+// for the disk to take the writes in parallel; more only cost threads.
+constexpr std::size_t kFlushThreads = 8;
+
+// Runs flushOne(i) for every i below count, from up to threads threads, this
+// one included; fewer when no more can start.
+void flushFromThreads(std::size_t count, std::size_t threads, const std::function<void(std::size_t)> &flushOne)
+{
+    std::atomic<std::size_t> next{0};
+    const auto flushUntilNoneLeft = [&] {
+        for (std::size_t i; (i = next++) < count;)
+            flushOne(i);
+    };
+    std::vector<std::jthread> helpers;
+    try {
+        for (std::size_t i = 1; i < std::min(threads, count); ++i)
+            helpers.emplace_back(flushUntilNoneLeft);
+    } catch (const std::system_error &) {
+        // The threads that started, and this one, flush every file still.
+    }
+    flushUntilNoneLeft();
+}
+
+} // namespace
+
+namespace {
+
+// The bytes the system has yet to write back, by /proc/meminfo: Dirty and
+// Writeback; the most there is when it cannot be read.
+std::uint64_t systemUnwrittenBytes()
+{
+    std::ifstream meminfo("/proc/meminfo");
+    std::uint64_t unwritten = 0;
+    int found = 0;
+    std::string name;
+    std::uint64_t kibibytes = 0;
+    while (found < 2 && meminfo >> name >> kibibytes) {
+        if (name == "Dirty:" || name == "Writeback:") {
+            unwritten += kibibytes << 10;
+            ++found;
+        }
+        meminfo.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    return found == 2 ? unwritten : std::numeric_limits<std::uint64_t>::max();
+}
+
+} // namespace
+
+bool flushBatchWithWholeFileSystem(std::size_t files, std::uint64_t batchBytes, std::uint64_t systemUnwritten)
+{
+    return files >= kFilesForWholeFileSystemFlush && systemUnwritten <= batchBytes + kForeignUnwrittenTolerated;
+}
+
+namespace {
+
+// Flushes every file system the writers write on, one syncfs(2) each (told
+// apart by device); false when one failed.
+bool syncFileSystems(const std::vector<int> &descriptors)
+{
+    std::set<dev_t> flushed;
+    for (const int descriptor : descriptors) {
+        struct stat info {};
+        if (::fstat(descriptor, &info) != 0)
+            return false;
+        if (flushed.insert(info.st_dev).second && ::syncfs(descriptor) != 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// One syncfs(2) per file system costs one journal commit and one flush of
+// the disk's cache for the whole batch, but also writes back what other
+// programs left unwritten: it serves only while they left little. Otherwise
+// each file's writeback starts first, so that the file system allocates
+// their blocks in one journal transaction; the fsyncs then wait for it
+// together, from several threads, and the first commit makes most of them
+// durable.
 void AtomicFileWriter::syncContentTogether(const std::vector<AtomicFileWriter *> &writers)
 {
-    for (AtomicFileWriter *writer : writers)
-        writer->restoreKeptMode();
-    std::map<std::string, bool> folderFlushed;
-    std::map<dev_t, bool> deviceFlushed;
+    std::uint64_t batchBytes = 0;
+    std::vector<int> descriptors;
     for (AtomicFileWriter *writer : writers) {
-        const auto [folder, firstOfFolder] = folderFlushed.try_emplace(writer->m_folder, false);
+        writer->restoreKeptMode();
         struct stat info {};
-        if (firstOfFolder && ::fstat(writer->m_descriptor, &info) == 0) {
-            const auto [device, firstOfDevice] = deviceFlushed.try_emplace(info.st_dev, false);
-            if (firstOfDevice)
-                device->second = ::syncfs(writer->m_descriptor) == 0;
-            folder->second = device->second;
-        }
-        writer->m_synced = folder->second;
+        if (::fstat(writer->m_descriptor, &info) == 0)
+            batchBytes += static_cast<std::uint64_t>(info.st_size);
+        descriptors.push_back(writer->m_descriptor);
     }
+    if (flushBatchWithWholeFileSystem(writers.size(), batchBytes, systemUnwrittenBytes())
+        && syncFileSystems(descriptors)) {
+        for (AtomicFileWriter *writer : writers)
+            writer->m_synced = true;
+        return;
+    }
+    for (const int descriptor : descriptors)
+        ::sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+    flushFromThreads(writers.size(), kFlushThreads, [&writers](std::size_t i) {
+        AtomicFileWriter &writer = *writers[i];
+        writer.m_synced = ::fsync(writer.m_descriptor) == 0;
+        if (!writer.m_synced)
+            writer.m_syncFailure = errno;
+    });
 }
 
 void AtomicFileWriter::closeSynced()

@@ -10,6 +10,7 @@
 #include "text/exceptions.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,22 @@ enum class TemporaryFile { Unnamed, Named };
 // Makes a rename in folder survive a power cut. Best effort: the new file is
 // in place already, and some file systems refuse to sync a folder.
 void syncFolder(const std::string &folder);
+
+// A batch of at least this many files may be flushed with its whole file
+// system (see flushBatchWithWholeFileSystem); fewer cost little one by one.
+constexpr std::size_t kFilesForWholeFileSystemFlush = 32;
+// What other programs may have left unwritten for a batch still to flush
+// with its whole file system: writing it back costs a few hundredths of a
+// second on a disk.
+constexpr std::uint64_t kForeignUnwrittenTolerated = std::uint64_t{16} << 20;
+
+// Whether one flush of the whole file system (syncfs) is the cheaper way to
+// bring a batch of files holding batchBytes to the disk, while the system
+// holds systemUnwritten bytes not yet written back: for many files, each
+// flushed alone costing a journal check and a flush of the disk's cache, and
+// only while other programs' unwritten data is too little to make the batch
+// wait for it.
+bool flushBatchWithWholeFileSystem(std::size_t files, std::uint64_t batchBytes, std::uint64_t systemUnwritten);
 
 // A file's last access and last change of content.
 struct FileTimes
@@ -146,9 +163,11 @@ public:
     // The extended attributes of the replaced file the new one lacks; a
     // warning, not a failure: the new file may still take the name.
     const std::optional<AttributesNotKept> &attributesNotKept() const { return m_attributesNotKept; }
-    // Brings the content of many writers to the disk together, with one flush
-    // of each file system they write on instead of one per file; a writer
-    // whose flush failed syncs its own file at commit, which reports it.
+    // Brings the content of many writers to the disk together: with one
+    // flush of their file system when flushBatchWithWholeFileSystem says so,
+    // else their own files only, flushed at once so that the file system
+    // commits them as one rather than one after the other; a writer whose
+    // flush failed reports it at commit.
     static void syncContentTogether(const std::vector<AtomicFileWriter *> &writers);
     // As commit, but false, the target untouched and the new file dropped,
     // when something is at the target's name already.
@@ -177,6 +196,8 @@ private:
     bool m_onlyAsSeen = false;
     std::optional<AttributesNotKept> m_attributesNotKept;
     bool m_synced = false;
+    // The errno of a flush of syncContentTogether that failed; 0 when none did.
+    int m_syncFailure = 0;
 };
 
 } // namespace kova::platform

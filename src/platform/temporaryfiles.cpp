@@ -18,14 +18,17 @@ constexpr std::array kCleanupSignals{SIGINT, SIGTERM, SIGHUP};
 enum SlotState : int { kFree, kFilling, kListed };
 static_assert(std::atomic<int>::is_always_lock_free);
 
+// Constant-initialised, all zero, so the list lies in untouched memory until
+// a slot is used: a dynamic initialiser would fault in each of its 2048 pages
+// at every start.
 struct Slot
 {
     std::atomic<int> state{kFree};
-    char path[PATH_MAX];
+    char path[PATH_MAX]{};
 };
 
 // Room for the temporary files of the most workers a run has, two each.
-std::array<Slot, 2048> g_listed;
+constinit std::array<Slot, 2048> g_listed;
 
 extern "C" void removeListedAndResignal(int signal)
 {

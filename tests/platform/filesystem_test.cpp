@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -766,6 +767,45 @@ TEST_P(ReplaceOnlyAsSeen, NeverReplacesAnotherProgramsWork)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReplaceOnlyAsSeen, testing::ValuesIn(kMeanwhile), test::caseName);
+
+// A batch flushes its whole file system only where that is the cheaper
+// flush: many files, and little that other programs left unwritten.
+struct WholeFlushCase
+{
+    const char *name;
+    std::size_t files;
+    std::uint64_t batchBytes;
+    std::uint64_t systemUnwritten;
+    bool wholeFileSystem;
+};
+
+constexpr std::uint64_t kMebibyte = std::uint64_t{1} << 20;
+
+const WholeFlushCase kWholeFlushCases[] = {
+    {"ManyFilesAlone", 200, 8 * kMebibyte, 8 * kMebibyte, true},
+    {"ManyFilesBesideALittleOfOthers", 200, 8 * kMebibyte, 8 * kMebibyte + kForeignUnwrittenTolerated, true},
+    {"ManyFilesBesideOthersUnwrittenData", 200, 8 * kMebibyte, 3072 * kMebibyte, false},
+    {"ManyFilesBesideJustTooMuch", 200, 8 * kMebibyte, 8 * kMebibyte + kForeignUnwrittenTolerated + 1, false},
+    {"FewFiles", kFilesForWholeFileSystemFlush - 1, kMebibyte, kMebibyte, false},
+    {"UnwrittenUnknown", 200, kMebibyte, std::numeric_limits<std::uint64_t>::max(), false},
+};
+
+void PrintTo(const WholeFlushCase &flushCase, std::ostream *out)
+{
+    *out << flushCase.name;
+}
+
+class WholeFileSystemFlush : public testing::TestWithParam<WholeFlushCase>
+{
+};
+
+TEST_P(WholeFileSystemFlush, OnlyWhereItIsTheCheaper)
+{
+    const WholeFlushCase &row = GetParam();
+    EXPECT_EQ(flushBatchWithWholeFileSystem(row.files, row.batchBytes, row.systemUnwritten), row.wholeFileSystem);
+}
+
+INSTANTIATE_TEST_SUITE_P(Batches, WholeFileSystemFlush, testing::ValuesIn(kWholeFlushCases), test::caseName);
 
 } // namespace
 } // namespace kova::platform
