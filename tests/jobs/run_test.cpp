@@ -269,6 +269,11 @@ TEST_P(FewDescriptorsTest, BatchesLeaveDescriptorsToTheRestOfTheProgram)
 // closes its files, and go on.
 TEST_P(FewDescriptorsTest, JobsThatFindNoDescriptorLeftHaveTheBatchesCommittedFirst)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers open a pipe to check the memory behind each object's
+    // type: with no descriptor left, they report every exception thrown.
+    GTEST_SKIP() << "the sanitizers' own checks need descriptors this test leaves none of";
+#endif
     const Plan made = inPlacePlan();
     RunSummary summary;
     {
