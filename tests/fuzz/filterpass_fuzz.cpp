@@ -58,6 +58,7 @@ ModelLines modelLines(std::string_view text)
     std::vector<std::string> &lines = model.lines;
     std::size_t pos = 0;
     const auto at = [&](char c) { return pos < text.size() && text[pos] == c; };
+    bool endedInALine = false;
     // A Ctrl-Z first on a line ends the input.
     while (!at(kCtrlZ)) {
         std::string line;
@@ -75,12 +76,15 @@ ModelLines modelLines(std::string_view text)
         }
         lines.push_back(std::move(line));
         ++pos; // past the LF or the second Ctrl-Z
+        endedInALine = inputEnds;
         if (inputEnds)
             model.afterEnd = text.substr(pos);
         if (inputEnds || pos >= text.size())
             break;
     }
-    if (at(kCtrlZ))
+    // Not when a second Ctrl-Z in a line ended it: a Ctrl-Z right after that
+    // one is a byte after the end.
+    if (!endedInALine && at(kCtrlZ))
         model.afterEnd = text.substr(pos + 1);
     if (lines.empty())
         lines.emplace_back();
