@@ -2,6 +2,8 @@
 
 #include "platform/versioninfo.h"
 
+#include "support/windowpages.h"
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
@@ -14,6 +16,8 @@
 namespace kova::ui {
 namespace {
 
+using testing::AboutBoxPage;
+
 TEST(AboutBoxTest, ShowingFillsTheLabelsAndTitlesTheBox)
 {
     AboutBox box;
@@ -21,9 +25,10 @@ TEST(AboutBoxTest, ShowingFillsTheLabelsAndTitlesTheBox)
 
     box.show();
 
+    const AboutBoxPage page(box);
     EXPECT_EQ(box.windowTitle(), QStringLiteral("KOVA FILTER"));
-    EXPECT_EQ(box.m_versionLabel->text().toStdString(), VersionInfoText(VersionField::FileVersion));
-    EXPECT_EQ(box.m_productNameLabel->text().toStdString(), VersionInfoText(VersionField::ProductName));
+    EXPECT_EQ(page.versionLabel()->text().toStdString(), VersionInfoText(VersionField::FileVersion));
+    EXPECT_EQ(page.productNameLabel()->text().toStdString(), VersionInfoText(VersionField::ProductName));
 }
 
 // No field is left empty, and each says it whole in its place.
@@ -33,9 +38,10 @@ TEST(AboutBoxTest, EveryFieldSaysSomethingThatFits)
     AboutBox box;
     box.show();
 
-    EXPECT_EQ(box.m_copyrightLabel->text(), QStringLiteral("Copyright (C) 2026 Atelier des outils KOVA"));
-    EXPECT_EQ(box.m_commentsLabel->text(), QStringLiteral("Licence MIT, fourni sans aucune garantie"));
-    for (const QLabel *field : {box.m_productNameLabel, box.m_versionLabel, box.m_copyrightLabel, box.m_commentsLabel}) {
+    const AboutBoxPage page(box);
+    EXPECT_EQ(page.copyrightLabel()->text(), QStringLiteral("Copyright (C) 2026 Atelier des outils KOVA"));
+    EXPECT_EQ(page.commentsLabel()->text(), QStringLiteral("Licence MIT, fourni sans aucune garantie"));
+    for (const QLabel *field : {page.productNameLabel(), page.versionLabel(), page.copyrightLabel(), page.commentsLabel()}) {
         EXPECT_FALSE(field->text().isEmpty()) << field->objectName().toStdString();
         EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()), field->contentsRect().width())
             << field->objectName().toStdString();
@@ -49,10 +55,11 @@ TEST(AboutBoxTest, EachCaptionIsClearOfItsValue)
     AboutBox box;
     box.show();
 
-    const std::pair<const QLabel *, const QLabel *> rows[] = {{box.m_productNameCaption, box.m_productNameLabel},
-                                                              {box.m_versionCaption, box.m_versionLabel},
-                                                              {box.m_copyrightCaption, box.m_copyrightLabel},
-                                                              {box.m_commentsCaption, box.m_commentsLabel}};
+    const AboutBoxPage page(box);
+    const std::pair<const QLabel *, const QLabel *> rows[] = {{page.productNameCaption(), page.productNameLabel()},
+                                                              {page.versionCaption(), page.versionLabel()},
+                                                              {page.copyrightCaption(), page.copyrightLabel()},
+                                                              {page.commentsCaption(), page.commentsLabel()}};
     for (const auto &[caption, value] : rows) {
         EXPECT_LE(caption->x() + caption->fontMetrics().horizontalAdvance(caption->text()), value->x())
             << caption->text().toStdString();
@@ -64,7 +71,7 @@ TEST(AboutBoxTest, OkDisposesOfTheBoxAfterTheClick)
     QPointer<AboutBox> box = new AboutBox;
     box->show();
 
-    box->m_okButton->click();
+    AboutBoxPage(*box).okButton()->click();
     ASSERT_FALSE(box.isNull()) << "disposal waits until the click is handled";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 

@@ -69,12 +69,12 @@ TEST_F(AboutBoxAccessTest, StartsWithTheBoxMadeAndHidden)
 
 TEST_F(AboutBoxAccessTest, FOneShowsTheFilledBoxAboveTheWindow)
 {
-    QTest::keyClick(window->m_sourceNameEdit, Qt::Key_F1);
+    QTest::keyClick(mainPage().sourceNameEdit(), Qt::Key_F1);
 
     AboutBox *box = access->box();
     ASSERT_TRUE(box->isVisible());
     EXPECT_EQ(box->windowTitle(), QStringLiteral("KOVA FILTER"));
-    EXPECT_EQ(box->m_productNameLabel->text().toStdString(), VersionInfoText(VersionField::ProductName));
+    EXPECT_EQ(AboutBoxPage(*box).productNameLabel()->text().toStdString(), VersionInfoText(VersionField::ProductName));
     EXPECT_EQ(box->parentWidget(), window.get()) << "kept above the main window";
 }
 
@@ -82,7 +82,7 @@ TEST_F(AboutBoxAccessTest, AfterOkTheNextFOneMakesANewBox)
 {
     QTest::keyClick(window.get(), Qt::Key_F1);
     QPointer<AboutBox> first = access->box();
-    QTest::mouseClick(first->m_okButton, Qt::LeftButton);
+    QTest::mouseClick(AboutBoxPage(*first).okButton(), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(first.isNull());
 
@@ -97,7 +97,7 @@ TEST_F(AboutBoxAccessTest, AfterOkTheNextFOneMakesANewBox)
 TEST_F(AboutBoxAccessTest, ContextMenuEntryShowsTheBox)
 {
     // A right click on the window between its groups, beside the status line.
-    const QPoint free = window->m_optionsGroup->geometry().topLeft() - QPoint(-4, 6);
+    const QPoint free = mainPage().optionsGroup()->geometry().topLeft() - QPoint(-4, 6);
     ASSERT_EQ(window->childAt(free), nullptr);
     // Through the window system, which makes a right click a context menu request.
     QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, free);
@@ -153,8 +153,8 @@ protected:
         writeFile(path(QStringLiteral("in/sub/a.lst")), "x\r\n");
         writeFile(path(QStringLiteral("out/keep.txt")), "");
         start();
-        window->m_destinationFolderEdit->setText(QStringLiteral("/before"));
-        window->m_destinationNameEdit->setText(QStringLiteral("before.lst"));
+        mainPage().destinationFolderEdit()->setText(QStringLiteral("/before"));
+        mainPage().destinationNameEdit()->setText(QStringLiteral("before.lst"));
     }
 
     std::string expanded(const std::string &text) const
@@ -202,10 +202,10 @@ TEST_P(FileDropTest, FillsTheGroupDroppedOn)
 
     EXPECT_EQ(drop(target, c.dropped), c.taken);
 
-    EXPECT_EQ(bytesOf(window->m_sourceFolderEdit), expanded(c.sourceFolder));
-    EXPECT_EQ(bytesOf(window->m_sourceNameEdit), c.sourceName);
-    EXPECT_EQ(bytesOf(window->m_destinationFolderEdit), expanded(c.destinationFolder));
-    EXPECT_EQ(bytesOf(window->m_destinationNameEdit), c.destinationName);
+    EXPECT_EQ(bytesOf(mainPage().sourceFolderEdit()), expanded(c.sourceFolder));
+    EXPECT_EQ(bytesOf(mainPage().sourceNameEdit()), c.sourceName);
+    EXPECT_EQ(bytesOf(mainPage().destinationFolderEdit()), expanded(c.destinationFolder));
+    EXPECT_EQ(bytesOf(mainPage().destinationNameEdit()), c.destinationName);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -232,27 +232,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FileDropTest, DroppedSourceFollowsTheDestinationFolderOption)
 {
-    window->m_destinationInSourceFolderCheck->setChecked(true);
+    mainPage().destinationInSourceFolderCheck()->setChecked(true);
 
-    ASSERT_TRUE(drop(window->m_sourceGroup, {"/in/prog.lst"}));
+    ASSERT_TRUE(drop(mainPage().sourceGroup(), {"/in/prog.lst"}));
 
-    EXPECT_EQ(bytesOf(window->m_destinationFolderEdit), path(QStringLiteral("in")));
+    EXPECT_EQ(bytesOf(mainPage().destinationFolderEdit()), path(QStringLiteral("in")));
 }
 
 TEST_F(FileDropTest, TextDraggedOntoAFieldStillGoesIntoIt)
 {
-    window->m_sourceNameEdit->clear();
+    mainPage().sourceNameEdit()->clear();
     QMimeData data;
     data.setText(QStringLiteral("prog.lst"));
-    const QPoint at = window->m_sourceNameEdit->rect().center();
+    const QPoint at = mainPage().sourceNameEdit()->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window->m_sourceNameEdit, &enter);
+    QApplication::sendEvent(mainPage().sourceNameEdit(), &enter);
     QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window->m_sourceNameEdit, &move);
+    QApplication::sendEvent(mainPage().sourceNameEdit(), &move);
     QDropEvent dropEvent(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window->m_sourceNameEdit, &dropEvent);
+    QApplication::sendEvent(mainPage().sourceNameEdit(), &dropEvent);
 
-    EXPECT_EQ(window->m_sourceNameEdit->text(), QStringLiteral("prog.lst"));
+    EXPECT_EQ(mainPage().sourceNameEdit()->text(), QStringLiteral("prog.lst"));
 }
 
 } // namespace

@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowCase{"KeywordEditor",
                                  [](MainWindow &w, KeywordEditor &e, std::unique_ptr<AboutBox> &) -> QWidget * {
                                      w.show();
-                                     QTest::mouseClick(w.m_keywordsButton, Qt::LeftButton);
+                                     QTest::mouseClick(MainWindowPage(w).keywordsButton(), Qt::LeftButton);
                                      return &e;
                                  }},
                       WindowCase{"AboutBox",

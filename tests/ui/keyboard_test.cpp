@@ -56,7 +56,7 @@ protected:
     void openEditor()
     {
         showActive(window.get());
-        QTest::mouseClick(window->m_keywordsButton, Qt::LeftButton);
+        QTest::mouseClick(mainPage().keywordsButton(), Qt::LeftButton);
         editor->activateWindow();
         // Not isActiveWindow(): the editor shares it with the window it stays above.
         ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == editor.get(); }));
@@ -65,11 +65,11 @@ protected:
     // A new line typed after the last keyword, the text area clicked first.
     void typeNewLastLine(const QString &text)
     {
-        QTest::mouseClick(editor->m_keywordsEdit->viewport(), Qt::LeftButton);
-        ASSERT_EQ(QApplication::focusWidget(), editor->m_keywordsEdit);
+        QTest::mouseClick(editorPage().keywordsEdit()->viewport(), Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), editorPage().keywordsEdit());
         press(Qt::Key_End, Qt::ControlModifier);
         press(Qt::Key_Return);
-        QTest::keyClicks(editor->m_keywordsEdit, text);
+        QTest::keyClicks(editorPage().keywordsEdit(), text);
     }
 };
 
@@ -133,7 +133,7 @@ TEST_P(EveryControl, HasAMnemonicAndAnAccessibleNameOfItsOwn)
         const std::string name = control->objectName().toStdString();
         EXPECT_TRUE(names.insert(control->accessibleName()).second) << name << " shares its name";
         EXPECT_FALSE(control->accessibleName().isEmpty()) << name;
-        if (control == editor->m_keywordsEdit)
+        if (control == editorPage().keywordsEdit())
             continue;
         const QString mnemonic = QKeySequence::mnemonic(captionOf(control)).toString();
         EXPECT_FALSE(mnemonic.isEmpty()) << name << " has no mnemonic";
@@ -160,22 +160,22 @@ TEST_F(KeyboardTest, EveryFieldCaptionIsTheLabelOfItsField)
 {
     start();
     for (const QLabel *label : window->findChildren<QLabel *>()) {
-        if (label != window->m_statusLabel && label != window->m_versionLabel) {
+        if (label != mainPage().statusLabel() && label != mainPage().versionLabel()) {
             EXPECT_NE(label->buddy(), nullptr) << label->objectName().toStdString();
         }
     }
-    EXPECT_EQ(window->m_sourceFolderEdit->accessibleName(), "Chemin (Fichier source)");
-    EXPECT_EQ(window->m_destinationNameEdit->accessibleName(), "Nom fichier (Fichier destination)");
-    EXPECT_EQ(window->m_browseDestinationButton->accessibleName(), "Explorer (Fichier destination)");
-    EXPECT_EQ(window->m_launchButton->accessibleName(), "Lancer");
-    EXPECT_EQ(window->m_previewButton->accessibleName(), "Aperçu");
+    EXPECT_EQ(mainPage().sourceFolderEdit()->accessibleName(), "Chemin (Fichier source)");
+    EXPECT_EQ(mainPage().destinationNameEdit()->accessibleName(), "Nom fichier (Fichier destination)");
+    EXPECT_EQ(mainPage().browseDestinationButton()->accessibleName(), "Explorer (Fichier destination)");
+    EXPECT_EQ(mainPage().launchButton()->accessibleName(), "Lancer");
+    EXPECT_EQ(mainPage().previewButton()->accessibleName(), "Aperçu");
 }
 
 struct MnemonicCase
 {
     const char *name;
     Qt::Key key;
-    QWidget *(*control)(MainWindow &);
+    const char *control;  // its object name
 };
 
 void PrintTo(const MnemonicCase &c, std::ostream *out)
@@ -191,7 +191,7 @@ TEST_P(Mnemonic, FocusesItsControl)
 {
     start();
     showActive(window.get());
-    QWidget *control = GetParam().control(*window);
+    QWidget *control = controlOf<QWidget>(*window, GetParam().control);
 
     press(GetParam().key, Qt::AltModifier);
 
@@ -200,22 +200,22 @@ TEST_P(Mnemonic, FocusesItsControl)
 
 INSTANTIATE_TEST_SUITE_P(
     Captions, Mnemonic,
-    ::testing::Values(MnemonicCase{"SourceFolder", Qt::Key_C, [](MainWindow &w) -> QWidget * { return w.m_sourceFolderEdit; }},
-                      MnemonicCase{"SourceName", Qt::Key_N, [](MainWindow &w) -> QWidget * { return w.m_sourceNameEdit; }},
-                      MnemonicCase{"DestinationFolder", Qt::Key_H, [](MainWindow &w) -> QWidget * { return w.m_destinationFolderEdit; }},
-                      MnemonicCase{"DestinationName", Qt::Key_O, [](MainWindow &w) -> QWidget * { return w.m_destinationNameEdit; }},
-                      MnemonicCase{"Extension", Qt::Key_T, [](MainWindow &w) -> QWidget * { return w.m_extensionEdit; }},
-                      MnemonicCase{"Filter", Qt::Key_F, [](MainWindow &w) -> QWidget * { return w.m_filterEdit; }}),
+    ::testing::Values(MnemonicCase{"SourceFolder", Qt::Key_C, "sourceFolderEdit"},
+                      MnemonicCase{"SourceName", Qt::Key_N, "sourceNameEdit"},
+                      MnemonicCase{"DestinationFolder", Qt::Key_H, "destinationFolderEdit"},
+                      MnemonicCase{"DestinationName", Qt::Key_O, "destinationNameEdit"},
+                      MnemonicCase{"Extension", Qt::Key_T, "extensionEdit"},
+                      MnemonicCase{"Filter", Qt::Key_F, "filterEdit"}),
     test::caseName);
 
 TEST_F(KeyboardTest, MnemonicsWorkTheirButtonsAndBoxes)
 {
     start();
     showActive(window.get());
-    QSignalSpy launches(window->m_launchButton, &QPushButton::clicked);
+    QSignalSpy launches(mainPage().launchButton(), &QPushButton::clicked);
 
     press(Qt::Key_S, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return window->m_keepNameCheck->isChecked(); }))
+    EXPECT_TRUE(QTest::qWaitFor([this] { return mainPage().keepNameCheck()->isChecked(); }))
         << "Alt+S: Ne pas modifier le nom destination";
 
     press(Qt::Key_L, Qt::AltModifier);
@@ -226,17 +226,17 @@ TEST_F(KeyboardTest, EscapeClosesTheKeywordEditorAsItsCloseBoxDoes)
 {
     start();
     openEditor();
-    const QString stored = editor->m_keywordsEdit->toPlainText();
+    const QString stored = editorPage().keywordsEdit()->toPlainText();
     typeNewLastLine(QStringLiteral("\\PERDU;"));
-    ASSERT_TRUE(editor->m_keywordsEdit->toPlainText().endsWith(QStringLiteral("\n\\PERDU;")));
+    ASSERT_TRUE(editorPage().keywordsEdit()->toPlainText().endsWith(QStringLiteral("\n\\PERDU;")));
 
     press(Qt::Key_Escape);
 
     EXPECT_FALSE(editor->isVisible());
     EXPECT_TRUE(window->isVisible()) << "only the editor closes";
     EXPECT_EQ(window->Keywords().lines(), defaultKeywords().lines()) << "the edits are dropped";
-    QTest::mouseClick(window->m_keywordsButton, Qt::LeftButton);
-    EXPECT_EQ(editor->m_keywordsEdit->toPlainText(), stored);
+    QTest::mouseClick(mainPage().keywordsButton(), Qt::LeftButton);
+    EXPECT_EQ(editorPage().keywordsEdit()->toPlainText(), stored);
 }
 
 TEST_F(KeyboardTest, LongKeywordStaysOnItsLineAndScrolls)
@@ -246,10 +246,10 @@ TEST_F(KeyboardTest, LongKeywordStaysOnItsLineAndScrolls)
     const QString longKeyword = QStringLiteral("\\") + QString(80, QLatin1Char('W')) + QStringLiteral(";");
     typeNewLastLine(longKeyword);
 
-    const QTextBlock typed = editor->m_keywordsEdit->document()->lastBlock();
+    const QTextBlock typed = editorPage().keywordsEdit()->document()->lastBlock();
     EXPECT_EQ(typed.text(), longKeyword);
     EXPECT_EQ(typed.layout()->lineCount(), 1) << "one keyword reads as one line";
-    EXPECT_TRUE(QTest::qWaitFor([this] { return editor->m_keywordsEdit->horizontalScrollBar()->isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return editorPage().keywordsEdit()->horizontalScrollBar()->isVisible(); }));
     EXPECT_EQ(editor->windowTitle(), "Form2");
 }
 

@@ -20,8 +20,8 @@ protected:
     void saveTyped(const QString &typed)
     {
         editor->show();
-        editor->m_keywordsEdit->setPlainText(typed);
-        editor->m_saveButton->click();
+        editorPage().keywordsEdit()->setPlainText(typed);
+        editorPage().saveButton()->click();
     }
 };
 
@@ -53,7 +53,7 @@ TEST_F(KeywordEditorTest, SavedLinesComeBackUpperCasedWithoutEmptyOnes)
     EXPECT_EQ(window->Keywords().count(), 5) << "the lines as typed are in use at once";
 
     editor->show();
-    EXPECT_EQ(editor->m_keywordsEdit->toPlainText(),
+    EXPECT_EQ(editorPage().keywordsEdit()->toPlainText(),
               QStringLiteral("\\TITRE;\nAB\n") + longKeyword.toUpper() + QStringLiteral("\nA="))
         << "a long keyword stays one keyword; short ones stay too";
 }
@@ -73,12 +73,12 @@ TEST_F(KeywordEditorTest, ClosingWithoutSavingDiscardsTheEdits)
 {
     start();
     editor->show();
-    editor->m_keywordsEdit->setPlainText(QStringLiteral("\\LOST;"));
+    editorPage().keywordsEdit()->setPlainText(QStringLiteral("\\LOST;"));
     editor->close();
 
     editor->show();
 
-    EXPECT_EQ(editor->m_keywordsEdit->toPlainText().split(QLatin1Char('\n')).size(), 26);
+    EXPECT_EQ(editorPage().keywordsEdit()->toPlainText().split(QLatin1Char('\n')).size(), 26);
 }
 
 class KeywordEditorByKeys : public KeywordEditorTest
@@ -89,7 +89,7 @@ protected:
     {
         start();
         window->show();
-        QTest::mouseClick(window->m_keywordsButton, Qt::LeftButton);
+        QTest::mouseClick(mainPage().keywordsButton(), Qt::LeftButton);
         editor->activateWindow();
         // Not isActiveWindow(): the editor shares it with the window it stays above.
         ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == editor.get(); }));
@@ -104,19 +104,19 @@ protected:
 TEST_F(KeywordEditorByKeys, TabMovesTheFocusAndTypesNothing)
 {
     openEditor();
-    const QString shown = editor->m_keywordsEdit->toPlainText();
+    const QString shown = editorPage().keywordsEdit()->toPlainText();
 
     press(Qt::Key_Tab);
     QWidget *const first = QApplication::focusWidget();
     press(Qt::Key_Tab);
     QWidget *const second = QApplication::focusWidget();
     EXPECT_THAT((std::vector<QWidget *>{first, second}),
-                ::testing::UnorderedElementsAre(editor->m_keywordsEdit, editor->m_saveButton))
+                ::testing::UnorderedElementsAre(editorPage().keywordsEdit(), editorPage().saveButton()))
         << "Tab goes from the text to Sauver and back";
-    EXPECT_EQ(editor->m_keywordsEdit->toPlainText(), shown) << "no TAB typed";
+    EXPECT_EQ(editorPage().keywordsEdit()->toPlainText(), shown) << "no TAB typed";
     press(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), first) << "Shift+Tab goes back";
-    if (QApplication::focusWidget() != editor->m_saveButton)
+    if (QApplication::focusWidget() != editorPage().saveButton())
         press(Qt::Key_Tab);
     press(Qt::Key_Space);
 
@@ -127,16 +127,16 @@ TEST_F(KeywordEditorByKeys, TabMovesTheFocusAndTypesNothing)
 TEST_F(KeywordEditorByKeys, ScrollBarOnlyWhenTheListDoesNotFit)
 {
     openEditor();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->m_keywordsEdit->verticalScrollBar()->isVisible(); }))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editorPage().keywordsEdit()->verticalScrollBar()->isVisible(); }))
         << "26 keywords do not fit";
 
-    QTest::mouseClick(editor->m_saveButton, Qt::LeftButton);
+    QTest::mouseClick(editorPage().saveButton(), Qt::LeftButton);
     window->Keywords() = TextList{"\\ONE;", "\\TWO;"};
     window->SaveKeywords();
-    QTest::mouseClick(window->m_keywordsButton, Qt::LeftButton);
+    QTest::mouseClick(mainPage().keywordsButton(), Qt::LeftButton);
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !editor->m_keywordsEdit->verticalScrollBar()->isVisible(); }));
-    EXPECT_FALSE(editor->m_keywordsEdit->horizontalScrollBar()->isVisible()) << "short keywords need no sideways scrolling";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !editorPage().keywordsEdit()->verticalScrollBar()->isVisible(); }));
+    EXPECT_FALSE(editorPage().keywordsEdit()->horizontalScrollBar()->isVisible()) << "short keywords need no sideways scrolling";
 }
 
 } // namespace

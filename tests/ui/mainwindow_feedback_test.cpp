@@ -59,12 +59,12 @@ protected:
 
     bool statusShows(const QString &text) const
     {
-        return window->m_statusLabel->isVisible() && window->m_statusLabel->text() == text;
+        return mainPage().statusLabel()->isVisible() && mainPage().statusLabel()->text() == text;
     }
 
     bool statusHidden() const
     {
-        return QTest::qWaitFor([this] { return !window->m_statusLabel->isVisible(); });
+        return QTest::qWaitFor([this] { return !mainPage().statusLabel()->isVisible(); });
     }
 
     QStringList shown;
@@ -82,9 +82,9 @@ TEST_F(FeedbackTest, RefusedAutomaticRunKeepsItsReasonUp)
 
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(statusShows(QStringLiteral("Fichier source inexistant")))
-        << "visible " << window->m_statusLabel->isVisible() << ": " << window->m_statusLabel->text().toStdString();
+        << "visible " << mainPage().statusLabel()->isVisible() << ": " << mainPage().statusLabel()->text().toStdString();
 
-    QTest::keyClicks(window->m_sourceNameEdit, QStringLiteral("x"));
+    QTest::keyClicks(mainPage().sourceNameEdit(), QStringLiteral("x"));
     EXPECT_TRUE(statusHidden());
 }
 
@@ -93,7 +93,7 @@ TEST_F(FeedbackTest, RefusedLaunchKeepsItsMessageTime)
 {
     showWindow({"NOSTART"});
 
-    QTest::mouseClick(window->m_launchButton, Qt::LeftButton);
+    QTest::mouseClick(mainPage().launchButton(), Qt::LeftButton);
 
     EXPECT_TRUE(shown.contains(QStringLiteral("Précisez un fichier source")));
     EXPECT_TRUE(statusHidden());
@@ -103,13 +103,13 @@ TEST_F(FeedbackTest, RefusedLaunchKeepsItsMessageTime)
 TEST_F(FeedbackTest, FocusComesBackToLancerAfterAJob)
 {
     showWithSource();
-    window->m_launchButton->setFocus(Qt::TabFocusReason);
+    mainPage().launchButton()->setFocus(Qt::TabFocusReason);
 
-    QTest::keyClick(window->m_launchButton, Qt::Key_Return);
+    QTest::keyClick(mainPage().launchButton(), Qt::Key_Return);
     ASSERT_TRUE(window->jobRunning());
     ASSERT_TRUE(waitForJobEnd());
 
-    EXPECT_EQ(QApplication::focusWidget(), window->m_launchButton);
+    EXPECT_EQ(QApplication::focusWidget(), mainPage().launchButton());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_TRUE(waitForJobEnd());
     EXPECT_TRUE(window->isVisible());
@@ -121,13 +121,13 @@ TEST_F(FeedbackTest, FinSaysFarewellAtOnceAfterAJob)
 {
     showWithSource();
     const ScopedStatusTimes slow(60000);
-    QTest::mouseClick(window->m_launchButton, Qt::LeftButton);
+    QTest::mouseClick(mainPage().launchButton(), Qt::LeftButton);
     ASSERT_TRUE(waitForJobEnd());
-    ASSERT_EQ(window->m_statusLabel->text(), QStringLiteral("Début du traitement"));
+    ASSERT_EQ(mainPage().statusLabel()->text(), QStringLiteral("Début du traitement"));
 
-    QTest::mouseClick(window->m_quitButton, Qt::LeftButton);
+    QTest::mouseClick(mainPage().quitButton(), Qt::LeftButton);
 
-    EXPECT_EQ(window->m_statusLabel->text(), QStringLiteral("Fin du programme"));
+    EXPECT_EQ(mainPage().statusLabel()->text(), QStringLiteral("Fin du programme"));
     EXPECT_FALSE(shown.contains(QStringLiteral("Fin du traitement")));
 }
 
@@ -153,17 +153,17 @@ TEST_F(FeedbackTest, SourceDialogOpensOnTheFolderTyped)
         });
     };
 
-    type(window->m_sourceFolderEdit, QString::fromStdString(path(QStringLiteral("in"))));
+    type(mainPage().sourceFolderEdit(), QString::fromStdString(path(QStringLiteral("in"))));
     chooseInOpenedFolder(QStringLiteral("a.lst"));
-    QTest::mouseClick(window->m_browseSourceButton, Qt::LeftButton);
+    QTest::mouseClick(mainPage().browseSourceButton(), Qt::LeftButton);
     EXPECT_EQ(opened.toStdString(), path(QStringLiteral("in")));
-    EXPECT_EQ(window->m_sourceNameEdit->text(), QStringLiteral("a.lst"));
+    EXPECT_EQ(mainPage().sourceNameEdit()->text(), QStringLiteral("a.lst"));
 
-    type(window->m_sourceFolderEdit, QString::fromStdString(path(QStringLiteral("other"))));
+    type(mainPage().sourceFolderEdit(), QString::fromStdString(path(QStringLiteral("other"))));
     chooseInOpenedFolder(QStringLiteral("b.lst"));
-    QTest::mouseClick(window->m_browseSourceButton, Qt::LeftButton);
+    QTest::mouseClick(mainPage().browseSourceButton(), Qt::LeftButton);
     EXPECT_EQ(opened.toStdString(), path(QStringLiteral("other")));
-    EXPECT_EQ(window->m_sourceNameEdit->text(), QStringLiteral("b.lst"));
+    EXPECT_EQ(mainPage().sourceNameEdit()->text(), QStringLiteral("b.lst"));
 }
 
 // A loop of links cannot be looked at although it is there: the status line
@@ -173,7 +173,7 @@ TEST_F(FeedbackTest, SourceThatCannotBeLookedAtIsCalledUnreadable)
     std::filesystem::create_symlink("loop.lst", path(QStringLiteral("loop.lst")));
     showWindow({path(QStringLiteral("loop.lst")), "NOSTART"});
 
-    QTest::mouseClick(window->m_launchButton, Qt::LeftButton);
+    QTest::mouseClick(mainPage().launchButton(), Qt::LeftButton);
 
     EXPECT_TRUE(shown.contains(QStringLiteral("Fichier source illisible : Trop de niveaux de liens symboliques")))
         << shown.join(QStringLiteral(" | ")).toStdString();
@@ -183,19 +183,19 @@ TEST_F(FeedbackTest, SourceThatCannotBeLookedAtIsCalledUnreadable)
 TEST_F(FeedbackTest, DestinationNameFollowsTheNamingOptionsAndIsWhatTheJobWrites)
 {
     showWithSource();
-    const QLineEdit *destination = window->m_destinationNameEdit;
+    const QLineEdit *destination = mainPage().destinationNameEdit();
 
-    QTest::mouseClick(window->m_keepNameCheck, Qt::LeftButton);
+    QTest::mouseClick(mainPage().keepNameCheck(), Qt::LeftButton);
     EXPECT_EQ(destination->text(), QStringLiteral("prog.lst"));
-    QTest::mouseClick(window->m_keepNameCheck, Qt::LeftButton);
+    QTest::mouseClick(mainPage().keepNameCheck(), Qt::LeftButton);
     EXPECT_EQ(destination->text(), QStringLiteral("prog_lst.lst"));
 
-    QTest::mouseClick(window->m_extensionEdit, Qt::LeftButton);
-    QTest::keyClick(window->m_extensionEdit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(window->m_extensionEdit, QStringLiteral("txt"));
+    QTest::mouseClick(mainPage().extensionEdit(), Qt::LeftButton);
+    QTest::keyClick(mainPage().extensionEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(mainPage().extensionEdit(), QStringLiteral("txt"));
     EXPECT_EQ(destination->text(), QStringLiteral("prog_lst.txt")) << "while the extension is typed";
 
-    QTest::mouseClick(window->m_launchButton, Qt::LeftButton);
+    QTest::mouseClick(mainPage().launchButton(), Qt::LeftButton);
     ASSERT_TRUE(waitForJobEnd());
     EXPECT_EQ(readFile(path(QStringLiteral("prog_lst.txt"))), "\\ROUT: go\r\n");
     EXPECT_FALSE(std::filesystem::exists(path(QStringLiteral("prog_lst.lst"))));
@@ -207,18 +207,18 @@ TEST_F(FeedbackTest, LancerByMnemonicWritesTheNameDerivedFromWhatWasJustTyped)
 {
     showWithSource();
     writeFile(path(QStringLiteral("other.lst")), "0010 \\TITRE; autre\r\n");
-    QTest::mouseClick(window->m_sourceNameEdit, Qt::LeftButton);
-    QTest::keyClick(window->m_sourceNameEdit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(window->m_sourceNameEdit, QStringLiteral("other.lst"));
+    QTest::mouseClick(mainPage().sourceNameEdit(), Qt::LeftButton);
+    QTest::keyClick(mainPage().sourceNameEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(mainPage().sourceNameEdit(), QStringLiteral("other.lst"));
 
-    QTest::keyClick(window->m_sourceNameEdit, Qt::Key_L, Qt::AltModifier);
+    QTest::keyClick(mainPage().sourceNameEdit(), Qt::Key_L, Qt::AltModifier);
     const std::string written = path(QStringLiteral("other_lst.lst"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(written); })) << "other.lst's result";
     ASSERT_TRUE(waitForJobEnd());
 
     EXPECT_EQ(readFile(written), "\\TITRE; autre\r\n");
     EXPECT_FALSE(std::filesystem::exists(path(QStringLiteral("prog_lst.lst")))) << "no other result replaced";
-    EXPECT_EQ(window->m_destinationNameEdit->text(), QStringLiteral("other_lst.lst"));
+    EXPECT_EQ(mainPage().destinationNameEdit()->text(), QStringLiteral("other_lst.lst"));
 }
 
 // With "Repertoire du fichier source" checked, a source folder typed and
@@ -229,20 +229,20 @@ TEST_F(FeedbackTest, LancerByMnemonicWritesIntoTheSourceFolderJustTyped)
     std::filesystem::create_directory(otherFolder);
     writeFile(otherFolder + "/prog.lst", "0010 \\TITRE; ailleurs\r\n");
     showWithSource();
-    QTest::mouseClick(window->m_destinationInSourceFolderCheck, Qt::LeftButton);
-    ASSERT_TRUE(window->m_destinationInSourceFolderCheck->isChecked());
-    QTest::mouseClick(window->m_sourceFolderEdit, Qt::LeftButton);
-    QTest::keyClick(window->m_sourceFolderEdit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(window->m_sourceFolderEdit, QString::fromStdString(otherFolder));
+    QTest::mouseClick(mainPage().destinationInSourceFolderCheck(), Qt::LeftButton);
+    ASSERT_TRUE(mainPage().destinationInSourceFolderCheck()->isChecked());
+    QTest::mouseClick(mainPage().sourceFolderEdit(), Qt::LeftButton);
+    QTest::keyClick(mainPage().sourceFolderEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(mainPage().sourceFolderEdit(), QString::fromStdString(otherFolder));
 
-    QTest::keyClick(window->m_sourceFolderEdit, Qt::Key_L, Qt::AltModifier);
+    QTest::keyClick(mainPage().sourceFolderEdit(), Qt::Key_L, Qt::AltModifier);
     const std::string written = otherFolder + "/prog_lst.lst";
     ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(written); })) << "the result in the folder typed";
     ASSERT_TRUE(waitForJobEnd());
 
     EXPECT_EQ(readFile(written), "\\TITRE; ailleurs\r\n");
     EXPECT_FALSE(std::filesystem::exists(path(QStringLiteral("prog_lst.lst"))));
-    EXPECT_EQ(window->m_destinationFolderEdit->text(), QString::fromStdString(otherFolder));
+    EXPECT_EQ(mainPage().destinationFolderEdit()->text(), QString::fromStdString(otherFolder));
 }
 
 // A folder typed with its trailing "/" gives one "/" in the path, and the
@@ -250,9 +250,9 @@ TEST_F(FeedbackTest, LancerByMnemonicWritesIntoTheSourceFolderJustTyped)
 TEST_F(FeedbackTest, FailureNamesThePathOnceJoinedAndItsReasonInFrench)
 {
     showWithSource();
-    type(window->m_destinationFolderEdit, QString::fromStdString(path(QStringLiteral("no/such/"))));
+    type(mainPage().destinationFolderEdit(), QString::fromStdString(path(QStringLiteral("no/such/"))));
 
-    QTest::mouseClick(window->m_launchButton, Qt::LeftButton);
+    QTest::mouseClick(mainPage().launchButton(), Qt::LeftButton);
     ASSERT_TRUE(waitForJobEnd());
 
     ASSERT_EQ(messages.size(), 1u);
@@ -263,15 +263,15 @@ TEST_F(FeedbackTest, FailureNamesThePathOnceJoinedAndItsReasonInFrench)
 TEST_F(FeedbackTest, SavingTheDefaultFolderSaysSo)
 {
     showWindow({"NOSTART"});
-    type(window->m_destinationFolderEdit, QStringLiteral("/srv/out"));
+    type(mainPage().destinationFolderEdit(), QStringLiteral("/srv/out"));
 
-    QTest::mouseClick(window->m_saveDestinationFolderButton, Qt::LeftButton);
+    QTest::mouseClick(mainPage().saveDestinationFolderButton(), Qt::LeftButton);
 
     EXPECT_THAT(settingsText(), ::testing::HasSubstr("Path dest. File=/srv/out\r\n"));
     EXPECT_EQ(shown, QStringList{QStringLiteral("Répertoire enregistré par défaut")});
 
-    type(window->m_sourceFolderEdit, QStringLiteral("  "));
-    QTest::mouseClick(window->m_saveSourceFolderButton, Qt::LeftButton);
+    type(mainPage().sourceFolderEdit(), QStringLiteral("  "));
+    QTest::mouseClick(mainPage().saveSourceFolderButton(), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown.last() == QStringLiteral("Sélectionez un répertoire ou indiquez en un"); }))
         << "a blank folder is not saved";
     EXPECT_THAT(settingsText(), ::testing::HasSubstr("Path src. File=./\r\n"));

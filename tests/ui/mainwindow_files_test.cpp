@@ -53,24 +53,24 @@ protected:
 
     void nameSources(const std::string &names)
     {
-        type(window->m_sourceFolderEdit, path(QStringLiteral("in")));
-        type(window->m_destinationFolderEdit, path(QStringLiteral("out")));
-        type(window->m_sourceNameEdit, names);
+        type(mainPage().sourceFolderEdit(), path(QStringLiteral("in")));
+        type(mainPage().destinationFolderEdit(), path(QStringLiteral("out")));
+        type(mainPage().sourceNameEdit(), names);
     }
 
     void launch()
     {
-        QTest::mouseClick(window->m_launchButton, Qt::LeftButton);
+        QTest::mouseClick(mainPage().launchButton(), Qt::LeftButton);
         ASSERT_TRUE(waitForJobEnd());
     }
 
     // The status line, once its messages had their time, shows text.
     ::testing::AssertionResult statusSettlesOn(const QString &text) const
     {
-        if (QTest::qWaitFor([&] { return window->m_statusLabel->isVisible() && window->m_statusLabel->text() == text; }))
+        if (QTest::qWaitFor([&] { return mainPage().statusLabel()->isVisible() && mainPage().statusLabel()->text() == text; }))
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "the status line shows \"" << window->m_statusLabel->text().toStdString()
-                                             << "\", visible " << window->m_statusLabel->isVisible();
+        return ::testing::AssertionFailure() << "the status line shows \"" << mainPage().statusLabel()->text().toStdString()
+                                             << "\", visible " << mainPage().statusLabel()->isVisible();
     }
 
     std::string out(const char *name) const { return readFile(path(QStringLiteral("out/")) + name); }
@@ -89,12 +89,12 @@ TEST_F(FilesWindowTest, ChosenTogetherInTheSourceDialog)
         confirm(dialog);
     });
 
-    QTest::mouseClick(window->m_browseSourceButton, Qt::LeftButton);
+    QTest::mouseClick(mainPage().browseSourceButton(), Qt::LeftButton);
 
-    EXPECT_EQ(window->m_sourceFolderEdit->text().toStdString(), path(QStringLiteral("in")));
-    EXPECT_EQ(window->m_sourceNameEdit->text(), QStringLiteral("\"a.lst\" \"b.lst\""));
-    EXPECT_EQ(window->m_destinationNameEdit->text(), QStringLiteral("\"a_lst.lst\" \"b_lst.lst\""));
-    for (const QLineEdit *names : {static_cast<QLineEdit *>(window->m_sourceNameEdit), window->m_destinationNameEdit})
+    EXPECT_EQ(mainPage().sourceFolderEdit()->text().toStdString(), path(QStringLiteral("in")));
+    EXPECT_EQ(mainPage().sourceNameEdit()->text(), QStringLiteral("\"a.lst\" \"b.lst\""));
+    EXPECT_EQ(mainPage().destinationNameEdit()->text(), QStringLiteral("\"a_lst.lst\" \"b_lst.lst\""));
+    for (const QLineEdit *names : {mainPage().sourceNameEdit(), mainPage().destinationNameEdit()})
         EXPECT_EQ(names->cursorPosition(), 0) << names->objectName().toStdString() << " shows its first name";
 }
 
@@ -102,7 +102,7 @@ TEST_F(FilesWindowTest, LancerFiltersEverySourceAndShowsTheTotal)
 {
     showWindow({"NOSTART"});
     nameSources("\"a.lst\" \"b.lst\"");
-    EXPECT_EQ(window->m_destinationNameEdit->text(), QStringLiteral("\"a_lst.lst\" \"b_lst.lst\"")) << "leaving the name field";
+    EXPECT_EQ(mainPage().destinationNameEdit()->text(), QStringLiteral("\"a_lst.lst\" \"b_lst.lst\"")) << "leaving the name field";
 
     launch();
 
@@ -121,12 +121,12 @@ TEST_F(FilesWindowTest, SummaryOfOneFileStaysUntilTheUserNamesAnother)
     ASSERT_TRUE(statusSettlesOn(QStringLiteral("2 lignes, 1 coupée")));
     EXPECT_THAT(shown, Contains("Fin du traitement"));
 
-    QTest::mouseClick(window->m_hintsCheck, Qt::LeftButton);
+    QTest::mouseClick(mainPage().hintsCheck(), Qt::LeftButton);
     EXPECT_TRUE(statusSettlesOn(QStringLiteral("2 lignes, 1 coupée"))) << "after the hints' message";
-    QTest::keyClick(window->m_sourceNameEdit, Qt::Key_End);
-    QTest::keyClick(window->m_sourceNameEdit, Qt::Key_Backspace);
+    QTest::keyClick(mainPage().sourceNameEdit(), Qt::Key_End);
+    QTest::keyClick(mainPage().sourceNameEdit(), Qt::Key_Backspace);
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->m_statusLabel->isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !mainPage().statusLabel()->isVisible(); }));
 }
 
 TEST_F(FilesWindowTest, AFailedFileIsShownByNameAndTheOthersAreDone)
@@ -149,7 +149,7 @@ TEST_F(FilesWindowTest, TwoSourcesForOneDestinationWriteNothing)
     showWindow({"NOSTART"});
     nameSources("\"a.lst\" \"a_lst\"");
 
-    QTest::mouseClick(window->m_launchButton, Qt::LeftButton);
+    QTest::mouseClick(mainPage().launchButton(), Qt::LeftButton);
 
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_THAT(messages.front().toStdString(), HasSubstr("Deux sources pour une destination"));
@@ -163,11 +163,11 @@ TEST_F(FilesWindowTest, EscapeLeavesTheFileInProgressAndThoseAfterAsTheyWere)
     const test::LongListing endless(path(QStringLiteral("in/endless.lst")));
     showWindow({"NOSTART"});
     nameSources("\"a.lst\" \"endless.lst\" \"b.lst\"");
-    QTest::mouseClick(window->m_launchButton, Qt::LeftButton);
+    QTest::mouseClick(mainPage().launchButton(), Qt::LeftButton);
     // A result takes its name with its batch, so the first file is known done
     // once the pass is into the long one: 1 % of the sources read.
     const QRegularExpression reading(QStringLiteral("^Traitement en cours : ([1-9]\\d*) %$"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reading.match(window->m_statusLabel->text()).hasMatch(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reading.match(mainPage().statusLabel()->text()).hasMatch(); }, 60000));
 
     QTest::keyClick(window.get(), Qt::Key_Escape);
     ASSERT_TRUE(waitForJobEnd());

@@ -41,7 +41,7 @@ protected:
 struct ButtonCase
 {
     const char *name;
-    QPushButton *(*button)(MainWindow &, KeywordEditor &);
+    QPushButton *(*button)(const MainWindowPage &, const KeywordEditorPage &);
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
 };
@@ -59,8 +59,8 @@ TEST_P(EnterOnAButton, ClicksIt)
 {
     start();
     showActive();
-    window->m_keywordsButton->click(); // the editor's button is reached in its own window
-    QPushButton *button = GetParam().button(*window, *editor);
+    mainPage().keywordsButton()->click(); // the editor's button is reached in its own window
+    QPushButton *button = GetParam().button(mainPage(), editorPage());
     button->window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(button->window()));
     button->setFocus(Qt::TabFocusReason);
@@ -75,22 +75,22 @@ TEST_P(EnterOnAButton, ClicksIt)
 INSTANTIATE_TEST_SUITE_P(
     Buttons, EnterOnAButton,
     ::testing::Values(
-        ButtonCase{"Lancer", [](MainWindow &w, KeywordEditor &) { return w.m_launchButton; }, Qt::Key_Return, Qt::NoModifier},
-        ButtonCase{"LancerKeypad", [](MainWindow &w, KeywordEditor &) { return w.m_launchButton; }, Qt::Key_Enter, Qt::KeypadModifier},
-        ButtonCase{"Fin", [](MainWindow &w, KeywordEditor &) { return w.m_quitButton; }, Qt::Key_Return, Qt::NoModifier},
-        ButtonCase{"SourceExplorer", [](MainWindow &w, KeywordEditor &) { return w.m_browseSourceButton; }, Qt::Key_Return, Qt::NoModifier},
-        ButtonCase{"DestinationExplorer", [](MainWindow &w, KeywordEditor &) { return w.m_browseDestinationButton; }, Qt::Key_Enter,
+        ButtonCase{"Lancer", [](const MainWindowPage &w, const KeywordEditorPage &) { return w.launchButton(); }, Qt::Key_Return, Qt::NoModifier},
+        ButtonCase{"LancerKeypad", [](const MainWindowPage &w, const KeywordEditorPage &) { return w.launchButton(); }, Qt::Key_Enter, Qt::KeypadModifier},
+        ButtonCase{"Fin", [](const MainWindowPage &w, const KeywordEditorPage &) { return w.quitButton(); }, Qt::Key_Return, Qt::NoModifier},
+        ButtonCase{"SourceExplorer", [](const MainWindowPage &w, const KeywordEditorPage &) { return w.browseSourceButton(); }, Qt::Key_Return, Qt::NoModifier},
+        ButtonCase{"DestinationExplorer", [](const MainWindowPage &w, const KeywordEditorPage &) { return w.browseDestinationButton(); }, Qt::Key_Enter,
                    Qt::KeypadModifier},
-        ButtonCase{"SourceDefault", [](MainWindow &w, KeywordEditor &) { return w.m_saveSourceFolderButton; }, Qt::Key_Return, Qt::NoModifier},
-        ButtonCase{"DestinationDefault", [](MainWindow &w, KeywordEditor &) { return w.m_saveDestinationFolderButton; }, Qt::Key_Return, Qt::NoModifier},
-        ButtonCase{"MotsClefs", [](MainWindow &w, KeywordEditor &) { return w.m_keywordsButton; }, Qt::Key_Return, Qt::NoModifier},
-        ButtonCase{"Sauver", [](MainWindow &, KeywordEditor &e) { return e.m_saveButton; }, Qt::Key_Enter, Qt::KeypadModifier}),
+        ButtonCase{"SourceDefault", [](const MainWindowPage &w, const KeywordEditorPage &) { return w.saveSourceFolderButton(); }, Qt::Key_Return, Qt::NoModifier},
+        ButtonCase{"DestinationDefault", [](const MainWindowPage &w, const KeywordEditorPage &) { return w.saveDestinationFolderButton(); }, Qt::Key_Return, Qt::NoModifier},
+        ButtonCase{"MotsClefs", [](const MainWindowPage &w, const KeywordEditorPage &) { return w.keywordsButton(); }, Qt::Key_Return, Qt::NoModifier},
+        ButtonCase{"Sauver", [](const MainWindowPage &, const KeywordEditorPage &e) { return e.saveButton(); }, Qt::Key_Enter, Qt::KeypadModifier}),
     test::caseName);
 
 struct StatusCase
 {
     const char *name;
-    std::function<void(MainWindow &)> act;
+    std::function<void(MainWindow &, const MainWindowPage &)> act;
     QString message;
 };
 
@@ -109,10 +109,10 @@ TEST_P(StatusMessage, ShowsWhole)
     start();
     showActive();
 
-    GetParam().act(*window);
+    GetParam().act(*window, mainPage());
 
     // After the refusal of the automatic run that the activation started.
-    const QLabel *line = window->m_statusLabel;
+    const QLabel *line = mainPage().statusLabel();
     ASSERT_TRUE(QTest::qWaitFor([&] { return line->text() == GetParam().message; })) << line->text().toStdString();
     ASSERT_TRUE(line->isVisible());
     const QRect needed = line->fontMetrics().boundingRect(line->contentsRect(), Qt::TextWordWrap, line->text());
@@ -124,36 +124,36 @@ TEST_P(StatusMessage, ShowsWhole)
             << "a text that fits one line is not wrapped";
     }
     const QRect place(line->mapTo(window.get(), QPoint()), line->size());
-    EXPECT_LT(place.right(), window->m_launchButton->x());
-    EXPECT_LT(place.bottom(), window->m_optionsGroup->y());
+    EXPECT_LT(place.right(), mainPage().launchButton()->x());
+    EXPECT_LT(place.bottom(), mainPage().optionsGroup()->y());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, StatusMessage,
     ::testing::Values(StatusCase{"DestinationExplorerFirst",
-                                 [](MainWindow &w) { QTest::mouseClick(w.m_browseDestinationButton, Qt::LeftButton); },
+                                 [](MainWindow &, const MainWindowPage &w) { QTest::mouseClick(w.browseDestinationButton(), Qt::LeftButton); },
                                  QStringLiteral("Sélectionez en premier le fichier source")},
                       StatusCase{"DefaultFolderMissing",
-                                 [](MainWindow &w) {
-                                     w.m_sourceFolderEdit->clear();
-                                     QTest::mouseClick(w.m_saveSourceFolderButton, Qt::LeftButton);
+                                 [](MainWindow &, const MainWindowPage &w) {
+                                     w.sourceFolderEdit()->clear();
+                                     QTest::mouseClick(w.saveSourceFolderButton(), Qt::LeftButton);
                                  },
                                  QStringLiteral("Sélectionez un répertoire ou indiquez en un")},
-                      StatusCase{"HintsOn", [](MainWindow &w) { QTest::mouseClick(w.m_hintsCheck, Qt::LeftButton); },
+                      StatusCase{"HintsOn", [](MainWindow &, const MainWindowPage &w) { QTest::mouseClick(w.hintsCheck(), Qt::LeftButton); },
                                  QStringLiteral("Glissez le curseur sur un composant pour l'aide")},
-                      StatusCase{"NoSource", [](MainWindow &w) { QTest::mouseClick(w.m_launchButton, Qt::LeftButton); },
+                      StatusCase{"NoSource", [](MainWindow &, const MainWindowPage &w) { QTest::mouseClick(w.launchButton(), Qt::LeftButton); },
                                  QStringLiteral("Précisez un fichier source")},
                       StatusCase{"DefaultFolderSaved",
-                                 [](MainWindow &w) { QTest::mouseClick(w.m_saveDestinationFolderButton, Qt::LeftButton); },
+                                 [](MainWindow &, const MainWindowPage &w) { QTest::mouseClick(w.saveDestinationFolderButton(), Qt::LeftButton); },
                                  QStringLiteral("Répertoire enregistré par défaut")},
                       StatusCase{"UnreadableSource",
-                                 [](MainWindow &w) {
-                                     w.m_sourceNameEdit->setText(QString(300, QLatin1Char('a')));
-                                     w.m_destinationNameEdit->setText(QStringLiteral("out.lst"));
-                                     QTest::mouseClick(w.m_launchButton, Qt::LeftButton);
+                                 [](MainWindow &, const MainWindowPage &w) {
+                                     w.sourceNameEdit()->setText(QString(300, QLatin1Char('a')));
+                                     w.destinationNameEdit()->setText(QStringLiteral("out.lst"));
+                                     QTest::mouseClick(w.launchButton(), Qt::LeftButton);
                                  },
                                  QStringLiteral("Fichier source illisible : Nom de fichier trop long")},
-                      StatusCase{"Progress", [](MainWindow &w) { w.ShowStatus(progressText(100), 0); },
+                      StatusCase{"Progress", [](MainWindow &w, const MainWindowPage &) { w.ShowStatus(progressText(100), 0); },
                                  QStringLiteral("Traitement en cours : 100 %")}),
     test::caseName);
 
@@ -175,7 +175,7 @@ TEST_F(InputTest, EveryCaptionFitsItsControl)
             << control->objectName().toStdString();
     }
     for (const QLabel *label : window->findChildren<QLabel *>()) {
-        if (label->window() == window.get() && label != window->m_statusLabel) {
+        if (label->window() == window.get() && label != mainPage().statusLabel()) {
             EXPECT_LE(label->fontMetrics().horizontalAdvance(captionWithoutMnemonic(label->text())), label->contentsRect().width())
                 << label->objectName().toStdString();
         }
@@ -204,7 +204,7 @@ TEST_F(InputTest, GroupFramesRunAboveTheirControls)
 {
     start();
     showActive();
-    for (QGroupBox *group : {window->m_sourceGroup, window->m_destinationGroup, window->m_optionsGroup}) {
+    for (QGroupBox *group : {mainPage().sourceGroup(), mainPage().destinationGroup(), mainPage().optionsGroup()}) {
         const int top = frameTop(group);
         ASSERT_GE(top, 0) << group->objectName().toStdString();
         for (const QWidget *control : group->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
@@ -220,18 +220,18 @@ TEST_F(InputTest, KeywordsButtonBringsTheEditorBackAboveTheWindow)
 {
     start();
     showActive();
-    QTest::mouseClick(window->m_keywordsButton, Qt::LeftButton);
+    QTest::mouseClick(mainPage().keywordsButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
     EXPECT_EQ(editor->windowHandle()->transientParent(), window->windowHandle())
         << "the window manager keeps the editor above the main window";
-    editor->m_keywordsEdit->setPlainText(QStringLiteral("\\EDITED;"));
+    editorPage().keywordsEdit()->setPlainText(QStringLiteral("\\EDITED;"));
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }));
 
-    QTest::mouseClick(window->m_keywordsButton, Qt::LeftButton);
+    QTest::mouseClick(mainPage().keywordsButton(), Qt::LeftButton);
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == editor.get(); }));
-    EXPECT_EQ(editor->m_keywordsEdit->toPlainText(), QStringLiteral("\\EDITED;")) << "not reloaded";
+    EXPECT_EQ(editorPage().keywordsEdit()->toPlainText(), QStringLiteral("\\EDITED;")) << "not reloaded";
 }
 
 // Without its name and type rows the folder chooser keeps the width they gave
@@ -264,7 +264,7 @@ TEST_F(InputTest, FolderChooserShowsALongPathWhole)
         qobject_cast<QDialog *>(dialog)->reject();
     });
 
-    QTest::mouseClick(window->m_browseDestinationButton, Qt::LeftButton);
+    QTest::mouseClick(mainPage().browseDestinationButton(), Qt::LeftButton);
 
     EXPECT_GE(room, needed);
 }
@@ -273,8 +273,8 @@ TEST_F(InputTest, CloseBoxStoresTheOptionsAsFinDoes)
 {
     start();
     showActive();
-    QTest::mouseClick(window->m_quitAfterJobCheck, Qt::LeftButton);
-    QTest::mouseClick(window->m_keepNameCheck, Qt::LeftButton);
+    QTest::mouseClick(mainPage().quitAfterJobCheck(), Qt::LeftButton);
+    QTest::mouseClick(mainPage().keepNameCheck(), Qt::LeftButton);
 
     window->windowHandle()->close();
 

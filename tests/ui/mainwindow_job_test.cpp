@@ -30,7 +30,7 @@ protected:
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        QTest::mouseClick(window->m_launchButton, Qt::LeftButton);
+        QTest::mouseClick(mainPage().launchButton(), Qt::LeftButton);
         ASSERT_TRUE(window->jobRunning());
     }
 
@@ -54,20 +54,20 @@ TEST_F(JobTest, RunsWhileTheWindowAnswersAndShowsItsProgress)
 {
     startEndlessJob();
 
-    EXPECT_FALSE(window->m_launchButton->isEnabled()) << "no second job";
-    EXPECT_FALSE(window->m_sourceGroup->isEnabled());
-    EXPECT_FALSE(window->m_destinationGroup->isEnabled());
-    EXPECT_FALSE(window->m_keywordsButton->isEnabled()) << "the keyword list stays";
-    EXPECT_TRUE(window->m_quitButton->isEnabled()) << "FIN still ends the program";
-    EXPECT_TRUE(window->m_quitAfterJobCheck->isEnabled()) << "quitting after the job can still be chosen";
+    EXPECT_FALSE(mainPage().launchButton()->isEnabled()) << "no second job";
+    EXPECT_FALSE(mainPage().sourceGroup()->isEnabled());
+    EXPECT_FALSE(mainPage().destinationGroup()->isEnabled());
+    EXPECT_FALSE(mainPage().keywordsButton()->isEnabled()) << "the keyword list stays";
+    EXPECT_TRUE(mainPage().quitButton()->isEnabled()) << "FIN still ends the program";
+    EXPECT_TRUE(mainPage().quitAfterJobCheck()->isEnabled()) << "quitting after the job can still be chosen";
     EXPECT_EQ(window->cursor().shape(), Qt::BusyCursor);
     EXPECT_TRUE(QTest::qWaitFor([&] {
-        return window->m_statusLabel->isVisible() &&
-            window->m_statusLabel->text().startsWith(QStringLiteral("Traitement en cours : "));
+        return mainPage().statusLabel()->isVisible() &&
+            mainPage().statusLabel()->text().startsWith(QStringLiteral("Traitement en cours : "));
     })) << "the window's loop runs during the pass: "
-        << window->m_statusLabel->text().toStdString();
-    QTest::mouseClick(window->m_hintsCheck, Qt::LeftButton);
-    EXPECT_TRUE(window->m_hintsCheck->isChecked()) << "a click during the pass is taken at once";
+        << mainPage().statusLabel()->text().toStdString();
+    QTest::mouseClick(mainPage().hintsCheck(), Qt::LeftButton);
+    EXPECT_TRUE(mainPage().hintsCheck()->isChecked()) << "a click during the pass is taken at once";
 
     // Another program cuts the source while it is read: the job ends, and
     // its torn text never replaces the old destination.
@@ -77,8 +77,8 @@ TEST_F(JobTest, RunsWhileTheWindowAnswersAndShowsItsProgress)
     expectOldDestinationOnly();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_THAT(messages.front().toStdString(), HasSubstr("modifié pendant le traitement"));
-    EXPECT_TRUE(window->m_launchButton->isEnabled());
-    EXPECT_TRUE(window->m_sourceGroup->isEnabled());
+    EXPECT_TRUE(mainPage().launchButton()->isEnabled());
+    EXPECT_TRUE(mainPage().sourceGroup()->isEnabled());
     EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(window->isVisible());
 }
@@ -90,10 +90,10 @@ TEST_F(JobTest, EscapeCancelsTheJobAndLeavesTheOldDestination)
     QTest::keyClick(window.get(), Qt::Key_Escape);
     ASSERT_TRUE(waitForJobEnd());
 
-    EXPECT_EQ(window->m_statusLabel->text(), QStringLiteral("Traitement annulé"));
+    EXPECT_EQ(mainPage().statusLabel()->text(), QStringLiteral("Traitement annulé"));
     expectOldDestinationOnly();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(window->m_launchButton->isEnabled());
+    EXPECT_TRUE(mainPage().launchButton()->isEnabled());
     EXPECT_TRUE(messages.empty()) << "a cancel is no error";
 }
 
@@ -117,7 +117,7 @@ class EndDuringAJob : public JobTest, public ::testing::WithParamInterface<EndCa
 TEST_P(EndDuringAJob, CancelsItStoresTheOptionsAndCloses)
 {
     startEndlessJob();
-    QTest::mouseClick(window->m_quitAfterJobCheck, Qt::LeftButton);
+    QTest::mouseClick(mainPage().quitAfterJobCheck(), Qt::LeftButton);
 
     GetParam().end(*window);
 
@@ -130,7 +130,7 @@ TEST_P(EndDuringAJob, CancelsItStoresTheOptionsAndCloses)
 
 INSTANTIATE_TEST_SUITE_P(Ends, EndDuringAJob,
                          ::testing::Values(EndCase{"Fin",
-                                                   [](MainWindow &w) { QTest::mouseClick(w.m_quitButton, Qt::LeftButton); }},
+                                                   [](MainWindow &w) { QTest::mouseClick(MainWindowPage(w).quitButton(), Qt::LeftButton); }},
                                            EndCase{"CloseBox", [](MainWindow &w) { w.windowHandle()->close(); }}),
                          test::caseName);
 
@@ -167,7 +167,7 @@ TEST_F(JobTest, ActivationOfAnAutomaticJobEndsOnlyWithTheJob)
 
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        return window->m_statusLabel->text().startsWith(QStringLiteral("Traitement en cours"));
+        return mainPage().statusLabel()->text().startsWith(QStringLiteral("Traitement en cours"));
     })) << "the job runs past its first message";
     EXPECT_FALSE(activationHandled) << "a window without display would close in the middle of the pass";
 

@@ -55,10 +55,10 @@ TEST_P(StartTest, FillsTheFieldsFromTheCommandLine)
     }
     startWithExactly(parameters);
 
-    EXPECT_EQ(text(window->m_sourceFolderEdit), GetParam().sourceFolder);
-    EXPECT_EQ(text(window->m_sourceNameEdit), GetParam().sourceName);
-    EXPECT_EQ(text(window->m_destinationFolderEdit), GetParam().destinationFolder);
-    EXPECT_EQ(text(window->m_destinationNameEdit), GetParam().destinationName);
+    EXPECT_EQ(text(mainPage().sourceFolderEdit()), GetParam().sourceFolder);
+    EXPECT_EQ(text(mainPage().sourceNameEdit()), GetParam().sourceName);
+    EXPECT_EQ(text(mainPage().destinationFolderEdit()), GetParam().destinationFolder);
+    EXPECT_EQ(text(mainPage().destinationNameEdit()), GetParam().destinationName);
     EXPECT_EQ(window->AutoRun(), GetParam().autoRun);
     EXPECT_TRUE(messages.empty());
 }
@@ -89,9 +89,9 @@ TEST_F(MainWindowTest, CreatesTheSettingsFileFromTheDefaults)
     EXPECT_THAT(settings, HasSubstr("[KOVAFILTER]\r\nPath src. File=./\r\nPath dest. File=./\r\n"
                                     "New file ext=.lst\r\nDest name modified=false\r\n"
                                     "Filter=*.LST;*.TXT;*.ASM\r\nExit after job=False\r\n"));
-    EXPECT_EQ(text(window->m_extensionEdit), ".lst");
-    EXPECT_EQ(text(window->m_filterEdit), "*.LST;*.TXT;*.ASM");
-    EXPECT_EQ(window->m_versionLabel->text(), QStringLiteral("Version 1.0.2.1"))
+    EXPECT_EQ(text(mainPage().extensionEdit()), ".lst");
+    EXPECT_EQ(text(mainPage().filterEdit()), "*.LST;*.TXT;*.ASM");
+    EXPECT_EQ(mainPage().versionLabel()->text(), QStringLiteral("Version 1.0.2.1"))
         << "the version block this test binary carries, as the program's";
 }
 
@@ -102,16 +102,16 @@ TEST_F(MainWindowTest, ReadsItsControlsFromTheSettingsFile)
                          "Exit after job=Oui\r\nDest. path eq Src. path=1\r\n");
     start();
 
-    EXPECT_EQ(window->m_sourceDialog->initialDir(), "/srv/in");
-    EXPECT_EQ(text(window->m_sourceFolderEdit), "/srv/in");
-    EXPECT_EQ(text(window->m_destinationFolderEdit), "/srv/in") << "the same-folder box copies the source folder";
-    EXPECT_EQ(window->m_destinationDialog->initialDir(), "/srv/out");
-    EXPECT_TRUE(window->m_keepNameCheck->isChecked());
-    EXPECT_TRUE(window->m_extensionEdit->isHidden()) << "the destination keeps the source's name";
-    EXPECT_EQ(text(window->m_extensionEdit), ".txt");
-    EXPECT_EQ(text(window->m_filterEdit), "*.S");
-    EXPECT_TRUE(window->m_quitAfterJobCheck->isChecked());
-    EXPECT_TRUE(window->m_destinationInSourceFolderCheck->isChecked());
+    EXPECT_EQ(mainPage().sourceDialog()->initialDir(), "/srv/in");
+    EXPECT_EQ(text(mainPage().sourceFolderEdit()), "/srv/in");
+    EXPECT_EQ(text(mainPage().destinationFolderEdit()), "/srv/in") << "the same-folder box copies the source folder";
+    EXPECT_EQ(mainPage().destinationDialog()->initialDir(), "/srv/out");
+    EXPECT_TRUE(mainPage().keepNameCheck()->isChecked());
+    EXPECT_TRUE(mainPage().extensionEdit()->isHidden()) << "the destination keeps the source's name";
+    EXPECT_EQ(text(mainPage().extensionEdit()), ".txt");
+    EXPECT_EQ(text(mainPage().filterEdit()), "*.S");
+    EXPECT_TRUE(mainPage().quitAfterJobCheck()->isChecked());
+    EXPECT_TRUE(mainPage().destinationInSourceFolderCheck()->isChecked());
 }
 
 TEST_F(MainWindowTest, BadBooleanSkipsTheRestOfTheCreation)
@@ -121,8 +121,8 @@ TEST_F(MainWindowTest, BadBooleanSkipsTheRestOfTheCreation)
 
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_THAT(messages[0].toStdString(), HasSubstr("peut-etre"));
-    EXPECT_EQ(text(window->m_extensionEdit), ".lst") << "later controls keep their designed values";
-    EXPECT_EQ(text(window->m_sourceNameEdit), "");
+    EXPECT_EQ(text(mainPage().extensionEdit()), ".lst") << "later controls keep their designed values";
+    EXPECT_EQ(text(mainPage().sourceNameEdit()), "");
     EXPECT_FALSE(window->AutoRun());
 }
 
@@ -133,11 +133,11 @@ TEST_F(MainWindowTest, BadBooleanLeavesTheFoldersReadBeforeItShown)
     start();
 
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(text(window->m_sourceFolderEdit), "/srv/in");
-    EXPECT_EQ(text(window->m_destinationFolderEdit), "/srv/out");
-    EXPECT_TRUE(window->m_keepNameCheck->isChecked());
-    EXPECT_EQ(text(window->m_extensionEdit), ".txt");
-    EXPECT_FALSE(window->m_quitAfterJobCheck->isChecked());
+    EXPECT_EQ(text(mainPage().sourceFolderEdit()), "/srv/in");
+    EXPECT_EQ(text(mainPage().destinationFolderEdit()), "/srv/out");
+    EXPECT_TRUE(mainPage().keepNameCheck()->isChecked());
+    EXPECT_EQ(text(mainPage().extensionEdit()), ".txt");
+    EXPECT_FALSE(mainPage().quitAfterJobCheck()->isChecked());
 }
 
 // Read up to its NUL, the file would lose its keywords at the first write:
@@ -152,11 +152,11 @@ TEST_F(MainWindowTest, UnusableSettingsFileIsSaidOnceAndNeverWritten)
 
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_THAT(messages[0].toStdString(), HasSubstr("« " + iniPath() + " » : il contient un octet nul"));
-    EXPECT_EQ(text(window->m_extensionEdit), ".lst") << "the defaults, not half the file";
-    EXPECT_EQ(text(window->m_sourceNameEdit), "prog.lst");
+    EXPECT_EQ(text(mainPage().extensionEdit()), ".lst") << "the defaults, not half the file";
+    EXPECT_EQ(text(mainPage().sourceNameEdit()), "prog.lst");
     EXPECT_TRUE(window->AutoRun());
 
-    window->m_quitButton->click();
+    mainPage().quitButton()->click();
     editor.reset();
     window.reset();
     endSharedSettings();
@@ -169,13 +169,13 @@ TEST_F(MainWindowTest, FinWritesTheOptionsAndCloses)
     writeFile(iniPath(), "[KOVAFILTER]\r\nFilter=*.OLD\r\n");
     start();
     window->show();
-    window->m_keepNameCheck->setChecked(true);
-    window->m_extensionEdit->setText(QStringLiteral(".txt"));
-    window->m_filterEdit->clear();
-    window->m_quitAfterJobCheck->setChecked(true);
-    window->m_destinationInSourceFolderCheck->setChecked(true);
+    mainPage().keepNameCheck()->setChecked(true);
+    mainPage().extensionEdit()->setText(QStringLiteral(".txt"));
+    mainPage().filterEdit()->clear();
+    mainPage().quitAfterJobCheck()->setChecked(true);
+    mainPage().destinationInSourceFolderCheck()->setChecked(true);
 
-    window->m_quitButton->click();
+    mainPage().quitButton()->click();
 
     EXPECT_TRUE(waitForClose());
     const std::string settings = settingsText();
@@ -184,7 +184,7 @@ TEST_F(MainWindowTest, FinWritesTheOptionsAndCloses)
     EXPECT_THAT(settings, HasSubstr("Filter=*.OLD\r\n")) << "an empty filter leaves the old value";
     EXPECT_THAT(settings, HasSubstr("Exit after job=True\r\n"));
     EXPECT_THAT(settings, HasSubstr("Dest. path eq Src. path=True\r\n"));
-    EXPECT_EQ(window->m_statusLabel->text(), QStringLiteral("Fin du programme"));
+    EXPECT_EQ(mainPage().statusLabel()->text(), QStringLiteral("Fin du programme"));
 }
 
 TEST_F(MainWindowTest, LeavingTheSourceNameDerivesTheDestination)
@@ -193,26 +193,31 @@ TEST_F(MainWindowTest, LeavingTheSourceNameDerivesTheDestination)
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    window->m_sourceFolderEdit->setText(QStringLiteral("/data/sub"));
-    window->m_destinationInSourceFolderCheck->setChecked(true);
-    window->m_sourceNameEdit->setFocus();
-    window->m_sourceNameEdit->setText(QStringLiteral("a.b.c"));
+    mainPage().sourceFolderEdit()->setText(QStringLiteral("/data/sub"));
+    mainPage().destinationInSourceFolderCheck()->setChecked(true);
+    mainPage().sourceNameEdit()->setFocus();
+    mainPage().sourceNameEdit()->setText(QStringLiteral("a.b.c"));
 
-    window->m_destinationNameEdit->setFocus(Qt::TabFocusReason);
+    mainPage().destinationNameEdit()->setFocus(Qt::TabFocusReason);
 
-    EXPECT_EQ(text(window->m_destinationNameEdit), "a_b_c.lst");
-    EXPECT_EQ(text(window->m_destinationFolderEdit), "/data/sub");
-    window->m_quitButton->click();
+    EXPECT_EQ(text(mainPage().destinationNameEdit()), "a_b_c.lst");
+    EXPECT_EQ(text(mainPage().destinationFolderEdit()), "/data/sub");
+    mainPage().quitButton()->click();
     EXPECT_THAT(settingsText(), HasSubstr("Path Find File=/data\r\n"));
 }
 
 TEST_F(MainWindowTest, LeavingTheSourceNameUnderTheDefaultFolderStoresNoFolder)
 {
     start();
-    window->m_sourceNameEdit->setText(QStringLiteral("prog.lst"));
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QLineEdit *sourceName = mainPage().sourceNameEdit();
+    sourceName->setFocus();
+    sourceName->setText(QStringLiteral("prog.lst"));
 
-    window->onSourceNameEdited();
-    window->onQuitClicked();
+    QTest::keyClick(sourceName, Qt::Key_Tab);
+    mainPage().quitButton()->click();
 
     EXPECT_THAT(settingsText(), Not(HasSubstr("Path Find File")));
 }
@@ -228,7 +233,7 @@ TEST_F(MainWindowTest, AutomaticRunFiltersTheSourceAndCloses)
 
     EXPECT_TRUE(waitForClose());
     EXPECT_EQ(readFile(path(QStringLiteral("in/prog_lst.lst"))), "\\TITRE; Essai\r\nplain line\r\n");
-    EXPECT_EQ(window->m_statusLabel->text(), QStringLiteral("Fin du traitement"));
+    EXPECT_EQ(mainPage().statusLabel()->text(), QStringLiteral("Fin du traitement"));
     EXPECT_TRUE(messages.empty());
 }
 
@@ -281,11 +286,11 @@ TEST_F(MainWindowTest, LaunchOverTheSourceIsRefusedOnTheStatusLine)
     start({source, source, "NOSTART"});
     window->show();
 
-    window->m_launchButton->click();
+    mainPage().launchButton()->click();
 
-    EXPECT_EQ(window->m_statusLabel->text(), QStringLiteral("La destination est la source"));
-    EXPECT_LE(window->m_statusLabel->fontMetrics().horizontalAdvance(window->m_statusLabel->text()),
-              window->m_statusLabel->contentsRect().width())
+    EXPECT_EQ(mainPage().statusLabel()->text(), QStringLiteral("La destination est la source"));
+    EXPECT_LE(mainPage().statusLabel()->fontMetrics().horizontalAdvance(mainPage().statusLabel()->text()),
+              mainPage().statusLabel()->contentsRect().width())
         << "the message fits the status line";
     EXPECT_EQ(readFile(source), "x \\ROUT: go\r\n");
     EXPECT_TRUE(window->isVisible());
@@ -298,7 +303,7 @@ TEST_F(MainWindowTest, MissingSourceKeepsTheWindowOpen)
 
     window->FormActivate();
 
-    EXPECT_EQ(window->m_statusLabel->text(), QStringLiteral("Fichier source inexistant"));
+    EXPECT_EQ(mainPage().statusLabel()->text(), QStringLiteral("Fichier source inexistant"));
     EXPECT_FALSE(window->AutoRun());
     EXPECT_TRUE(window->isVisible());
 }
@@ -316,7 +321,7 @@ TEST_F(MainWindowTest, FailingPassIsShownAndEndsTheLaunchAsRefused)
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_FALSE(window->AutoRun());
     EXPECT_TRUE(window->isVisible());
-    EXPECT_NE(window->m_statusLabel->text(), QStringLiteral("Fin du traitement"));
+    EXPECT_NE(mainPage().statusLabel()->text(), QStringLiteral("Fin du traitement"));
 }
 
 TEST_F(MainWindowTest, HandlerErrorIsShownAndTheLoopGoesOn)
@@ -326,13 +331,13 @@ TEST_F(MainWindowTest, HandlerErrorIsShownAndTheLoopGoesOn)
     const QString settingsFile = QString::fromStdString(iniPath());
     QFile::remove(settingsFile);
     QDir().mkpath(settingsFile);  // a folder where the file was: every write fails
-    window->m_sourceFolderEdit->setText(QStringLiteral("/srv"));
+    mainPage().sourceFolderEdit()->setText(QStringLiteral("/srv"));
 
-    QTimer::singleShot(0, [&] { window->m_saveSourceFolderButton->click(); });
-    QTimer::singleShot(0, [&] { window->m_quitButton->click(); });
-    QTimer::singleShot(0, [&] { window->m_hintsCheck->click(); });
+    QTimer::singleShot(0, [&] { mainPage().saveSourceFolderButton()->click(); });
+    QTimer::singleShot(0, [&] { mainPage().quitButton()->click(); });
+    QTimer::singleShot(0, [&] { mainPage().hintsCheck()->click(); });
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->m_hintsCheck->isChecked(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mainPage().hintsCheck()->isChecked(); }));
     EXPECT_EQ(messages.size(), 2u) << "both writes failed and were shown";
     EXPECT_THAT(messages.at(0).toStdString(), HasSubstr(iniPath()));
     EXPECT_TRUE(window->isVisible()) << "FIN stays open when the settings cannot be written";
@@ -344,18 +349,18 @@ TEST_F(MainWindowTest, ExplorerFillsTheSourceFromTheChosenFile)
     const std::string chosen = path(QStringLiteral("a/b/prog.lst"));
     writeFile(chosen, "x\r\n");
     start();
-    window->m_sourceFolderEdit->setText(QString::fromStdString(path(QStringLiteral("a"))));
+    mainPage().sourceFolderEdit()->setText(QString::fromStdString(path(QStringLiteral("a"))));
 
     onNextModalDialog([&](QWidget *dialog) {
         auto *fileDialog = qobject_cast<QFileDialog *>(dialog);
         fileDialog->selectFile(QString::fromStdString(chosen));
         confirm(fileDialog);
     });
-    window->m_browseSourceButton->click();
+    mainPage().browseSourceButton()->click();
 
-    EXPECT_EQ(text(window->m_sourceFolderEdit), path(QStringLiteral("a/b")));
-    EXPECT_EQ(text(window->m_sourceNameEdit), "prog.lst");
-    EXPECT_EQ(text(window->m_destinationNameEdit), "prog_lst.lst");
+    EXPECT_EQ(text(mainPage().sourceFolderEdit()), path(QStringLiteral("a/b")));
+    EXPECT_EQ(text(mainPage().sourceNameEdit()), "prog.lst");
+    EXPECT_EQ(text(mainPage().destinationNameEdit()), "prog_lst.lst");
 }
 
 // A name in Latin-1 under a UTF-8 locale: not text, but the user's file.
@@ -382,8 +387,8 @@ TEST_F(MainWindowTest, LatinOneSourcePastedInExplorerIsFiltered)
     const std::string folder = path(QStringLiteral("in"));
     writeFile(folder + "/" + kLatinOneName, "x \\ROUT: go\r\n");
     start();
-    window->m_sourceFolderEdit->setText(QString::fromStdString(folder));
-    window->m_destinationInSourceFolderCheck->setChecked(true);  // the destination beside the source
+    mainPage().sourceFolderEdit()->setText(QString::fromStdString(folder));
+    mainPage().destinationInSourceFolderCheck()->setChecked(true);  // the destination beside the source
 
     onNextModalDialog([&](QWidget *dialog) {
         auto *nameField = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
@@ -392,11 +397,11 @@ TEST_F(MainWindowTest, LatinOneSourcePastedInExplorerIsFiltered)
         QTest::keyClick(nameField, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(nameField, Qt::Key_Return);
     });
-    window->m_browseSourceButton->click();
-    window->m_launchButton->click();
+    mainPage().browseSourceButton()->click();
+    mainPage().launchButton()->click();
 
     EXPECT_TRUE(waitForJobEnd());
-    EXPECT_EQ(toBytes(window->m_sourceNameEdit->text()), kLatinOneName);
+    EXPECT_EQ(toBytes(mainPage().sourceNameEdit()->text()), kLatinOneName);
     EXPECT_EQ(readFile(folder + "/" + kLatinOneDestination), "\\ROUT: go\r\n");
 }
 
@@ -405,12 +410,12 @@ TEST_F(MainWindowTest, CancellingExplorerChangesNoField)
     start({"/data/prog.lst"});
 
     onNextModalDialog([](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->reject(); });
-    window->m_browseSourceButton->click();
+    mainPage().browseSourceButton()->click();
 
-    EXPECT_EQ(text(window->m_sourceFolderEdit), "/data");
-    EXPECT_EQ(text(window->m_sourceNameEdit), "prog.lst");
-    EXPECT_EQ(text(window->m_destinationNameEdit), "prog_lst.lst");
-    EXPECT_EQ(window->m_sourceDialog->initialDir(), "/data") << "where the dialog opened";
+    EXPECT_EQ(text(mainPage().sourceFolderEdit()), "/data");
+    EXPECT_EQ(text(mainPage().sourceNameEdit()), "prog.lst");
+    EXPECT_EQ(text(mainPage().destinationNameEdit()), "prog_lst.lst");
+    EXPECT_EQ(mainPage().sourceDialog()->initialDir(), "/data") << "where the dialog opened";
 }
 
 TEST_F(MainWindowTest, DestinationExplorerGivesTheFolderShown)
@@ -418,46 +423,46 @@ TEST_F(MainWindowTest, DestinationExplorerGivesTheFolderShown)
     const std::string folder = path(QStringLiteral("out"));
     QDir().mkpath(QString::fromStdString(folder));
     start({path(QStringLiteral("out/prog.lst"))});
-    window->m_destinationFolderEdit->clear();
+    mainPage().destinationFolderEdit()->clear();
 
     onNextModalDialog(confirm);
-    window->m_browseDestinationButton->click();
+    mainPage().browseDestinationButton()->click();
 
-    EXPECT_EQ(text(window->m_destinationFolderEdit), folder);
+    EXPECT_EQ(text(mainPage().destinationFolderEdit()), folder);
 }
 
 TEST_F(MainWindowTest, DestinationExplorerNeedsBothNames)
 {
     start({"/data/prog.lst"});
-    window->m_destinationNameEdit->clear();
+    mainPage().destinationNameEdit()->clear();
     bool dialogShown = false;
     onNextModalDialog([&](QWidget *dialog) {
         dialogShown = true;
         qobject_cast<QDialog *>(dialog)->reject();
     });
 
-    window->m_browseDestinationButton->click();
+    mainPage().browseDestinationButton()->click();
 
     EXPECT_FALSE(dialogShown);
-    EXPECT_EQ(window->m_statusLabel->text(), QStringLiteral("Sélectionez en premier le fichier source"));
+    EXPECT_EQ(mainPage().statusLabel()->text(), QStringLiteral("Sélectionez en premier le fichier source"));
 }
 
 TEST_F(MainWindowTest, SaveAsDefaultWritesTheFolderAtOnce)
 {
     start();
-    window->m_sourceFolderEdit->setText(QStringLiteral("/srv/in"));
-    window->m_saveSourceFolderButton->click();
+    mainPage().sourceFolderEdit()->setText(QStringLiteral("/srv/in"));
+    mainPage().saveSourceFolderButton()->click();
     EXPECT_THAT(settingsText(), HasSubstr("Path src. File=/srv/in\r\n"));
 
-    window->m_destinationFolderEdit->setText(QStringLiteral("   "));
-    window->m_saveDestinationFolderButton->click();
+    mainPage().destinationFolderEdit()->setText(QStringLiteral("   "));
+    mainPage().saveDestinationFolderButton()->click();
     EXPECT_THAT(settingsText(), HasSubstr("Path dest. File=./\r\n")) << "a blank folder keeps the stored one";
 
-    window->m_sourceFolderEdit->clear();
-    window->m_saveSourceFolderButton->click();
+    mainPage().sourceFolderEdit()->clear();
+    mainPage().saveSourceFolderButton()->click();
     // After the messages of the saves before it.
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return window->m_statusLabel->text() == QStringLiteral("Sélectionez un répertoire ou indiquez en un"); }));
+        [&] { return mainPage().statusLabel()->text() == QStringLiteral("Sélectionez un répertoire ou indiquez en un"); }));
     EXPECT_THAT(settingsText(), HasSubstr("Path src. File=/srv/in\r\n"));
 }
 
@@ -485,7 +490,7 @@ TEST_P(StoredExtensionTest, IsNormalisedAsLeavingTheField)
 {
     writeFile(iniPath(), std::string("[KOVAFILTER]\r\nNew file ext=") + GetParam().typed + "\r\n");
     start();
-    EXPECT_EQ(text(window->m_extensionEdit), GetParam().normalised);
+    EXPECT_EQ(text(mainPage().extensionEdit()), GetParam().normalised);
 }
 
 INSTANTIATE_TEST_SUITE_P(Extensions, StoredExtensionTest,
@@ -496,12 +501,17 @@ INSTANTIATE_TEST_SUITE_P(Extensions, StoredExtensionTest,
 TEST_P(ExtensionTest, LeavingEitherCentredFieldNormalisesTheExtension)
 {
     start();
-    for (ExitEdit *left : {window->m_extensionEdit, window->m_filterEdit}) {
-        window->m_extensionEdit->setText(QString::fromUtf8(GetParam().typed));
-        window->m_filterEdit->setText(QStringLiteral("abc"));
-        emit left->exited();
-        EXPECT_EQ(text(window->m_extensionEdit), GetParam().normalised);
-        EXPECT_EQ(text(window->m_filterEdit), "abc") << "the search filter is never normalised";
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const MainWindowPage page = mainPage();
+    for (QLineEdit *left : {page.extensionEdit(), page.filterEdit()}) {
+        left->setFocus();
+        page.extensionEdit()->setText(QString::fromUtf8(GetParam().typed));
+        page.filterEdit()->setText(QStringLiteral("abc"));
+        QTest::keyClick(left, Qt::Key_Tab);
+        EXPECT_EQ(text(page.extensionEdit()), GetParam().normalised) << left->objectName().toStdString();
+        EXPECT_EQ(text(page.filterEdit()), "abc") << "the search filter is never normalised";
     }
 }
 
@@ -514,40 +524,40 @@ INSTANTIATE_TEST_SUITE_P(Extensions, ExtensionTest,
 TEST_F(MainWindowTest, HintSwitchTurnsTooltipsOnAndOff)
 {
     start();
-    EXPECT_TRUE(window->m_sourceFolderEdit->toolTip().isEmpty());
+    EXPECT_TRUE(mainPage().sourceFolderEdit()->toolTip().isEmpty());
 
-    window->m_hintsCheck->click();
-    EXPECT_EQ(window->m_sourceFolderEdit->toolTip(), QStringLiteral("Chemin du fichier source"));
-    EXPECT_EQ(window->m_statusLabel->text(), QStringLiteral("Glissez le curseur sur un composant pour l'aide"));
+    mainPage().hintsCheck()->click();
+    EXPECT_EQ(mainPage().sourceFolderEdit()->toolTip(), QStringLiteral("Chemin du fichier source"));
+    EXPECT_EQ(mainPage().statusLabel()->text(), QStringLiteral("Glissez le curseur sur un composant pour l'aide"));
 
-    window->m_statusLabel->clear();
-    window->m_hintsCheck->click();
-    EXPECT_TRUE(window->m_sourceFolderEdit->toolTip().isEmpty());
-    EXPECT_TRUE(window->m_statusLabel->text().isEmpty()) << "no message when hints go off";
+    mainPage().statusLabel()->clear();
+    mainPage().hintsCheck()->click();
+    EXPECT_TRUE(mainPage().sourceFolderEdit()->toolTip().isEmpty());
+    EXPECT_TRUE(mainPage().statusLabel()->text().isEmpty()) << "no message when hints go off";
 }
 
 TEST_F(MainWindowTest, KeepNameOptionHidesTheExtensionAndKeepsTheName)
 {
     start();
-    window->m_keepNameCheck->setChecked(true);
-    EXPECT_TRUE(window->m_extensionEdit->isHidden());
+    mainPage().keepNameCheck()->setChecked(true);
+    EXPECT_TRUE(mainPage().extensionEdit()->isHidden());
     EXPECT_EQ(window->DestinationName("PROG.LST"), "PROG.LST");
 
-    window->m_keepNameCheck->setChecked(false);
-    EXPECT_FALSE(window->m_extensionEdit->isHidden());
+    mainPage().keepNameCheck()->setChecked(false);
+    EXPECT_FALSE(mainPage().extensionEdit()->isHidden());
     EXPECT_EQ(window->DestinationName("PROG.LST"), "PROG_LST.lst");
 }
 
 TEST_F(MainWindowTest, KeywordsButtonShowsTheEditorWithoutReloadingIt)
 {
     start();
-    window->m_keywordsButton->click();
+    mainPage().keywordsButton()->click();
     ASSERT_TRUE(editor->isVisible());
-    editor->m_keywordsEdit->setPlainText(QStringLiteral("\\EDITED;"));
+    editorPage().keywordsEdit()->setPlainText(QStringLiteral("\\EDITED;"));
 
-    window->m_keywordsButton->click();
+    mainPage().keywordsButton()->click();
 
-    EXPECT_EQ(editor->m_keywordsEdit->toPlainText(), QStringLiteral("\\EDITED;"));
+    EXPECT_EQ(editorPage().keywordsEdit()->toPlainText(), QStringLiteral("\\EDITED;"));
 }
 
 } // namespace

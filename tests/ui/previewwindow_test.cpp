@@ -95,7 +95,7 @@ protected:
 
     PreviewWindow *clickPreview()
     {
-        QTest::mouseClick(window->m_previewButton, Qt::LeftButton);
+        QTest::mouseClick(mainPage().previewButton(), Qt::LeftButton);
         return window->preview();
     }
 
@@ -108,20 +108,20 @@ protected:
 
     static QString countOf(const PreviewWindow &preview, const QString &keyword)
     {
-        const QList<QTreeWidgetItem *> rows = preview.m_keywordCounts->findItems(keyword, Qt::MatchExactly, 0);
+        const QList<QTreeWidgetItem *> rows = PreviewWindowPage(preview).keywordCounts()->findItems(keyword, Qt::MatchExactly, 0);
         return rows.size() == 1 ? rows.front()->text(1) : QStringLiteral("(%1 rows)").arg(rows.size());
     }
 
     // A new last keyword typed in the editor, then "Sauver" clicked.
     void addKeywordInEditor(const QString &keyword)
     {
-        QTest::mouseClick(window->m_keywordsButton, Qt::LeftButton);
+        QTest::mouseClick(mainPage().keywordsButton(), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
-        QTest::mouseClick(editor->m_keywordsEdit->viewport(), Qt::LeftButton);
-        QTest::keyClick(editor->m_keywordsEdit, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClick(editor->m_keywordsEdit, Qt::Key_Return);
-        QTest::keyClicks(editor->m_keywordsEdit, keyword);
-        QTest::mouseClick(editor->m_saveButton, Qt::LeftButton);
+        QTest::mouseClick(editorPage().keywordsEdit()->viewport(), Qt::LeftButton);
+        QTest::keyClick(editorPage().keywordsEdit(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(editorPage().keywordsEdit(), Qt::Key_Return);
+        QTest::keyClicks(editorPage().keywordsEdit(), keyword);
+        QTest::mouseClick(editorPage().saveButton(), Qt::LeftButton);
     }
 };
 
@@ -171,16 +171,16 @@ TEST_F(PreviewTest, CountsEveryLineAndEveryKeywordOfTheSource)
 
     ASSERT_TRUE(waitForCounts(*preview));
 
-    EXPECT_EQ(preview->m_lineCountLabel->text(), QStringLiteral("Lignes : 10"));
+    EXPECT_EQ(PreviewWindowPage(*preview).lineCountLabel()->text(), QStringLiteral("Lignes : 10"));
     // A keyword at the start of its line cuts nothing.
-    EXPECT_EQ(preview->m_cutCountLabel->text(), QStringLiteral("Lignes coupées : 7"));
+    EXPECT_EQ(PreviewWindowPage(*preview).cutCountLabel()->text(), QStringLiteral("Lignes coupées : 7"));
     EXPECT_EQ(countOf(*preview, QStringLiteral("\\TITRE;")), QStringLiteral("1 coupée"));
     EXPECT_EQ(countOf(*preview, QStringLiteral("\\ROUT:")), QStringLiteral("1 coupée, 1 en début de ligne"));
     EXPECT_EQ(countOf(*preview, QStringLiteral("\\IN:")), QStringLiteral("1 coupée"));
     EXPECT_EQ(countOf(*preview, QStringLiteral("\\OUT:")), QStringLiteral("jamais retenu")) << "the leftmost keyword counts";
     EXPECT_EQ(countOf(*preview, QStringLiteral("\\PROG;")), QStringLiteral("jamais retenu"));
-    EXPECT_EQ(preview->m_keywordCounts->topLevelItemCount(), 26);
-    EXPECT_FALSE(preview->m_countProgress->isVisible()) << "the progress goes once counted";
+    EXPECT_EQ(PreviewWindowPage(*preview).keywordCounts()->topLevelItemCount(), 26);
+    EXPECT_FALSE(PreviewWindowPage(*preview).countProgress()->isVisible()) << "the progress goes once counted";
 }
 
 // A run warns of bytes after a Ctrl-Z that ends the text: so does the preview.
@@ -190,8 +190,8 @@ TEST_F(PreviewTest, SaysWhatAFinalCtrlZLeavesOut)
     PreviewWindow *preview = clickPreview();
     ASSERT_NE(preview, nullptr);
     ASSERT_TRUE(waitForCounts(*preview));
-    EXPECT_TRUE(preview->m_problemLabel->isVisibleTo(preview));
-    EXPECT_THAT(preview->m_problemLabel->text().toStdString(),
+    EXPECT_TRUE(PreviewWindowPage(*preview).problemLabel()->isVisibleTo(preview));
+    EXPECT_THAT(PreviewWindowPage(*preview).problemLabel()->text().toStdString(),
                 ::testing::EndsWith("listing.lst » : fin du texte au Ctrl-Z, 8 octets après lui non copiés"));
 }
 
@@ -211,7 +211,7 @@ TEST_F(PreviewTest, SavingTheKeywordEditorShowsTheNewCutsAtOnce)
     EXPECT_EQ(roleOf(preview->model(), 1, PreviewModel::KeywordRole), QStringLiteral("remise"));
     ASSERT_TRUE(waitForCounts(*preview));
     EXPECT_EQ(countOf(*preview, QStringLiteral("remise")), QStringLiteral("1 coupée"));
-    EXPECT_EQ(preview->m_cutCountLabel->text(), QStringLiteral("Lignes coupées : 8"));
+    EXPECT_EQ(PreviewWindowPage(*preview).cutCountLabel()->text(), QStringLiteral("Lignes coupées : 8"));
     EXPECT_EQ(readFile(path(QStringLiteral("listing.lst"))), fixtureText());
     EXPECT_FALSE(std::filesystem::exists(path(QStringLiteral("listing_lst.lst")))) << "a preview writes nothing";
 }
@@ -219,10 +219,10 @@ TEST_F(PreviewTest, SavingTheKeywordEditorShowsTheNewCutsAtOnce)
 TEST_F(PreviewTest, TabFromLancerThenSpaceOpensItAndEscapeClosesIt)
 {
     startOn(fixtureText());
-    window->m_launchButton->setFocus();
+    mainPage().launchButton()->setFocus();
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), window->m_previewButton);
+    ASSERT_EQ(QApplication::focusWidget(), mainPage().previewButton());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
 
     PreviewWindow *preview = window->preview();
@@ -238,7 +238,7 @@ TEST_F(PreviewTest, TabFromLancerThenSpaceOpensItAndEscapeClosesIt)
 TEST_F(PreviewTest, AltUOpensItFromAnyField)
 {
     startOn(fixtureText());
-    window->m_filterEdit->setFocus();
+    mainPage().filterEdit()->setFocus();
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::AltModifier);
 
@@ -256,10 +256,10 @@ TEST_F(PreviewTest, ScrollingToTheEndReadsTheFollowingPages)
     PreviewModel &model = preview->model();
     ASSERT_EQ(model.rowCount(), 512) << "one page at first";
 
-    QTest::mouseClick(preview->m_linesView->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
+    QTest::mouseClick(PreviewWindowPage(*preview).linesView()->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
     for (int presses = 0; presses < 10 && model.canFetchMore({}); ++presses) {
         const int before = model.rowCount();
-        QTest::keyClick(preview->m_linesView, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(PreviewWindowPage(*preview).linesView(), Qt::Key_End, Qt::ControlModifier);
         ASSERT_TRUE(QTest::qWaitFor([&] { return model.rowCount() > before; })) << "after " << before;
     }
 
@@ -360,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, StoppedCount,
     ::testing::Values(StopCase{"SourceNameTyped",
                                [](PreviewTest &, MainWindow &window, PreviewWindow &preview) {
-                                   QTest::keyClicks(window.m_sourceNameEdit, QStringLiteral("x"));
+                                   QTest::keyClicks(MainWindowPage(window).sourceNameEdit(), QStringLiteral("x"));
                                    EXPECT_FALSE(preview.isVisible()) << "it showed a source no longer chosen";
                                    EXPECT_FALSE(preview.counter().counting());
                                }},
@@ -379,7 +379,7 @@ INSTANTIATE_TEST_SUITE_P(
                                }},
                       StopCase{"AnotherPreviewOpened",
                                [](PreviewTest &, MainWindow &window, PreviewWindow &) {
-                                   QTest::mouseClick(window.m_previewButton, Qt::LeftButton);
+                                   QTest::mouseClick(MainWindowPage(window).previewButton(), Qt::LeftButton);
                                }},
                       StopCase{"KeywordsSaved",
                                [](PreviewTest &test, MainWindow &, PreviewWindow &preview) {
@@ -421,13 +421,13 @@ TEST_P(RefusedSource, OpensNoPreviewAndSaysWhatARunSays)
 
     // Each said, once the messages before it had their time.
     const auto said = [&] { return QTest::qWaitFor([&] { return !shown.isEmpty() || !messages.empty(); }); };
-    QTest::mouseClick(window->m_previewButton, Qt::LeftButton);
+    QTest::mouseClick(mainPage().previewButton(), Qt::LeftButton);
     EXPECT_TRUE(said()) << "the preview says why";
     const QStringList previewSaid = shown;
     const std::vector<QString> previewMessages = messages;
     shown.clear();
     messages.clear();
-    QTest::mouseClick(window->m_launchButton, Qt::LeftButton);
+    QTest::mouseClick(mainPage().launchButton(), Qt::LeftButton);
     ASSERT_TRUE(waitForJobEnd());
     EXPECT_TRUE(said());
 
@@ -496,9 +496,9 @@ TEST_F(DarkDesktopPreview, EverySpanReadsOnItsGround)
     ASSERT_NE(preview, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
 
-    QWidget *lines = preview->m_linesView->viewport();
+    QWidget *lines = PreviewWindowPage(*preview).linesView()->viewport();
     const QImage picture = lines->grab().toImage();
-    const SpanColours colours = spanColours(preview->m_linesView->palette());
+    const SpanColours colours = spanColours(PreviewWindowPage(*preview).linesView()->palette());
     EXPECT_EQ(picture.pixelColor(picture.width() - 3, picture.height() - 3), colours.ground) << "the ground as drawn";
     // The struck-out line and the keyword's ground are drawn solid, in runs
     // longer than any letter's stroke.
@@ -526,7 +526,7 @@ TEST_F(PreviewTest, EveryTextFitsAtItsDesignedSize)
         EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text().remove(QLatin1Char('&'))), label->contentsRect().width())
             << label->objectName().toStdString();
     }
-    const QTreeWidget *counts = preview->m_keywordCounts;
+    const QTreeWidget *counts = PreviewWindowPage(*preview).keywordCounts();
     for (int i = 0; i < counts->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *row = counts->topLevelItem(i);
         for (int column = 0; column < 2; ++column) {

@@ -11,6 +11,8 @@
 #include "ui/messagebox.h"
 #include "ui/statusline.h"
 
+#include "support/windowpages.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -126,6 +128,10 @@ protected:
                 button->click();
         }
     }
+
+    // The controls of the window and of the editor, found by their names.
+    MainWindowPage mainPage() const { return MainWindowPage(*window); }
+    KeywordEditorPage editorPage() const { return KeywordEditorPage(*editor); }
 
     std::vector<QString> messages;
     std::unique_ptr<MainWindow> window;

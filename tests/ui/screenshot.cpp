@@ -9,6 +9,7 @@
 // and is cancelled once drawn.
 
 #include "darkdesktop.h"
+#include "support/windowpages.h"
 #include "platform/clock.h"
 #include "platform/versioninfo.h"
 #include "settings/settingsfile.h"
@@ -37,6 +38,8 @@
 
 namespace {
 
+using kova::ui::testing::MainWindowPage;
+
 // A listing of about a gigabyte: long enough a pass to draw while it runs.
 std::string writeLargeListing(const QTemporaryDir &folder)
 {
@@ -62,15 +65,16 @@ bool save(QWidget &widget, const char *path)
 bool saveRunningJob(kova::ui::MainWindow &window, const QTemporaryDir &folder, const char *path)
 {
     writeLargeListing(folder);
-    window.m_sourceFolderEdit->setText(folder.path());
-    window.m_destinationFolderEdit->setText(folder.path());
-    window.m_sourceNameEdit->setText(QStringLiteral("listing.lst"));
-    window.m_destinationNameEdit->setText(QStringLiteral("listing_lst.lst"));
-    QTest::mouseClick(window.m_launchButton, Qt::LeftButton);
+    const MainWindowPage page(window);
+    page.sourceFolderEdit()->setText(folder.path());
+    page.destinationFolderEdit()->setText(folder.path());
+    page.sourceNameEdit()->setText(QStringLiteral("listing.lst"));
+    page.destinationNameEdit()->setText(QStringLiteral("listing_lst.lst"));
+    QTest::mouseClick(page.launchButton(), Qt::LeftButton);
     // Some way into the source, at two digits.
     const QRegularExpression twoDigits(QStringLiteral("^Traitement en cours : \\d\\d %$"));
     const bool seen = QTest::qWaitFor(
-        [&] { return !window.jobRunning() || twoDigits.match(window.m_statusLabel->text()).hasMatch(); }, 60000);
+        [&] { return !window.jobRunning() || twoDigits.match(page.statusLabel()->text()).hasMatch(); }, 60000);
     if (!seen || !window.jobRunning()) {
         std::fprintf(stderr, "the job ended before its progress showed\n");
         return false;
@@ -87,9 +91,10 @@ bool savePreview(kova::ui::MainWindow &window, const QTemporaryDir &folder, cons
     std::filesystem::create_directories(listings.toStdString());
     std::filesystem::copy_file(KOVA_SAMPLE_LISTING, (listings + QStringLiteral("/sample.lst")).toStdString(),
                                std::filesystem::copy_options::overwrite_existing);
-    window.m_sourceFolderEdit->setText(listings);
-    window.m_sourceNameEdit->setText(QStringLiteral("sample.lst"));
-    QTest::mouseClick(window.m_previewButton, Qt::LeftButton);
+    const MainWindowPage page(window);
+    page.sourceFolderEdit()->setText(listings);
+    page.sourceNameEdit()->setText(QStringLiteral("sample.lst"));
+    QTest::mouseClick(page.previewButton(), Qt::LeftButton);
     kova::ui::PreviewWindow *preview = window.preview();
     if (!preview || !QTest::qWaitForWindowExposed(preview) ||
         !QTest::qWaitFor([preview] { return !preview->counter().counting(); }, 60000)) {
@@ -116,7 +121,7 @@ bool saveOnDarkDesktop(const std::vector<std::string> &parameters, const char *p
     kova::ui::KeywordEditor editor(window);
     window.setKeywordEditor(&editor);
     window.show();
-    QTest::mouseClick(window.m_keywordsButton, Qt::LeftButton);
+    QTest::mouseClick(MainWindowPage(window).keywordsButton(), Qt::LeftButton);
     if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitForWindowExposed(&editor))
         return false;
     const QPixmap main = window.grab();
@@ -169,7 +174,7 @@ int main(int argc, char **argv)
         window.activateWindow();
         // Escape reaches an active window only.
         saved = QTest::qWaitForWindowActive(&window) && save(window, argv[1]);
-        QTest::mouseClick(window.m_keywordsButton, Qt::LeftButton);
+        QTest::mouseClick(MainWindowPage(window).keywordsButton(), Qt::LeftButton);
         saved = QTest::qWaitForWindowExposed(&editor) && save(editor, argv[2]) && saved;
         editor.close();
         saved = saveRunningJob(window, folder, argv[3]) && saved;

@@ -54,13 +54,13 @@ TEST_F(WindowLayout, FieldsTakeTheWidthGivenToTheWindow)
     showAt(window->size() + QSize(wider, 0));
     const std::map<QWidget *, QRect> after = places();
 
-    for (QWidget *field : std::initializer_list<QWidget *>{window->m_sourceFolderEdit, window->m_sourceNameEdit,
-                                                           window->m_destinationFolderEdit, window->m_destinationNameEdit}) {
+    for (QWidget *field : std::initializer_list<QWidget *>{mainPage().sourceFolderEdit(), mainPage().sourceNameEdit(),
+                                                           mainPage().destinationFolderEdit(), mainPage().destinationNameEdit()}) {
         EXPECT_EQ(after.at(field).width(), before.at(field).width() + wider) << field->objectName().toStdString();
     }
-    EXPECT_GT(after.at(window->m_filterEdit).width(), before.at(window->m_filterEdit).width());
-    for (QWidget *button : std::initializer_list<QWidget *>{window->m_launchButton, window->m_quitButton,
-                                                            window->m_browseSourceButton, window->m_saveDestinationFolderButton}) {
+    EXPECT_GT(after.at(mainPage().filterEdit()).width(), before.at(mainPage().filterEdit()).width());
+    for (QWidget *button : std::initializer_list<QWidget *>{mainPage().launchButton(), mainPage().quitButton(),
+                                                            mainPage().browseSourceButton(), mainPage().saveDestinationFolderButton()}) {
         EXPECT_EQ(after.at(button).size(), before.at(button).size()) << button->objectName().toStdString();
         EXPECT_EQ(after.at(button).right(), before.at(button).right() + wider)
             << button->objectName().toStdString() << " keeps its place at the right edge";
