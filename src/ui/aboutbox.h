@@ -18,6 +18,14 @@ class AboutBox : public QDialog
 public:
     explicit AboutBox(QWidget *parent = nullptr);
 
+    void FormShow();
+    void onOkClicked();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // The window's controls; each one's object name is its member name without "m_".
     QFrame *m_contentFrame = nullptr;
     QFrame *m_logoFrame = nullptr;
     QLabel *m_logo = nullptr;
@@ -32,13 +40,6 @@ public:
     QLabel *m_commentsLabel = nullptr;
     QPushButton *m_okButton = nullptr;
 
-    void FormShow();
-    void onOkClicked();
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
     void createControls();
     void createContactBlock();
     void placeControls();

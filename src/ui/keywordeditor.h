@@ -22,10 +22,6 @@ class KeywordEditor : public QWidget
 public:
     explicit KeywordEditor(MainWindow &mainWindow, QWidget *parent = nullptr);
 
-    QFrame *m_editorFrame = nullptr;
-    QPushButton *m_saveButton = nullptr;
-    QPlainTextEdit *m_keywordsEdit = nullptr;
-
     void FormCreate();
     void FormShow();
     void onSaveClicked();
@@ -34,6 +30,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The window's controls; each one's object name is its member name without "m_".
+    QFrame *m_editorFrame = nullptr;
+    QPushButton *m_saveButton = nullptr;
+    QPlainTextEdit *m_keywordsEdit = nullptr;
+
     void createControls();
     void placeControls();
 

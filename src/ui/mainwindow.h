@@ -43,38 +43,6 @@ public:
     explicit MainWindow(std::vector<std::string> parameters, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // The window's controls; each one's object name is its member name without "m_".
-    QGroupBox *m_sourceGroup = nullptr;
-    QLabel *m_sourceFolderLabel = nullptr;
-    ExitEdit *m_sourceFolderEdit = nullptr;
-    QLabel *m_sourceNameLabel = nullptr;
-    ExitEdit *m_sourceNameEdit = nullptr;
-    QPushButton *m_saveSourceFolderButton = nullptr;
-    QPushButton *m_browseSourceButton = nullptr;
-    QGroupBox *m_destinationGroup = nullptr;
-    QLabel *m_destinationFolderLabel = nullptr;
-    QCheckBox *m_destinationInSourceFolderCheck = nullptr;
-    QLineEdit *m_destinationFolderEdit = nullptr;
-    QLabel *m_destinationNameLabel = nullptr;
-    QLineEdit *m_destinationNameEdit = nullptr;
-    QPushButton *m_saveDestinationFolderButton = nullptr;
-    QPushButton *m_browseDestinationButton = nullptr;
-    QLabel *m_statusLabel = nullptr;
-    QPushButton *m_launchButton = nullptr;
-    QPushButton *m_previewButton = nullptr;
-    QPushButton *m_quitButton = nullptr;
-    QGroupBox *m_optionsGroup = nullptr;
-    QCheckBox *m_keepNameCheck = nullptr;
-    QLabel *m_extensionLabel = nullptr;
-    ExitEdit *m_extensionEdit = nullptr;
-    QPushButton *m_keywordsButton = nullptr;
-    QLabel *m_filterLabel = nullptr;
-    ExitEdit *m_filterEdit = nullptr;
-    QCheckBox *m_quitAfterJobCheck = nullptr;
-    QCheckBox *m_hintsCheck = nullptr;
-    QLabel *m_versionLabel = nullptr;
-    OpenDialog *m_sourceDialog = nullptr;
-    FolderDialog *m_destinationDialog = nullptr;
     // The preview "Aperçu" opened last, if any.
     PreviewWindow *preview() const { return m_preview.get(); }
 
@@ -132,6 +100,42 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Watches the two file groups and fills the destination folder with a drop.
+    friend class FileDrops;
+
+    // The window's controls; each one's object name is its member name without "m_".
+    QGroupBox *m_sourceGroup = nullptr;
+    QLabel *m_sourceFolderLabel = nullptr;
+    ExitEdit *m_sourceFolderEdit = nullptr;
+    QLabel *m_sourceNameLabel = nullptr;
+    ExitEdit *m_sourceNameEdit = nullptr;
+    QPushButton *m_saveSourceFolderButton = nullptr;
+    QPushButton *m_browseSourceButton = nullptr;
+    QGroupBox *m_destinationGroup = nullptr;
+    QLabel *m_destinationFolderLabel = nullptr;
+    QCheckBox *m_destinationInSourceFolderCheck = nullptr;
+    QLineEdit *m_destinationFolderEdit = nullptr;
+    QLabel *m_destinationNameLabel = nullptr;
+    QLineEdit *m_destinationNameEdit = nullptr;
+    QPushButton *m_saveDestinationFolderButton = nullptr;
+    QPushButton *m_browseDestinationButton = nullptr;
+    QLabel *m_statusLabel = nullptr;
+    QPushButton *m_launchButton = nullptr;
+    QPushButton *m_previewButton = nullptr;
+    QPushButton *m_quitButton = nullptr;
+    QGroupBox *m_optionsGroup = nullptr;
+    QCheckBox *m_keepNameCheck = nullptr;
+    QLabel *m_extensionLabel = nullptr;
+    ExitEdit *m_extensionEdit = nullptr;
+    QPushButton *m_keywordsButton = nullptr;
+    QLabel *m_filterLabel = nullptr;
+    ExitEdit *m_filterEdit = nullptr;
+    QCheckBox *m_quitAfterJobCheck = nullptr;
+    QCheckBox *m_hintsCheck = nullptr;
+    QLabel *m_versionLabel = nullptr;
+    OpenDialog *m_sourceDialog = nullptr;
+    FolderDialog *m_destinationDialog = nullptr;
+
     void createControls();
     void describeControls();
     void placeControls();

@@ -36,6 +36,18 @@ public:
     PreviewWindow(std::unique_ptr<platform::SourceFile> source, const TextList &keywords, QWidget *parent = nullptr);
     ~PreviewWindow() override;
 
+    PreviewModel &model() { return *m_model; }
+    const CutCounter &counter() const { return m_counter; }
+    const platform::SourceFile &source() const { return *m_source; }
+
+    // The keyword list in use changed: the lines show their new cuts and the
+    // counts start again.
+    void setKeywords(const TextList &keywords);
+
+    // Stops the count as the window goes, however it is closed.
+    void done(int result) override;
+
+private:
     // The window's controls; each one's object name is its member name without "m_".
     QLabel *m_sourceLabel = nullptr;
     QLabel *m_linesLabel = nullptr;
@@ -51,18 +63,6 @@ public:
     QTreeWidget *m_keywordCounts = nullptr;
     QPushButton *m_closeButton = nullptr;
 
-    PreviewModel &model() { return *m_model; }
-    const CutCounter &counter() const { return m_counter; }
-    const platform::SourceFile &source() const { return *m_source; }
-
-    // The keyword list in use changed: the lines show their new cuts and the
-    // counts start again.
-    void setKeywords(const TextList &keywords);
-
-    // Stops the count as the window goes, however it is closed.
-    void done(int result) override;
-
-private:
     void createControls();
     void placeControls();
     void styleControls();

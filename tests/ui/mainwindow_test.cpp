@@ -229,7 +229,7 @@ TEST_F(MainWindowTest, AutomaticRunFiltersTheSourceAndCloses)
     start({source});
     window->show();
 
-    window->FormActivate();
+    window->activateWindow();
 
     EXPECT_TRUE(waitForClose());
     EXPECT_EQ(readFile(path(QStringLiteral("in/prog_lst.lst"))), "\\TITRE; Essai\r\nplain line\r\n");
@@ -258,7 +258,7 @@ TEST_F(MainWindowTest, AutomaticRunNeverReplacesASourceWithoutExtension)
     start({source});
     window->show();
 
-    window->FormActivate();
+    window->activateWindow();
 
     EXPECT_TRUE(waitForClose());
     EXPECT_EQ(readFile(source), "x \\ROUT: go\r\n");
@@ -273,7 +273,7 @@ TEST_F(MainWindowTest, KeepNameOptionFiltersTheSourceInPlace)
     start({source});
     window->show();
 
-    window->FormActivate();
+    window->activateWindow();
 
     EXPECT_TRUE(waitForClose());
     EXPECT_EQ(readFile(source), "\\ROUT: go\r\n");
@@ -301,7 +301,8 @@ TEST_F(MainWindowTest, MissingSourceKeepsTheWindowOpen)
     start({path(QStringLiteral("absent.lst"))});
     window->show();
 
-    window->FormActivate();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
 
     EXPECT_EQ(mainPage().statusLabel()->text(), QStringLiteral("Fichier source inexistant"));
     EXPECT_FALSE(window->AutoRun());
@@ -315,7 +316,8 @@ TEST_F(MainWindowTest, FailingPassIsShownAndEndsTheLaunchAsRefused)
     start({source, path(QStringLiteral("no/such/folder/out.lst"))});
     window->show();
 
-    window->FormActivate();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
 
     EXPECT_TRUE(waitForJobEnd());
     EXPECT_EQ(messages.size(), 1u);
@@ -374,7 +376,7 @@ TEST_F(MainWindowTest, LatinOneSourceOnTheCommandLineIsFiltered)
     start({folder + "/" + kLatinOneName});
     window->show();
 
-    window->FormActivate();
+    window->activateWindow();
 
     EXPECT_TRUE(waitForClose());
     EXPECT_EQ(readFile(folder + "/" + kLatinOneDestination), "\\ROUT: go\r\n");
@@ -539,13 +541,16 @@ TEST_F(MainWindowTest, HintSwitchTurnsTooltipsOnAndOff)
 TEST_F(MainWindowTest, KeepNameOptionHidesTheExtensionAndKeepsTheName)
 {
     start();
-    mainPage().keepNameCheck()->setChecked(true);
-    EXPECT_TRUE(mainPage().extensionEdit()->isHidden());
-    EXPECT_EQ(window->DestinationName("PROG.LST"), "PROG.LST");
+    const MainWindowPage page = mainPage();
+    page.sourceNameEdit()->setText(QStringLiteral("PROG.LST"));
 
-    mainPage().keepNameCheck()->setChecked(false);
-    EXPECT_FALSE(mainPage().extensionEdit()->isHidden());
-    EXPECT_EQ(window->DestinationName("PROG.LST"), "PROG_LST.lst");
+    page.keepNameCheck()->setChecked(true);
+    EXPECT_TRUE(page.extensionEdit()->isHidden());
+    EXPECT_EQ(text(page.destinationNameEdit()), "PROG.LST");
+
+    page.keepNameCheck()->setChecked(false);
+    EXPECT_FALSE(page.extensionEdit()->isHidden());
+    EXPECT_EQ(text(page.destinationNameEdit()), "PROG_LST.lst");
 }
 
 TEST_F(MainWindowTest, KeywordsButtonShowsTheEditorWithoutReloadingIt)
