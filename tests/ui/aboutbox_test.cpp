@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ TEST(AboutBoxTest, OkDisposesOfTheBoxAfterTheClick)
     QPointer<AboutBox> box = new AboutBox;
     box->show();
 
-    AboutBoxPage(*box).okButton()->click();
+    QTest::mouseClick(AboutBoxPage(*box).okButton(), Qt::LeftButton);
     ASSERT_FALSE(box.isNull()) << "disposal waits until the click is handled";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 

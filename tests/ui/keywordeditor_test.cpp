@@ -21,7 +21,7 @@ protected:
     {
         editor->show();
         editorPage().keywordsEdit()->setPlainText(typed);
-        editorPage().saveButton()->click();
+        QTest::mouseClick(editorPage().saveButton(), Qt::LeftButton);
     }
 };
 

@@ -59,7 +59,7 @@ TEST_P(EnterOnAButton, ClicksIt)
 {
     start();
     showActive();
-    mainPage().keywordsButton()->click(); // the editor's button is reached in its own window
+    QTest::mouseClick(mainPage().keywordsButton(), Qt::LeftButton); // the editor's button is reached in its own window
     QPushButton *button = GetParam().button(mainPage(), editorPage());
     button->window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(button->window()));

@@ -156,7 +156,7 @@ TEST_F(MainWindowTest, UnusableSettingsFileIsSaidOnceAndNeverWritten)
     EXPECT_EQ(text(mainPage().sourceNameEdit()), "prog.lst");
     EXPECT_TRUE(window->AutoRun());
 
-    mainPage().quitButton()->click();
+    QTest::mouseClick(mainPage().quitButton(), Qt::LeftButton);
     editor.reset();
     window.reset();
     endSharedSettings();
@@ -175,7 +175,7 @@ TEST_F(MainWindowTest, FinWritesTheOptionsAndCloses)
     mainPage().quitAfterJobCheck()->setChecked(true);
     mainPage().destinationInSourceFolderCheck()->setChecked(true);
 
-    mainPage().quitButton()->click();
+    QTest::mouseClick(mainPage().quitButton(), Qt::LeftButton);
 
     EXPECT_TRUE(waitForClose());
     const std::string settings = settingsText();
@@ -202,7 +202,7 @@ TEST_F(MainWindowTest, LeavingTheSourceNameDerivesTheDestination)
 
     EXPECT_EQ(text(mainPage().destinationNameEdit()), "a_b_c.lst");
     EXPECT_EQ(text(mainPage().destinationFolderEdit()), "/data/sub");
-    mainPage().quitButton()->click();
+    QTest::mouseClick(mainPage().quitButton(), Qt::LeftButton);
     EXPECT_THAT(settingsText(), HasSubstr("Path Find File=/data\r\n"));
 }
 
@@ -217,7 +217,7 @@ TEST_F(MainWindowTest, LeavingTheSourceNameUnderTheDefaultFolderStoresNoFolder)
     sourceName->setText(QStringLiteral("prog.lst"));
 
     QTest::keyClick(sourceName, Qt::Key_Tab);
-    mainPage().quitButton()->click();
+    QTest::mouseClick(mainPage().quitButton(), Qt::LeftButton);
 
     EXPECT_THAT(settingsText(), Not(HasSubstr("Path Find File")));
 }
@@ -286,7 +286,7 @@ TEST_F(MainWindowTest, LaunchOverTheSourceIsRefusedOnTheStatusLine)
     start({source, source, "NOSTART"});
     window->show();
 
-    mainPage().launchButton()->click();
+    QTest::mouseClick(mainPage().launchButton(), Qt::LeftButton);
 
     EXPECT_EQ(mainPage().statusLabel()->text(), QStringLiteral("La destination est la source"));
     EXPECT_LE(mainPage().statusLabel()->fontMetrics().horizontalAdvance(mainPage().statusLabel()->text()),
@@ -335,9 +335,9 @@ TEST_F(MainWindowTest, HandlerErrorIsShownAndTheLoopGoesOn)
     QDir().mkpath(settingsFile);  // a folder where the file was: every write fails
     mainPage().sourceFolderEdit()->setText(QStringLiteral("/srv"));
 
-    QTimer::singleShot(0, [&] { mainPage().saveSourceFolderButton()->click(); });
-    QTimer::singleShot(0, [&] { mainPage().quitButton()->click(); });
-    QTimer::singleShot(0, [&] { mainPage().hintsCheck()->click(); });
+    QTimer::singleShot(0, [&] { QTest::mouseClick(mainPage().saveSourceFolderButton(), Qt::LeftButton); });
+    QTimer::singleShot(0, [&] { QTest::mouseClick(mainPage().quitButton(), Qt::LeftButton); });
+    QTimer::singleShot(0, [&] { QTest::mouseClick(mainPage().hintsCheck(), Qt::LeftButton); });
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return mainPage().hintsCheck()->isChecked(); }));
     EXPECT_EQ(messages.size(), 2u) << "both writes failed and were shown";
@@ -358,7 +358,7 @@ TEST_F(MainWindowTest, ExplorerFillsTheSourceFromTheChosenFile)
         fileDialog->selectFile(QString::fromStdString(chosen));
         confirm(fileDialog);
     });
-    mainPage().browseSourceButton()->click();
+    QTest::mouseClick(mainPage().browseSourceButton(), Qt::LeftButton);
 
     EXPECT_EQ(text(mainPage().sourceFolderEdit()), path(QStringLiteral("a/b")));
     EXPECT_EQ(text(mainPage().sourceNameEdit()), "prog.lst");
@@ -399,8 +399,8 @@ TEST_F(MainWindowTest, LatinOneSourcePastedInExplorerIsFiltered)
         QTest::keyClick(nameField, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(nameField, Qt::Key_Return);
     });
-    mainPage().browseSourceButton()->click();
-    mainPage().launchButton()->click();
+    QTest::mouseClick(mainPage().browseSourceButton(), Qt::LeftButton);
+    QTest::mouseClick(mainPage().launchButton(), Qt::LeftButton);
 
     EXPECT_TRUE(waitForJobEnd());
     EXPECT_EQ(toBytes(mainPage().sourceNameEdit()->text()), kLatinOneName);
@@ -412,7 +412,7 @@ TEST_F(MainWindowTest, CancellingExplorerChangesNoField)
     start({"/data/prog.lst"});
 
     onNextModalDialog([](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->reject(); });
-    mainPage().browseSourceButton()->click();
+    QTest::mouseClick(mainPage().browseSourceButton(), Qt::LeftButton);
 
     EXPECT_EQ(text(mainPage().sourceFolderEdit()), "/data");
     EXPECT_EQ(text(mainPage().sourceNameEdit()), "prog.lst");
@@ -428,7 +428,7 @@ TEST_F(MainWindowTest, DestinationExplorerGivesTheFolderShown)
     mainPage().destinationFolderEdit()->clear();
 
     onNextModalDialog(confirm);
-    mainPage().browseDestinationButton()->click();
+    QTest::mouseClick(mainPage().browseDestinationButton(), Qt::LeftButton);
 
     EXPECT_EQ(text(mainPage().destinationFolderEdit()), folder);
 }
@@ -443,7 +443,7 @@ TEST_F(MainWindowTest, DestinationExplorerNeedsBothNames)
         qobject_cast<QDialog *>(dialog)->reject();
     });
 
-    mainPage().browseDestinationButton()->click();
+    QTest::mouseClick(mainPage().browseDestinationButton(), Qt::LeftButton);
 
     EXPECT_FALSE(dialogShown);
     EXPECT_EQ(mainPage().statusLabel()->text(), QStringLiteral("Sélectionez en premier le fichier source"));
@@ -453,15 +453,15 @@ TEST_F(MainWindowTest, SaveAsDefaultWritesTheFolderAtOnce)
 {
     start();
     mainPage().sourceFolderEdit()->setText(QStringLiteral("/srv/in"));
-    mainPage().saveSourceFolderButton()->click();
+    QTest::mouseClick(mainPage().saveSourceFolderButton(), Qt::LeftButton);
     EXPECT_THAT(settingsText(), HasSubstr("Path src. File=/srv/in\r\n"));
 
     mainPage().destinationFolderEdit()->setText(QStringLiteral("   "));
-    mainPage().saveDestinationFolderButton()->click();
+    QTest::mouseClick(mainPage().saveDestinationFolderButton(), Qt::LeftButton);
     EXPECT_THAT(settingsText(), HasSubstr("Path dest. File=./\r\n")) << "a blank folder keeps the stored one";
 
     mainPage().sourceFolderEdit()->clear();
-    mainPage().saveSourceFolderButton()->click();
+    QTest::mouseClick(mainPage().saveSourceFolderButton(), Qt::LeftButton);
     // After the messages of the saves before it.
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return mainPage().statusLabel()->text() == QStringLiteral("Sélectionez un répertoire ou indiquez en un"); }));
@@ -528,12 +528,12 @@ TEST_F(MainWindowTest, HintSwitchTurnsTooltipsOnAndOff)
     start();
     EXPECT_TRUE(mainPage().sourceFolderEdit()->toolTip().isEmpty());
 
-    mainPage().hintsCheck()->click();
+    QTest::mouseClick(mainPage().hintsCheck(), Qt::LeftButton);
     EXPECT_EQ(mainPage().sourceFolderEdit()->toolTip(), QStringLiteral("Chemin du fichier source"));
     EXPECT_EQ(mainPage().statusLabel()->text(), QStringLiteral("Glissez le curseur sur un composant pour l'aide"));
 
     mainPage().statusLabel()->clear();
-    mainPage().hintsCheck()->click();
+    QTest::mouseClick(mainPage().hintsCheck(), Qt::LeftButton);
     EXPECT_TRUE(mainPage().sourceFolderEdit()->toolTip().isEmpty());
     EXPECT_TRUE(mainPage().statusLabel()->text().isEmpty()) << "no message when hints go off";
 }
@@ -556,11 +556,11 @@ TEST_F(MainWindowTest, KeepNameOptionHidesTheExtensionAndKeepsTheName)
 TEST_F(MainWindowTest, KeywordsButtonShowsTheEditorWithoutReloadingIt)
 {
     start();
-    mainPage().keywordsButton()->click();
+    QTest::mouseClick(mainPage().keywordsButton(), Qt::LeftButton);
     ASSERT_TRUE(editor->isVisible());
     editorPage().keywordsEdit()->setPlainText(QStringLiteral("\\EDITED;"));
 
-    mainPage().keywordsButton()->click();
+    QTest::mouseClick(mainPage().keywordsButton(), Qt::LeftButton);
 
     EXPECT_EQ(editorPage().keywordsEdit()->toPlainText(), QStringLiteral("\\EDITED;"));
 }
