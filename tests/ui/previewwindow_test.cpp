@@ -256,10 +256,11 @@ TEST_F(PreviewTest, ScrollingToTheEndReadsTheFollowingPages)
     PreviewModel &model = preview->model();
     ASSERT_EQ(model.rowCount(), 512) << "one page at first";
 
-    QTest::mouseClick(PreviewWindowPage(*preview).linesView()->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
+    QListView *view = PreviewWindowPage(*preview).linesView();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(model.index(0)).center());
     for (int presses = 0; presses < 10 && model.canFetchMore({}); ++presses) {
         const int before = model.rowCount();
-        QTest::keyClick(PreviewWindowPage(*preview).linesView(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
         ASSERT_TRUE(QTest::qWaitFor([&] { return model.rowCount() > before; })) << "after " << before;
     }
 
