@@ -1,5 +1,6 @@
 #include "ui/cutcounter.h"
 
+#include "jobs/run.h"
 #include "preview/previewpass.h"
 #include "text/exceptions.h"
 #include "ui/textconv.h"
@@ -61,7 +62,7 @@ void CutCounter::count(std::stop_token stop, std::uint64_t pass, const platform:
             hook(stop);
         if (stop.stop_requested())
             throw PassStopped();
-        const int percent = size == 0 ? 100 : static_cast<int>(std::min<std::uint64_t>(100, bytesRead * 100 / size));
+        const int percent = jobs::percentRead(bytesRead, size);
         if (percent != std::exchange(shown, percent))
             tell(pass, [this, percent] { emit progressed(percent); });
     };

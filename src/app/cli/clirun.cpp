@@ -17,6 +17,7 @@
 #include "platform/versioninfo.h"
 #include "preview/linecut.h"
 #include "reports/issuetext.h"
+#include "reports/outcomenotes.h"
 #include "settings/editedtext.h"
 #include "settings/keywordsection.h"
 #include "settings/windowoptions.h"
@@ -208,25 +209,23 @@ void printPlan(const jobs::Plan &plan, const jobs::RunSummary &summary, std::ost
     }
 }
 
+// Quiet keeps the failures, and a stop that came too late to leave a file
+// as it was.
+bool toldWhenQuiet(const OutcomeNote &note)
+{
+    return note.kind == NoteKind::Failure ||
+        (note.kind == NoteKind::Warning && note.warning == Warning::ReplacedDespiteStop);
+}
+
 bool reportOutcomes(const jobs::Plan &plan, const jobs::RunSummary &summary, const CliOptions &options,
                     std::ostream &error)
 {
     bool failed = false;
-    for (std::size_t i = 0; i < plan.jobs.size(); ++i) {
-        const jobs::JobOutcome &outcome = summary.outcomes[i];
-        const auto say = [&](const std::string &text) { app::reportError(error, kProgramName, text); };
-        if (outcome.state == JobState::Failed) {
-            say(cliIssueText(*outcome.issue));
-            failed = true;
-        } else if (outcome.state == JobState::Skipped && !options.quiet) {
-            say(issueText(*outcome.issue));
-        } else if (outcome.state == JobState::Done && outcome.result.bytesAfterEnd > 0 && !options.quiet) {
-            say(bytesAfterEndText(plan.jobs[i].source, outcome.result.bytesAfterEnd));
-        }
-        if (outcome.attributesNotKept && !options.quiet)
-            say(attributesNotKeptText(plan.jobs[i].destination, *outcome.attributesNotKept));
-        if (outcome.replacedDespiteStop)
-            say(replacedDespiteStopText(plan.jobs[i].destination));
+    for (const OutcomeNote &note : outcomeNotes(plan, summary)) {
+        const bool failure = note.kind == NoteKind::Failure;
+        failed = failed || failure;
+        if (!options.quiet || toldWhenQuiet(note))
+            app::reportError(error, kProgramName, failure ? cliIssueText(*note.issue) : note.text);
     }
     return failed;
 }

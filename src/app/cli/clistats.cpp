@@ -2,6 +2,7 @@
 
 #include "reports/issuecode.h"
 #include "reports/issuetext.h"
+#include "reports/outcomenotes.h"
 #include "reports/summarytext.h"
 #include "text/utf8.h"
 
@@ -102,21 +103,14 @@ void writeJsonIssue(std::ostream &out, std::string_view state, const jobs::Issue
 
 // What a file done carries beside its counts: each warning as a code a
 // script can test and the message the user reads.
-void writeJsonWarnings(std::ostream &out, const jobs::Job &job, const jobs::JobOutcome &outcome)
+void writeJsonWarnings(std::ostream &out, const std::vector<OutcomeNote> &warnings)
 {
-    std::vector<std::pair<std::string_view, std::string>> warnings;
-    if (outcome.result.bytesAfterEnd > 0)
-        warnings.emplace_back("text-after-ctrl-z", bytesAfterEndText(job.source, outcome.result.bytesAfterEnd));
-    if (outcome.attributesNotKept)
-        warnings.emplace_back("xattrs-not-kept", attributesNotKeptText(job.destination, *outcome.attributesNotKept));
-    if (outcome.replacedDespiteStop)
-        warnings.emplace_back("replaced-despite-stop", replacedDespiteStopText(job.destination));
     if (warnings.empty())
         return;
     out << ",\"warnings\":[";
     for (std::size_t w = 0; w < warnings.size(); ++w)
-        out << (w > 0 ? "," : "") << "{\"code\":" << jsonString(warnings[w].first)
-            << ",\"message\":" << jsonString(warnings[w].second) << '}';
+        out << (w > 0 ? "," : "") << "{\"code\":" << jsonString(warnings[w].code)
+            << ",\"message\":" << jsonString(warnings[w].text) << '}';
     out << ']';
 }
 
@@ -237,7 +231,7 @@ void writeJsonStats(std::ostream &out, const jobs::Plan &plan, const jobs::RunSu
         }
         if (outcome.state == JobState::Done) {
             writeJsonCounts(out, outcome.result, keywords, writes);
-            writeJsonWarnings(out, plan.jobs[i], outcome);
+            writeJsonWarnings(out, warningsOf(i, plan.jobs[i], outcome));
         } else if (outcome.state == JobState::Failed) {
             writeJsonIssue(out, "error", *outcome.issue);
         } else if (outcome.state == JobState::Skipped) {
