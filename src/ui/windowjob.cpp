@@ -8,7 +8,6 @@
 #include "text/exceptions.h"
 #include "text/paths.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace kova::ui {
