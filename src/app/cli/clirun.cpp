@@ -16,13 +16,13 @@
 #include "platform/signalstop.h"
 #include "platform/versioninfo.h"
 #include "preview/linecut.h"
+#include "reports/commandlinetext.h"
 #include "reports/issuetext.h"
 #include "reports/outcomenotes.h"
 #include "settings/editedtext.h"
 #include "settings/keywordsection.h"
 #include "settings/windowoptions.h"
 #include "text/exceptions.h"
-#include "text/namequoting.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -37,8 +37,6 @@ namespace {
 
 using jobs::JobState;
 using jobs::kStandardStream;
-
-constexpr const char *kStandardInputName = "entrée standard";
 
 // What the options choose besides the files: the keywords, the naming rule
 // and the search filter, from the settings file when one is given.
@@ -102,14 +100,11 @@ FilterSetup setupOf(const CliOptions &options)
 void checkOperandsOnDisk(const CliOptions &options)
 {
     if (options.output && *options.output != kStandardStream && platform::folderExists(*options.output))
-        throw UsageError("--output nomme un fichier, et " + quotedName(*options.output) +
-                         " est un dossier : pour y écrire, utilisez -o");
+        throw UsageError(outputIsFolderText(*options.output));
     const auto &sources = options.sources;
     if (sources.size() == 2 && options.filesFrom.empty() && !options.output && !hasBatchOption(options) &&
         !options.preview && !platform::pathTaken(sources[1]))
-        throw UsageError(quotedName(sources[1]) + " n'existe pas ; chaque fichier nommé est une source, rien n'est écrit : " +
-                         "pour écrire le résultat de " + quotedName(sources[0]) + " dans " + quotedName(sources[1]) +
-                         ", utilisez --output=" + shellEscapedIfNeeded(sources[1]));
+        throw UsageError(secondSourceMissingText(sources[0], sources[1]));
 }
 
 // The whole list of --files-from, read before anything else is done.
@@ -117,7 +112,7 @@ std::string fileList(const std::string &path)
 {
     std::optional<platform::InputFile> file;
     platform::BlockReader reader = path == kStandardStream
-        ? platform::descriptorReader(STDIN_FILENO, "entrée standard")
+        ? platform::descriptorReader(STDIN_FILENO, kStandardInputName)
         : file.emplace(path).reader();
     std::string list;
     std::vector<char> block(std::size_t{1} << 16);
@@ -199,13 +194,7 @@ void printPlan(const jobs::Plan &plan, const jobs::RunSummary &summary, std::ost
     for (std::size_t i = 0; i < plan.jobs.size(); ++i) {
         if (summary.outcomes[i].state != JobState::Done)
             continue;
-        const jobs::Job &job = plan.jobs[i];
-        out << job.source << " -> " << job.destination;
-        if (!job.backupName.empty())
-            out << " (sauvegarde : " << job.backupName << ')';
-        else if (job.backup != platform::BackupControl::None)
-            out << " (sauvegarde numérotée)";
-        out << '\n';
+        out << plannedJobText(plan.jobs[i]) << '\n';
     }
 }
 
@@ -225,7 +214,7 @@ bool reportOutcomes(const jobs::Plan &plan, const jobs::RunSummary &summary, con
         const bool failure = note.kind == NoteKind::Failure;
         failed = failed || failure;
         if (!options.quiet || toldWhenQuiet(note))
-            app::reportError(error, kProgramName, failure ? cliIssueText(*note.issue) : note.text);
+            app::reportError(error, kProgramName, failure ? commandLineIssueText(*note.issue) : note.text);
     }
     return failed;
 }
@@ -247,7 +236,7 @@ jobs::RunSettings runSettingsOf(const TextList &keywords, const CliOptions &opti
     settings.workers = workerCount(options);
     settings.progress = [&progress](const jobs::RunProgress &done) { progress.update(done.jobsDone, done.bytesRead); };
     settings.standardInputName = kStandardInputName;
-    settings.standardOutputName = "sortie standard";
+    settings.standardOutputName = kStandardOutputName;
     settings.stage = filterStage;
     settings.keepTimes = options.keepTimes;
     settings.dropAfterCtrlZInPlace = options.dropAfterCtrlZ;
@@ -271,15 +260,6 @@ bool previewFiles(const jobs::Plan &plan, const TextList &keywords, const CliOpt
     writeStats(out, options.stats == StatsFormat::None ? StatsFormat::Text : options.stats, plan, outcome.summary,
                keywords, CountsOf::Preview, &outcome.finds);
     return failed;
-}
-
-// Only -i writes over a source: a name kept by the settings of --ini does not.
-std::string planRefusalText(const jobs::Issue &refusal)
-{
-    std::string text = issueText(refusal) + " ; rien n'est écrit";
-    if (refusal.problem == jobs::Problem::DestinationIsSource)
-        text += " (pour remplacer la source, utilisez -i)";
-    return text;
 }
 
 int runFiles(CliOptions options, std::ostream &out, std::ostream &error, const FilterStage &filterStage)
