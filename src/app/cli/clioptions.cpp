@@ -3,6 +3,7 @@
 #include "app/programentry.h"
 #include "filter/listingfiles.h"
 #include "jobs/plan.h"
+#include "reports/programtext.h"
 
 #include <algorithm>
 #include <charconv>
@@ -184,7 +185,7 @@ const OptionRule &findShortOption(char letter)
     const auto found =
         std::find_if(rules.begin(), rules.end(), [&](const OptionRule &r) { return r.syntax.shortName == letter; });
     if (found == rules.end())
-        throw UsageError(app::unknownOptionMessage(std::string("-") + letter));
+        throw UsageError(unknownOptionText(std::string("-") + letter));
     return *found;
 }
 
@@ -220,7 +221,7 @@ const OptionRule &findLongOption(const std::string &given)
             candidates.push_back(&rule);
     }
     if (candidates.empty())
-        throw UsageError(app::unknownOptionMessage(given));
+        throw UsageError(unknownOptionText(given));
     if (candidates.size() > 1)
         throw UsageError(ambiguousOptionMessage(given, candidates));
     return *candidates.front();

@@ -19,6 +19,7 @@
 #include "reports/commandlinetext.h"
 #include "reports/issuetext.h"
 #include "reports/outcomenotes.h"
+#include "reports/programtext.h"
 #include "settings/editedtext.h"
 #include "settings/keywordsection.h"
 #include "settings/windowoptions.h"
@@ -312,7 +313,7 @@ int runCli(const std::vector<std::string> &arguments, std::ostream &out, std::os
         }
         return runFiles(options, out, error, filterStage);
     } catch (const UsageError &usage) {
-        app::reportError(error, kProgramName, app::usageErrorText(usage.message()));
+        app::reportError(error, kProgramName, usageErrorText(usage.message()));
         return kUsageFailure;
     } catch (const Exception &failure) {
         app::reportError(error, kProgramName, failure.message());
