@@ -16,6 +16,7 @@
 #include "platform/signalstop.h"
 #include "platform/versioninfo.h"
 #include "preview/linecut.h"
+#include "reports/commandlinehelp.h"
 #include "reports/commandlinetext.h"
 #include "reports/issuetext.h"
 #include "reports/outcomenotes.h"
@@ -304,7 +305,7 @@ int runCli(const std::vector<std::string> &arguments, std::ostream &out, std::os
     try {
         const CliOptions options = parseArguments(arguments);
         if (options.help) {
-            out << usageText();
+            out << commandLineHelpText();
             return kSuccess;
         }
         if (options.version) {
