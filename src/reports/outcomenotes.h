@@ -38,7 +38,7 @@ struct OutcomeNote
     NoteKind kind = NoteKind::Failure;
     // The job's place in the plan.
     std::size_t job = 0;
-    // Failure and Skipped: what happened.
+    // Failure and Skipped: what happened, in the summary the notes come from.
     const jobs::Issue *issue = nullptr;
     // Warning: which one.
     Warning warning = Warning::TextAfterCtrlZ;

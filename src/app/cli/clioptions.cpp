@@ -4,6 +4,7 @@
 #include "filter/listingfiles.h"
 #include "jobs/plan.h"
 #include "reports/programtext.h"
+#include "reports/usagetext.h"
 
 #include <algorithm>
 #include <charconv>
@@ -26,8 +27,7 @@ unsigned jobCount(const std::string &text)
     unsigned count = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
     if (error != std::errc() || end != text.data() + text.size() || count == 0 || count > kMostJobs)
-        throw UsageError("l'option --jobs attend un nombre de 1 à " + std::to_string(kMostJobs) + ", pas « " + text +
-                         " »");
+        throw UsageError(jobCountRefusedText(kMostJobs, text));
     return count;
 }
 
@@ -37,7 +37,7 @@ StatsFormat statsFormat(const std::optional<std::string> &value)
         return StatsFormat::Text;
     if (*value == "json")
         return StatsFormat::Json;
-    throw UsageError("l'option --stats prend json ou rien, pas « " + *value + " »");
+    throw UsageError(statsFormatRefusedText(*value));
 }
 
 // "--color" alone is auto, as grep takes it.
@@ -49,7 +49,7 @@ ColorChoice colorChoice(const std::optional<std::string> &value)
         return ColorChoice::Always;
     if (*value == "never")
         return ColorChoice::Never;
-    throw UsageError("l'option --color prend auto, always ou never, pas « " + *value + " »");
+    throw UsageError(colorChoiceRefusedText(*value));
 }
 
 // GNU cp's words for its version control, each with its synonym.
@@ -67,17 +67,14 @@ platform::BackupControl backupControl(const std::optional<std::string> &value)
         if (*value == word)
             return control;
     }
-    throw UsageError("--backup=" + *value +
-                     " : le contrôle des sauvegardes est none, simple, numbered ou existing ; un suffixe se "
-                     "donne par --suffix=" +
-                     *value);
+    throw UsageError(backupControlRefusedText(*value));
 }
 
 // -S implies a backup, as in GNU cp; --backup=none still turns it off.
 void setBackupSuffix(CliOptions &options, const std::string &suffix)
 {
     if (suffix.empty() || suffix.find('/') != std::string::npos)
-        throw UsageError("--suffix attend un suffixe sans « / », pas « " + suffix + " »");
+        throw UsageError(backupSuffixRefusedText(suffix));
     options.backupSuffix = suffix;
     if (!options.backupChosen)
         options.backup = platform::BackupControl::Simple;
@@ -90,8 +87,7 @@ void checkPreserved(const std::string &attributes)
     for (std::size_t end; start <= attributes.size(); start = end + 1) {
         end = std::min(attributes.find(',', start), attributes.size());
         if (attributes.compare(start, end - start, "timestamps") != 0)
-            throw UsageError("--preserve ne garde que timestamps, pas « " + attributes.substr(start, end - start) +
-                             " »");
+            throw UsageError(preservedAttributeRefusedText(attributes.substr(start, end - start)));
     }
 }
 
@@ -200,7 +196,7 @@ std::string ambiguousOptionMessage(const std::string &given, const std::vector<c
     std::string names;
     for (const OptionRule *candidate : candidates)
         names += (names.empty() ? "--" : ", --") + std::string(candidate->syntax.longName);
-    return "option ambiguë « " + given + " » : " + names;
+    return ambiguousOptionText(given, names);
 }
 
 // "--rec" is --recursive, as getopt_long reads a prefix of one option only;
@@ -268,7 +264,7 @@ private:
         std::optional<std::string> value;
         if (equals != std::string::npos) {
             if (option.syntax.value == ValueUse::None)
-                throw UsageError("l'option " + name + " ne prend pas de valeur");
+                throw UsageError(valueNotTakenText(name));
             value = argument.substr(equals + 1);
         } else if (option.syntax.value == ValueUse::Required) {
             value = nextArgument(name, option);
@@ -295,7 +291,7 @@ private:
     std::string nextArgument(const std::string &given, const OptionRule &option)
     {
         if (m_next == m_arguments.size())
-            throw UsageError("l'option " + given + " attend " + option.syntax.valueWords);
+            throw UsageError(valueMissingText(given, option.syntax.valueWords));
         return m_arguments[m_next++];
     }
 
@@ -303,38 +299,38 @@ private:
     size_t m_next = 0;
 };
 
-// An option --preview leaves no room for: its names with their verb, and why.
+// An option --preview leaves no room for: its names, and why.
 struct PreviewClash
 {
     bool (*given)(const CliOptions &);
-    const char *clash;
-    const char *reason;
+    const char *option;
+    const char *otherOption;
+    PreviewClashReason reason;
 };
 
 void checkPreviewCombinations(const CliOptions &options)
 {
-    static const char *const kWritesNothing = ", qui n'écrit aucun fichier";
+    using enum PreviewClashReason;
     static const PreviewClash kClashes[] = {
-        {[](const CliOptions &o) { return o.output.has_value(); }, "--output ne va pas", kWritesNothing},
-        {[](const CliOptions &o) { return !o.outputFolder.empty(); }, "--output-dir ne va pas", kWritesNothing},
-        {[](const CliOptions &o) { return o.inPlace; }, "--in-place ne va pas", kWritesNothing},
-        {[](const CliOptions &o) { return o.backupChosen || o.backup != platform::BackupControl::None; },
-         "--backup et --suffix ne vont pas", kWritesNothing},
-        {[](const CliOptions &o) { return o.keepTimes; }, "--keep-times et --preserve ne vont pas", kWritesNothing},
-        {[](const CliOptions &o) { return o.dropAfterCtrlZ; }, "--drop-after-ctrl-z ne va pas", kWritesNothing},
-        {[](const CliOptions &o) { return o.dryRun; }, "--dry-run ne va pas", ""},
-        {[](const CliOptions &o) { return o.jobs != 0; }, "--jobs ne va pas",
-         ", qui lit les fichiers l'un après l'autre"},
-        {[](const CliOptions &o) { return o.quiet; }, "--quiet ne va pas", ""},
+        {[](const CliOptions &o) { return o.output.has_value(); }, "--output", "", WritesNothing},
+        {[](const CliOptions &o) { return !o.outputFolder.empty(); }, "--output-dir", "", WritesNothing},
+        {[](const CliOptions &o) { return o.inPlace; }, "--in-place", "", WritesNothing},
+        {[](const CliOptions &o) { return o.backupChosen || o.backup != platform::BackupControl::None; }, "--backup",
+         "--suffix", WritesNothing},
+        {[](const CliOptions &o) { return o.keepTimes; }, "--keep-times", "--preserve", WritesNothing},
+        {[](const CliOptions &o) { return o.dropAfterCtrlZ; }, "--drop-after-ctrl-z", "", WritesNothing},
+        {[](const CliOptions &o) { return o.dryRun; }, "--dry-run", "", None},
+        {[](const CliOptions &o) { return o.jobs != 0; }, "--jobs", "", ReadsOneAtATime},
+        {[](const CliOptions &o) { return o.quiet; }, "--quiet", "", None},
     };
     if (!options.preview) {
         if (options.color)
-            throw UsageError("--color ne va qu'avec --preview");
+            throw UsageError(usageClashText(UsageClash::ColorWithoutPreview));
         return;
     }
     for (const PreviewClash &clash : kClashes) {
         if (clash.given(options))
-            throw UsageError(std::string(clash.clash) + " avec --preview" + clash.reason);
+            throw UsageError(previewClashText(clash.option, clash.otherOption, clash.reason));
     }
 }
 
@@ -342,50 +338,49 @@ void checkCombinations(const CliOptions &options)
 {
     checkPreviewCombinations(options);
     if (!options.keywordsFile.empty() && !options.iniFile.empty())
-        throw UsageError("--keywords et --ini ne vont pas ensemble");
+        throw UsageError(usageClashText(UsageClash::KeywordsWithIni));
     if (options.inPlace && !options.outputFolder.empty())
-        throw UsageError("--in-place et --output-dir ne vont pas ensemble");
+        throw UsageError(usageClashText(UsageClash::InPlaceWithOutputDir));
     if (options.output && hasBatchOption(options))
-        throw UsageError("--output ne va pas avec -r, -o ou --in-place");
+        throw UsageError(usageClashText(UsageClash::OutputWithBatch));
     if (options.backup != platform::BackupControl::None && !options.inPlace)
-        throw UsageError("--backup et --suffix ne vont qu'avec --in-place");
+        throw UsageError(usageClashText(UsageClash::BackupWithoutInPlace));
     if (options.filter && !options.recursive)
-        throw UsageError("--filter ne va qu'avec --recursive");
+        throw UsageError(usageClashText(UsageClash::FilterWithoutRecursive));
     if (options.hidden && !options.recursive)
-        throw UsageError("--hidden ne va qu'avec --recursive");
+        throw UsageError(usageClashText(UsageClash::HiddenWithoutRecursive));
     if (options.quiet && options.stats != StatsFormat::None)
-        throw UsageError("--quiet et --stats ne vont pas ensemble");
+        throw UsageError(usageClashText(UsageClash::QuietWithStats));
     if (options.nullSeparated && options.filesFrom.empty())
-        throw UsageError("--null ne va qu'avec --files-from");
+        throw UsageError(usageClashText(UsageClash::NullWithoutFilesFrom));
     if (options.keepTimes && options.output == jobs::kStandardStream)
-        throw UsageError("--keep-times ne va pas avec la sortie standard, qui n'a pas de dates");
+        throw UsageError(usageClashText(UsageClash::KeepTimesToStandardOutput));
 }
 
 void placeFiles(std::vector<std::string> files, CliOptions &options)
 {
     if (options.output && files.size() > 1)
-        throw UsageError("--output nomme la destination d'une seule source, pas de " + std::to_string(files.size()));
+        throw UsageError(outputWithSourcesText(files.size()));
     if (options.output && options.output->empty())
-        throw UsageError("--output attend un fichier");
+        throw UsageError(usageClashText(UsageClash::OutputWithoutFile));
     // A preview writes nothing: standard input is one more source to read,
     // once.
     if (options.preview) {
         if (std::count(files.begin(), files.end(), jobs::kStandardStream) > 1)
-            throw UsageError("« - » ne se lit qu'une fois");
+            throw UsageError(usageClashText(UsageClash::StandardInputTwice));
         options.sources = std::move(files);
         return;
     }
     // "- FILE" was standard input into FILE once: say how to write that now.
     if (files.size() == 2 && files.front() == jobs::kStandardStream && options.filesFrom.empty() && !options.output &&
         !hasBatchOption(options))
-        throw UsageError("« - » ne va qu'avec une source seule : pour écrire l'entrée standard dans « " + files.back() +
-                         " », utilisez --output=" + files.back());
+        throw UsageError(standardInputIntoFileText(files.back()));
     if (files.size() > 1 && std::find(files.begin(), files.end(), jobs::kStandardStream) != files.end())
-        throw UsageError("« - » ne va qu'avec une source seule");
+        throw UsageError(usageClashText(UsageClash::StandardInputWithOthers));
     if (hasBatchOption(options) && files.front() == jobs::kStandardStream)
-        throw UsageError("« - » ne va pas avec -r, -o ou --in-place");
+        throw UsageError(usageClashText(UsageClash::StandardInputInBatch));
     if (options.keepTimes && files.front() == jobs::kStandardStream)
-        throw UsageError("--keep-times ne va pas avec l'entrée standard, qui n'a pas de dates");
+        throw UsageError(usageClashText(UsageClash::KeepTimesFromStandardInput));
     options.sources = std::move(files);
 }
 
@@ -425,11 +420,11 @@ CliOptions parseArguments(const std::vector<std::string> &arguments)
     checkCombinations(options);
     if (options.filesFrom.empty()) {
         if (files.empty())
-            throw UsageError("précisez un fichier source");
+            throw UsageError(usageClashText(UsageClash::NoSource));
         placeFiles(std::move(files), options);
     } else if (options.filesFrom == jobs::kStandardStream &&
                std::find(files.begin(), files.end(), jobs::kStandardStream) != files.end()) {
-        throw UsageError("l'entrée standard ne peut être à la fois la liste de --files-from et une source");
+        throw UsageError(usageClashText(UsageClash::StandardInputListAndSource));
     } else {
         options.sources = std::move(files);
     }
@@ -441,7 +436,7 @@ void addListedSources(CliOptions &options, std::string_view list)
     std::vector<std::string> files = options.sources;
     for (std::string &name : namesIn(list, options.nullSeparated ? '\0' : '\n')) {
         if (name == jobs::kStandardStream)
-            throw UsageError("« - » dans la liste de --files-from : un fichier de ce nom s'écrit ./-");
+            throw UsageError(usageClashText(UsageClash::StandardInputInList));
         files.push_back(std::move(name));
     }
     if (!files.empty())
