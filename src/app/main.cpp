@@ -26,6 +26,7 @@
 #include "platform/process.h"
 #include "platform/temporaryfiles.h"
 #include "platform/versioninfo.h"
+#include "reports/programtext.h"
 #include "scramble/crc.h"
 #include "settings/settingsfile.h"
 #include "settings/settingsscrambler.h"
@@ -201,7 +202,7 @@ int runProgram(int argc, char **argv)
     // argv: the settings file and the windows see the program's parameters only.
     const std::vector<std::string> parameters = kova::platform::parametersOf(argc, argv);
     if (const std::optional<std::string> option = kova::app::unknownOption(parameters)) {
-        kova::app::reportError(std::cerr, kProgramName, kova::app::usageErrorText(kova::app::unknownOptionMessage(*option)));
+        kova::app::reportError(std::cerr, kProgramName, kova::usageErrorText(kova::unknownOptionText(*option)));
         return kova::app::kUsageStatus;
     }
     kova::sharedSettings().setParameters(parameters);

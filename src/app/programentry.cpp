@@ -1,5 +1,6 @@
 #include "app/programentry.h"
 
+#include "reports/programtext.h"
 #include "text/exceptions.h"
 
 #include <algorithm>
@@ -108,8 +109,8 @@ int withStandardStreamsChecked(std::string_view program, int status)
     const bool outFlushed = std::fflush(stdout) == 0;
     const int writeError = firstWriteError(errno);
     if (!outFlushed || std::ferror(stdout) || !std::cout.good()) {
-        const std::string reason = writeError != 0 ? " : " + systemReason(writeError) : std::string();
-        reportError(std::cerr, program, "erreur d'écriture sur la sortie standard" + reason);
+        const std::string reason = writeError != 0 ? systemReason(writeError) : std::string();
+        reportError(std::cerr, program, standardOutputWriteErrorText(reason));
         status = status == 0 ? kFailureStatus : status;
     }
     std::cerr.flush();
@@ -143,16 +144,6 @@ std::optional<std::string> unknownOption(const std::vector<std::string> &paramet
     if (found == parameters.end())
         return std::nullopt;
     return *found;
-}
-
-std::string unknownOptionMessage(const std::string &option)
-{
-    return "option inconnue « " + option + " »";
-}
-
-std::string usageErrorText(const std::string &message)
-{
-    return message + " (voir --help)";
 }
 
 } // namespace kova::app

@@ -49,10 +49,4 @@ InformationRequest informationRequest(const std::vector<std::string> &parameters
 // no option. A file whose name starts with "-" is named "./-name".
 std::optional<std::string> unknownOption(const std::vector<std::string> &parameters);
 
-// Both programs' words for an option they do not take: "option inconnue « --foo »".
-std::string unknownOptionMessage(const std::string &option);
-
-// The line of a usage error: the message, then where the right usage is told.
-std::string usageErrorText(const std::string &message);
-
 } // namespace kova::app

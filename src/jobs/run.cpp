@@ -641,6 +641,13 @@ FilterResult RunSummary::total() const
     return total;
 }
 
+int percentRead(std::uint64_t bytesRead, std::uint64_t bytesToRead)
+{
+    if (bytesRead >= bytesToRead)
+        return 100;
+    return static_cast<int>(bytesRead * 100 / bytesToRead);
+}
+
 RunSummary runPlan(const Plan &plan, const RunSettings &settings, std::stop_token stop)
 {
     RunSummary summary;

@@ -36,6 +36,10 @@ struct RunProgress
     std::uint64_t bytesRead = 0;
 };
 
+// The share of bytesToRead that bytesRead makes, 0 to 100: all of it when
+// there is nothing to read, and no more when a source grew while read.
+int percentRead(std::uint64_t bytesRead, std::uint64_t bytesToRead);
+
 struct RunSettings
 {
     TextList keywords;

@@ -17,16 +17,21 @@ std::string countText(std::uint64_t count, const std::string &singular, const st
     return groupedNumber(count) + ' ' + (count >= 2 ? plural : singular);
 }
 
+std::string cutLinesText(std::uint64_t lines)
+{
+    return countText(lines, "coupée", "coupées");
+}
+
 std::string summaryText(const FilterResult &result)
 {
-    return countText(result.lines, "ligne", "lignes") + ", " + countText(result.cut.lines, "coupée", "coupées");
+    return countText(result.lines, "ligne", "lignes") + ", " + cutLinesText(result.cut.lines);
 }
 
 std::string keywordUseText(std::uint64_t cut, std::uint64_t found)
 {
     if (found == 0)
         return "jamais retenu";
-    std::string text = countText(cut, "coupée", "coupées");
+    std::string text = cutLinesText(cut);
     if (found > cut)
         text += ", " + groupedNumber(found - cut) + " en début de ligne";
     return text;

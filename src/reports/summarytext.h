@@ -16,6 +16,9 @@ std::string groupedNumber(std::uint64_t number);
 // "0 ligne", "1 204 lignes".
 std::string countText(std::uint64_t count, const std::string &singular, const std::string &plural);
 
+// The lines cut: "87 coupées".
+std::string cutLinesText(std::uint64_t lines);
+
 // "1 204 lignes, 87 coupées".
 std::string summaryText(const FilterResult &result);
 

@@ -1,12 +1,11 @@
 #include "ui/cutcounter.h"
 
-#include "preview/previewpass.h"
+#include "preview/previewjob.h"
 #include "text/exceptions.h"
 #include "ui/textconv.h"
 
 #include <QMetaObject>
 
-#include <algorithm>
 #include <utility>
 
 namespace kova::ui {
@@ -53,26 +52,17 @@ void CutCounter::stop()
 void CutCounter::count(std::stop_token stop, std::uint64_t pass, const platform::SourceFile &source,
                        std::shared_ptr<const preview::LineCutter> cutter)
 {
-    const std::uint64_t size = source.regularFileSize().value_or(0);
-    int shown = -1;
-    const CountBlockHook hook = blockHook();
-    const ProgressReport progress = [&](std::uint64_t bytesRead) {
-        if (hook)
-            hook(stop);
-        if (stop.stop_requested())
-            throw PassStopped();
-        const int percent = size == 0 ? 100 : static_cast<int>(std::min<std::uint64_t>(100, bytesRead * 100 / size));
-        if (percent != std::exchange(shown, percent))
-            tell(pass, [this, percent] { emit progressed(percent); });
-    };
+    const preview::CountWatch watch{
+        stop, [&](int percent) { tell(pass, [this, percent] { emit progressed(percent); }); }, blockHook()};
     try {
-        preview::PreviewCounts counts = preview::countCuts(source.readerAt(0), *cutter, progress);
-        tell(pass, [this, counts = std::move(counts)] {
+        std::optional<preview::PreviewCounts> counts = preview::countSource(source, *cutter, watch);
+        if (!counts)
+            return;
+        tell(pass, [this, counts = std::move(*counts)] {
             m_counting = false;
             emit progressed(100);
             emit counted(counts);
         });
-    } catch (const PassStopped &) {
     } catch (const std::exception &failure) {
         const QString message = toQString(FailureText(failure));
         tell(pass, [this, message] {

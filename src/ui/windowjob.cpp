@@ -3,11 +3,11 @@
 #include "jobs/run.h"
 #include "preview/previewsource.h"
 #include "reports/issuetext.h"
+#include "reports/outcomenotes.h"
 #include "reports/summarytext.h"
 #include "text/exceptions.h"
 #include "text/paths.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace kova::ui {
@@ -160,8 +160,7 @@ void WindowJob::run()
     settings.keywords = m_keywords;
     const std::uint64_t total = m_plan.totalBytes();
     settings.progress = [this, total](const jobs::RunProgress &progress) {
-        if (total > 0)
-            m_percent = static_cast<int>(std::min<std::uint64_t>(100, progress.bytesRead * 100 / total));
+        m_percent = jobs::percentRead(progress.bytesRead, total);
     };
     m_outcomes = jobs::runPlan(m_plan, settings, m_stop.get_token());
 }
@@ -198,26 +197,18 @@ std::optional<std::string> WindowJob::summary() const
 
 void WindowJob::tellWarnings()
 {
-    for (std::size_t i = 0; i < m_plan.jobs.size(); ++i) {
-        const jobs::JobOutcome &outcome = m_outcomes.outcomes[i];
-        if (outcome.replacedDespiteStop)
-            m_status.ShowStatus(replacedDespiteStopText(m_plan.jobs[i].destination), kStatusTime);
-        if (outcome.state == JobState::Done && outcome.result.bytesAfterEnd > 0)
-            m_status.ShowStatus(bytesAfterEndText(m_plan.jobs[i].source, outcome.result.bytesAfterEnd), kStatusTime);
-        if (outcome.attributesNotKept)
-            m_status.ShowStatus(attributesNotKeptText(m_plan.jobs[i].destination, *outcome.attributesNotKept),
-                                kStatusTime);
-    }
+    for (const OutcomeNote &note : outcomeNotes(m_plan, m_outcomes))
+        if (note.kind == NoteKind::Warning)
+            m_status.ShowStatus(note.text, kStatusTime);
 }
 
 // One line per file that failed, naming it.
 std::string WindowJob::failures() const
 {
     std::string lines;
-    for (const jobs::JobOutcome &outcome : m_outcomes.outcomes) {
-        if (outcome.state == JobState::Failed)
-            lines += (lines.empty() ? "" : "\n") + failureText(*outcome.issue);
-    }
+    for (const OutcomeNote &note : outcomeNotes(m_plan, m_outcomes))
+        if (note.kind == NoteKind::Failure)
+            lines += (lines.empty() ? "" : "\n") + failureText(*note.issue);
     return lines;
 }
 

@@ -132,10 +132,5 @@ INSTANTIATE_TEST_SUITE_P(
                     OptionCase{"DashInsideAPath", {"./-x.lst", "/data/--foo.lst"}, std::nullopt}),
     [](const testing::TestParamInfo<OptionCase> &row) { return std::string(row.param.name); });
 
-TEST(UnknownOptionText, SaysItAsTheFilterForScriptsDoes)
-{
-    EXPECT_EQ(usageErrorText(unknownOptionMessage("--foo")), "option inconnue « --foo » (voir --help)");
-}
-
 } // namespace
 } // namespace kova::app

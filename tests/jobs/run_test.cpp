@@ -6,6 +6,7 @@
 #include "platform/process.h"
 #include "platform/sourcefile.h"
 
+#include "support/casename.h"
 #include "support/childprocess.h"
 #include "support/descriptorlimit.h"
 #include "support/feedingpipe.h"
@@ -917,6 +918,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, CtrlZInPlaceTest,
                              return std::string(std::get<0>(row.param).name) + "_" +
                                  std::to_string(std::get<1>(row.param)) + "Workers";
                          });
+
+struct PercentCase
+{
+    const char *name;
+    std::uint64_t bytesRead;
+    std::uint64_t bytesToRead;
+    int percent;
+};
+
+void PrintTo(const PercentCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+const PercentCase kPercents[] = {
+    {"NothingReadYet", 0, 200, 0},
+    {"RoundsDown", 199, 200, 99},
+    {"Half", 100, 200, 50},
+    {"AllRead", 200, 200, 100},
+    {"NothingToRead", 0, 0, 100},
+    {"SourceGrewWhileRead", 300, 200, 100},
+};
+
+class PercentsRead : public testing::TestWithParam<PercentCase>
+{
+};
+
+TEST_P(PercentsRead, AreTheShareOfTheBytesToRead)
+{
+    EXPECT_EQ(percentRead(GetParam().bytesRead, GetParam().bytesToRead), GetParam().percent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PercentsRead, testing::ValuesIn(kPercents), test::caseName);
 
 } // namespace
 } // namespace kova::jobs

@@ -3,6 +3,8 @@
 #include "app/programentry.h"
 #include "filter/listingfiles.h"
 #include "jobs/plan.h"
+#include "reports/programtext.h"
+#include "reports/usagetext.h"
 
 #include <algorithm>
 #include <charconv>
@@ -25,8 +27,7 @@ unsigned jobCount(const std::string &text)
     unsigned count = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
     if (error != std::errc() || end != text.data() + text.size() || count == 0 || count > kMostJobs)
-        throw UsageError("l'option --jobs attend un nombre de 1 à " + std::to_string(kMostJobs) + ", pas « " + text +
-                         " »");
+        throw UsageError(jobCountRefusedText(kMostJobs, text));
     return count;
 }
 
@@ -36,7 +37,7 @@ StatsFormat statsFormat(const std::optional<std::string> &value)
         return StatsFormat::Text;
     if (*value == "json")
         return StatsFormat::Json;
-    throw UsageError("l'option --stats prend json ou rien, pas « " + *value + " »");
+    throw UsageError(statsFormatRefusedText(*value));
 }
 
 // "--color" alone is auto, as grep takes it.
@@ -48,7 +49,7 @@ ColorChoice colorChoice(const std::optional<std::string> &value)
         return ColorChoice::Always;
     if (*value == "never")
         return ColorChoice::Never;
-    throw UsageError("l'option --color prend auto, always ou never, pas « " + *value + " »");
+    throw UsageError(colorChoiceRefusedText(*value));
 }
 
 // GNU cp's words for its version control, each with its synonym.
@@ -66,17 +67,14 @@ platform::BackupControl backupControl(const std::optional<std::string> &value)
         if (*value == word)
             return control;
     }
-    throw UsageError("--backup=" + *value +
-                     " : le contrôle des sauvegardes est none, simple, numbered ou existing ; un suffixe se "
-                     "donne par --suffix=" +
-                     *value);
+    throw UsageError(backupControlRefusedText(*value));
 }
 
 // -S implies a backup, as in GNU cp; --backup=none still turns it off.
 void setBackupSuffix(CliOptions &options, const std::string &suffix)
 {
     if (suffix.empty() || suffix.find('/') != std::string::npos)
-        throw UsageError("--suffix attend un suffixe sans « / », pas « " + suffix + " »");
+        throw UsageError(backupSuffixRefusedText(suffix));
     options.backupSuffix = suffix;
     if (!options.backupChosen)
         options.backup = platform::BackupControl::Simple;
@@ -89,8 +87,7 @@ void checkPreserved(const std::string &attributes)
     for (std::size_t end; start <= attributes.size(); start = end + 1) {
         end = std::min(attributes.find(',', start), attributes.size());
         if (attributes.compare(start, end - start, "timestamps") != 0)
-            throw UsageError("--preserve ne garde que timestamps, pas « " + attributes.substr(start, end - start) +
-                             " »");
+            throw UsageError(preservedAttributeRefusedText(attributes.substr(start, end - start)));
     }
 }
 
@@ -184,7 +181,7 @@ const OptionRule &findShortOption(char letter)
     const auto found =
         std::find_if(rules.begin(), rules.end(), [&](const OptionRule &r) { return r.syntax.shortName == letter; });
     if (found == rules.end())
-        throw UsageError(app::unknownOptionMessage(std::string("-") + letter));
+        throw UsageError(unknownOptionText(std::string("-") + letter));
     return *found;
 }
 
@@ -199,7 +196,7 @@ std::string ambiguousOptionMessage(const std::string &given, const std::vector<c
     std::string names;
     for (const OptionRule *candidate : candidates)
         names += (names.empty() ? "--" : ", --") + std::string(candidate->syntax.longName);
-    return "option ambiguë « " + given + " » : " + names;
+    return ambiguousOptionText(given, names);
 }
 
 // "--rec" is --recursive, as getopt_long reads a prefix of one option only;
@@ -220,7 +217,7 @@ const OptionRule &findLongOption(const std::string &given)
             candidates.push_back(&rule);
     }
     if (candidates.empty())
-        throw UsageError(app::unknownOptionMessage(given));
+        throw UsageError(unknownOptionText(given));
     if (candidates.size() > 1)
         throw UsageError(ambiguousOptionMessage(given, candidates));
     return *candidates.front();
@@ -267,7 +264,7 @@ private:
         std::optional<std::string> value;
         if (equals != std::string::npos) {
             if (option.syntax.value == ValueUse::None)
-                throw UsageError("l'option " + name + " ne prend pas de valeur");
+                throw UsageError(valueNotTakenText(name));
             value = argument.substr(equals + 1);
         } else if (option.syntax.value == ValueUse::Required) {
             value = nextArgument(name, option);
@@ -294,7 +291,7 @@ private:
     std::string nextArgument(const std::string &given, const OptionRule &option)
     {
         if (m_next == m_arguments.size())
-            throw UsageError("l'option " + given + " attend " + option.syntax.valueWords);
+            throw UsageError(valueMissingText(given, option.syntax.valueWords));
         return m_arguments[m_next++];
     }
 
@@ -302,38 +299,38 @@ private:
     size_t m_next = 0;
 };
 
-// An option --preview leaves no room for: its names with their verb, and why.
+// An option --preview leaves no room for: its names, and why.
 struct PreviewClash
 {
     bool (*given)(const CliOptions &);
-    const char *clash;
-    const char *reason;
+    const char *option;
+    const char *otherOption;
+    PreviewClashReason reason;
 };
 
 void checkPreviewCombinations(const CliOptions &options)
 {
-    static const char *const kWritesNothing = ", qui n'écrit aucun fichier";
+    using enum PreviewClashReason;
     static const PreviewClash kClashes[] = {
-        {[](const CliOptions &o) { return o.output.has_value(); }, "--output ne va pas", kWritesNothing},
-        {[](const CliOptions &o) { return !o.outputFolder.empty(); }, "--output-dir ne va pas", kWritesNothing},
-        {[](const CliOptions &o) { return o.inPlace; }, "--in-place ne va pas", kWritesNothing},
-        {[](const CliOptions &o) { return o.backupChosen || o.backup != platform::BackupControl::None; },
-         "--backup et --suffix ne vont pas", kWritesNothing},
-        {[](const CliOptions &o) { return o.keepTimes; }, "--keep-times et --preserve ne vont pas", kWritesNothing},
-        {[](const CliOptions &o) { return o.dropAfterCtrlZ; }, "--drop-after-ctrl-z ne va pas", kWritesNothing},
-        {[](const CliOptions &o) { return o.dryRun; }, "--dry-run ne va pas", ""},
-        {[](const CliOptions &o) { return o.jobs != 0; }, "--jobs ne va pas",
-         ", qui lit les fichiers l'un après l'autre"},
-        {[](const CliOptions &o) { return o.quiet; }, "--quiet ne va pas", ""},
+        {[](const CliOptions &o) { return o.output.has_value(); }, "--output", "", WritesNothing},
+        {[](const CliOptions &o) { return !o.outputFolder.empty(); }, "--output-dir", "", WritesNothing},
+        {[](const CliOptions &o) { return o.inPlace; }, "--in-place", "", WritesNothing},
+        {[](const CliOptions &o) { return o.backupChosen || o.backup != platform::BackupControl::None; }, "--backup",
+         "--suffix", WritesNothing},
+        {[](const CliOptions &o) { return o.keepTimes; }, "--keep-times", "--preserve", WritesNothing},
+        {[](const CliOptions &o) { return o.dropAfterCtrlZ; }, "--drop-after-ctrl-z", "", WritesNothing},
+        {[](const CliOptions &o) { return o.dryRun; }, "--dry-run", "", None},
+        {[](const CliOptions &o) { return o.jobs != 0; }, "--jobs", "", ReadsOneAtATime},
+        {[](const CliOptions &o) { return o.quiet; }, "--quiet", "", None},
     };
     if (!options.preview) {
         if (options.color)
-            throw UsageError("--color ne va qu'avec --preview");
+            throw UsageError(usageClashText(UsageClash::ColorWithoutPreview));
         return;
     }
     for (const PreviewClash &clash : kClashes) {
         if (clash.given(options))
-            throw UsageError(std::string(clash.clash) + " avec --preview" + clash.reason);
+            throw UsageError(previewClashText(clash.option, clash.otherOption, clash.reason));
     }
 }
 
@@ -341,50 +338,49 @@ void checkCombinations(const CliOptions &options)
 {
     checkPreviewCombinations(options);
     if (!options.keywordsFile.empty() && !options.iniFile.empty())
-        throw UsageError("--keywords et --ini ne vont pas ensemble");
+        throw UsageError(usageClashText(UsageClash::KeywordsWithIni));
     if (options.inPlace && !options.outputFolder.empty())
-        throw UsageError("--in-place et --output-dir ne vont pas ensemble");
+        throw UsageError(usageClashText(UsageClash::InPlaceWithOutputDir));
     if (options.output && hasBatchOption(options))
-        throw UsageError("--output ne va pas avec -r, -o ou --in-place");
+        throw UsageError(usageClashText(UsageClash::OutputWithBatch));
     if (options.backup != platform::BackupControl::None && !options.inPlace)
-        throw UsageError("--backup et --suffix ne vont qu'avec --in-place");
+        throw UsageError(usageClashText(UsageClash::BackupWithoutInPlace));
     if (options.filter && !options.recursive)
-        throw UsageError("--filter ne va qu'avec --recursive");
+        throw UsageError(usageClashText(UsageClash::FilterWithoutRecursive));
     if (options.hidden && !options.recursive)
-        throw UsageError("--hidden ne va qu'avec --recursive");
+        throw UsageError(usageClashText(UsageClash::HiddenWithoutRecursive));
     if (options.quiet && options.stats != StatsFormat::None)
-        throw UsageError("--quiet et --stats ne vont pas ensemble");
+        throw UsageError(usageClashText(UsageClash::QuietWithStats));
     if (options.nullSeparated && options.filesFrom.empty())
-        throw UsageError("--null ne va qu'avec --files-from");
+        throw UsageError(usageClashText(UsageClash::NullWithoutFilesFrom));
     if (options.keepTimes && options.output == jobs::kStandardStream)
-        throw UsageError("--keep-times ne va pas avec la sortie standard, qui n'a pas de dates");
+        throw UsageError(usageClashText(UsageClash::KeepTimesToStandardOutput));
 }
 
 void placeFiles(std::vector<std::string> files, CliOptions &options)
 {
     if (options.output && files.size() > 1)
-        throw UsageError("--output nomme la destination d'une seule source, pas de " + std::to_string(files.size()));
+        throw UsageError(outputWithSourcesText(files.size()));
     if (options.output && options.output->empty())
-        throw UsageError("--output attend un fichier");
+        throw UsageError(usageClashText(UsageClash::OutputWithoutFile));
     // A preview writes nothing: standard input is one more source to read,
     // once.
     if (options.preview) {
         if (std::count(files.begin(), files.end(), jobs::kStandardStream) > 1)
-            throw UsageError("« - » ne se lit qu'une fois");
+            throw UsageError(usageClashText(UsageClash::StandardInputTwice));
         options.sources = std::move(files);
         return;
     }
     // "- FILE" was standard input into FILE once: say how to write that now.
     if (files.size() == 2 && files.front() == jobs::kStandardStream && options.filesFrom.empty() && !options.output &&
         !hasBatchOption(options))
-        throw UsageError("« - » ne va qu'avec une source seule : pour écrire l'entrée standard dans « " + files.back() +
-                         " », utilisez --output=" + files.back());
+        throw UsageError(standardInputIntoFileText(files.back()));
     if (files.size() > 1 && std::find(files.begin(), files.end(), jobs::kStandardStream) != files.end())
-        throw UsageError("« - » ne va qu'avec une source seule");
+        throw UsageError(usageClashText(UsageClash::StandardInputWithOthers));
     if (hasBatchOption(options) && files.front() == jobs::kStandardStream)
-        throw UsageError("« - » ne va pas avec -r, -o ou --in-place");
+        throw UsageError(usageClashText(UsageClash::StandardInputInBatch));
     if (options.keepTimes && files.front() == jobs::kStandardStream)
-        throw UsageError("--keep-times ne va pas avec l'entrée standard, qui n'a pas de dates");
+        throw UsageError(usageClashText(UsageClash::KeepTimesFromStandardInput));
     options.sources = std::move(files);
 }
 
@@ -424,11 +420,11 @@ CliOptions parseArguments(const std::vector<std::string> &arguments)
     checkCombinations(options);
     if (options.filesFrom.empty()) {
         if (files.empty())
-            throw UsageError("précisez un fichier source");
+            throw UsageError(usageClashText(UsageClash::NoSource));
         placeFiles(std::move(files), options);
     } else if (options.filesFrom == jobs::kStandardStream &&
                std::find(files.begin(), files.end(), jobs::kStandardStream) != files.end()) {
-        throw UsageError("l'entrée standard ne peut être à la fois la liste de --files-from et une source");
+        throw UsageError(usageClashText(UsageClash::StandardInputListAndSource));
     } else {
         options.sources = std::move(files);
     }
@@ -440,140 +436,11 @@ void addListedSources(CliOptions &options, std::string_view list)
     std::vector<std::string> files = options.sources;
     for (std::string &name : namesIn(list, options.nullSeparated ? '\0' : '\n')) {
         if (name == jobs::kStandardStream)
-            throw UsageError("« - » dans la liste de --files-from : un fichier de ce nom s'écrit ./-");
+            throw UsageError(usageClashText(UsageClash::StandardInputInList));
         files.push_back(std::move(name));
     }
     if (!files.empty())
         placeFiles(std::move(files), options);
-}
-
-std::string usageText()
-{
-    return "Usage : kovafilter-cli [OPTIONS] SOURCE...\n"
-           "  ou :  kovafilter-cli [OPTIONS] --output=DESTINATION SOURCE\n"
-           "  ou :  kovafilter-cli [OPTIONS] --files-from=LISTE [SOURCE...]\n"
-           "  ou :  kovafilter-cli --preview [OPTIONS] SOURCE...\n"
-           "\n"
-           "Copie chaque SOURCE ligne par ligne ; une ligne qui contient un mot-clé\n"
-           "commence à ce mot-clé, ce qui le précède est coupé. Chaque ligne écrite\n"
-           "finit par CR LF.\n"
-           "\n"
-           "Chaque fichier nommé est une source. Son résultat va dans le dossier de la\n"
-           "source, sous le nom de la source dont chaque « . » devient « _ », suivi de\n"
-           "« " +
-        std::string(kDefaultExtension) +
-        " » (ou de l'extension et de la règle de nom du fichier de réglages,\n"
-        "voir --ini). « - » seul lit l'entrée standard et écrit sur la sortie\n"
-        "standard. La source n'est jamais modifiée, sauf avec --in-place.\n"
-        "\n"
-        "Plusieurs sources sont filtrées chacune comme si elle était seule. Deux\n"
-        "sources qui écriraient la même destination, ou une destination qui est\n"
-        "aussi une source, arrêtent tout avant la moindre écriture. Un fichier en\n"
-        "échec est signalé sur la sortie d'erreur avec son chemin et la raison ;\n"
-        "les autres continuent. Un texte UTF-16 ou UTF-32 est refusé, ainsi qu'un\n"
-        "fichier dont une ligne dépasse 512 Mio.\n"
-        "\n"
-        "Options :\n"
-        "      --output=FICHIER      écrit le résultat de l'unique SOURCE dans\n"
-        "                            FICHIER (« - » : la sortie standard) ; un\n"
-        "                            FICHIER égal à la source la remplace\n"
-        "      --files-from=LISTE    prend aussi pour sources les noms du fichier\n"
-        "                            LISTE, un par ligne (« - » : l'entrée\n"
-        "                            standard) ; les lignes vides sont ignorées\n"
-        "  -0, --null                avec --files-from, chaque nom finit par un\n"
-        "                            octet nul au lieu d'une fin de ligne (find\n"
-        "                            -print0), si bien qu'un nom peut en contenir\n"
-        "  -r, --recursive           filtre les fichiers des dossiers SOURCE et de\n"
-        "                            leurs sous-dossiers que le filtre de recherche\n"
-        "                            retient ; les fichiers et dossiers cachés\n"
-        "                            (nom commençant par « . ») sont laissés de\n"
-        "                            côté, ainsi que les fichiers binaires\n"
-        "      --hidden              avec -r, prend aussi les fichiers et dossiers\n"
-        "                            cachés\n"
-        "      --filter=MOTIFS       le filtre de recherche de -r, motifs séparés\n"
-        "                            par « ; » (par défaut celui des réglages,\n"
-        "                            " +
-        std::string(kSourceFilePattern) +
-        ")\n"
-        "  -o, --output-dir=DOSSIER  écrit les résultats dans DOSSIER, en y gardant\n"
-        "                            les sous-dossiers parcourus par -r\n"
-        "  -i, --in-place            remplace chaque source par son texte filtré ;\n"
-        "                            le remplacement se fait par renommage, si bien\n"
-        "                            que les autres liens physiques du fichier\n"
-        "                            gardent l'ancien texte\n"
-        "      --backup[=CONTRÔLE]   avec --in-place, garde d'abord l'original ;\n"
-        "                            CONTRÔLE : simple (par défaut) NOM.bak, jamais\n"
-        "                            par-dessus une sauvegarde existante (le\n"
-        "                            fichier est alors refusé) ; numbered NOM.~N~\n"
-        "                            à chaque passage ; existing numbered s'il y en\n"
-        "                            a déjà, sinon simple ; none aucune\n"
-        "  -S, --suffix=SUFFIXE      le suffixe des sauvegardes simples (par\n"
-        "                            défaut .bak) ; implique --backup\n"
-        "      --drop-after-ctrl-z   remplace aussi une source dont le texte finit\n"
-        "                            au Ctrl-Z avant d'autres octets que du\n"
-        "                            remplissage (octets nuls, CR, LF, Ctrl-Z,\n"
-        "                            espaces), qui sont alors perdus ; sans elle,\n"
-        "                            une telle source est refusée et reste telle\n"
-        "                            quelle\n"
-        "      --keep-times          chaque résultat garde les dates de modification\n"
-        "                            et d'accès de sa source, pour les outils de\n"
-        "                            construction qui comparent les dates\n"
-        "      --preserve=timestamps\n"
-        "                            la même chose, comme l'écrit cp\n"
-        "  -n, --dry-run             fait les vérifications du traitement (chaque\n"
-        "                            source est lue) et donne son verdict et son\n"
-        "                            code de sortie, sans rien écrire ; avec\n"
-        "                            --stats=json, le plan en JSON\n"
-        "  -j, --jobs=N              filtre N fichiers à la fois (par défaut, autant\n"
-        "                            que de processeurs)\n"
-        "      --keywords=FICHIER    les mots-clés de FICHIER, un par ligne\n"
-        "      --ini=FICHIER         les réglages de FICHIER, lus comme la fenêtre\n"
-        "                            les lit et jamais modifiés : mots-clés de la\n"
-        "                            section KEYWORD, extension (New file ext), nom\n"
-        "                            gardé (Dest name modified) et filtre de\n"
-        "                            recherche (Filter)\n"
-        "      --stats[=json]        affiche le résumé de chaque fichier et le\n"
-        "                            total, en clair ou en JSON (schéma et codes :\n"
-        "                            voir le manuel)\n"
-        "      --preview             n'écrit aucun fichier : affiche les lignes\n"
-        "                            que le filtre couperait, comme grep, sous la\n"
-        "                            forme [SOURCE:]LIGNE:COLONNE:texte (SOURCE\n"
-        "                            quand il y a plusieurs sources ou avec -r,\n"
-        "                            COLONNE l'octet de la ligne, CR ôtés, où\n"
-        "                            commence le texte gardé), puis le résumé, où\n"
-        "                            chaque mot-clé a son compte ou « jamais\n"
-        "                            retenu » ; avec --stats, le résumé seul.\n"
-        "                            Ne va pas avec --output, -o, -i, --backup,\n"
-        "                            -S, --drop-after-ctrl-z, --keep-times,\n"
-        "                            --preserve, -n, -j, -q\n"
-        "      --color[=QUAND]       avec --preview, grise et barre la partie\n"
-        "                            coupée et met le mot-clé en rouge gras ;\n"
-        "                            QUAND : auto (par défaut, ou --color seul) si\n"
-        "                            la sortie est un terminal et NO_COLOR vide ou\n"
-        "                            absente, always toujours, never jamais\n"
-        "      --colour[=QUAND]      la même chose, comme l'écrit grep\n"
-        "  -q, --quiet               n'affiche que les erreurs\n"
-        "  -h, --help                affiche cette aide\n"
-        "  -V, --version             affiche la version\n"
-        "\n"
-        "Une option longue s'abrège tant que le début donné n'appartient qu'à\n"
-        "elle : --rec pour --recursive, --keyw=FICHIER pour --keywords=FICHIER.\n"
-        "\n"
-        "Sans --keywords ni --ini, les 26 mots-clés par défaut (\\TITRE;, \\ROUT:, ...).\n"
-        "Le résumé va sur la sortie standard, ou sur la sortie d'erreur quand le\n"
-        "texte filtré y va. Une ligne de progression s'affiche sur la sortie\n"
-        "d'erreur quand c'est un terminal et que le travail dure. Un texte qui finit\n"
-        "au Ctrl-Z avec des octets après lui donne un avertissement ; remplacer sa\n"
-        "source (--in-place, ou --output égal à la source) est refusé quand ces\n"
-        "octets ne sont pas que du remplissage, sauf avec --drop-after-ctrl-z.\n"
-        "\n"
-        "Code de sortie :\n"
-        "  0      tout est fait (avertissements compris)\n"
-        "  1      un fichier en échec ou refusé, ou un dossier que -r n'a pas pu\n"
-        "         lire (les autres fichiers sont faits), ou une LISTE de\n"
-        "         --files-from illisible (rien n'est fait)\n"
-        "  2      mauvais usage (rien n'est fait)\n"
-        "  128+N  arrêt par le signal N\n";
 }
 
 } // namespace kova::cli

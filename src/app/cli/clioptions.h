@@ -114,6 +114,5 @@ CliOptions parseArguments(const std::vector<std::string> &arguments);
 // together, as parseArguments checks operands alone. Empty names are passed
 // over; "-" is refused, a list being no place for standard input.
 void addListedSources(CliOptions &options, std::string_view list);
-std::string usageText();
 
 } // namespace kova::cli

@@ -16,12 +16,15 @@
 #include "platform/signalstop.h"
 #include "platform/versioninfo.h"
 #include "preview/linecut.h"
+#include "reports/commandlinehelp.h"
+#include "reports/commandlinetext.h"
 #include "reports/issuetext.h"
+#include "reports/outcomenotes.h"
+#include "reports/programtext.h"
 #include "settings/editedtext.h"
 #include "settings/keywordsection.h"
 #include "settings/windowoptions.h"
 #include "text/exceptions.h"
-#include "text/namequoting.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -36,8 +39,6 @@ namespace {
 
 using jobs::JobState;
 using jobs::kStandardStream;
-
-constexpr const char *kStandardInputName = "entrée standard";
 
 // What the options choose besides the files: the keywords, the naming rule
 // and the search filter, from the settings file when one is given.
@@ -101,14 +102,11 @@ FilterSetup setupOf(const CliOptions &options)
 void checkOperandsOnDisk(const CliOptions &options)
 {
     if (options.output && *options.output != kStandardStream && platform::folderExists(*options.output))
-        throw UsageError("--output nomme un fichier, et " + quotedName(*options.output) +
-                         " est un dossier : pour y écrire, utilisez -o");
+        throw UsageError(outputIsFolderText(*options.output));
     const auto &sources = options.sources;
     if (sources.size() == 2 && options.filesFrom.empty() && !options.output && !hasBatchOption(options) &&
         !options.preview && !platform::pathTaken(sources[1]))
-        throw UsageError(quotedName(sources[1]) + " n'existe pas ; chaque fichier nommé est une source, rien n'est écrit : " +
-                         "pour écrire le résultat de " + quotedName(sources[0]) + " dans " + quotedName(sources[1]) +
-                         ", utilisez --output=" + shellEscapedIfNeeded(sources[1]));
+        throw UsageError(secondSourceMissingText(sources[0], sources[1]));
 }
 
 // The whole list of --files-from, read before anything else is done.
@@ -116,7 +114,7 @@ std::string fileList(const std::string &path)
 {
     std::optional<platform::InputFile> file;
     platform::BlockReader reader = path == kStandardStream
-        ? platform::descriptorReader(STDIN_FILENO, "entrée standard")
+        ? platform::descriptorReader(STDIN_FILENO, kStandardInputName)
         : file.emplace(path).reader();
     std::string list;
     std::vector<char> block(std::size_t{1} << 16);
@@ -198,35 +196,27 @@ void printPlan(const jobs::Plan &plan, const jobs::RunSummary &summary, std::ost
     for (std::size_t i = 0; i < plan.jobs.size(); ++i) {
         if (summary.outcomes[i].state != JobState::Done)
             continue;
-        const jobs::Job &job = plan.jobs[i];
-        out << job.source << " -> " << job.destination;
-        if (!job.backupName.empty())
-            out << " (sauvegarde : " << job.backupName << ')';
-        else if (job.backup != platform::BackupControl::None)
-            out << " (sauvegarde numérotée)";
-        out << '\n';
+        out << plannedJobText(plan.jobs[i]) << '\n';
     }
+}
+
+// Quiet keeps the failures, and a stop that came too late to leave a file
+// as it was.
+bool toldWhenQuiet(const OutcomeNote &note)
+{
+    return note.kind == NoteKind::Failure ||
+        (note.kind == NoteKind::Warning && note.warning == Warning::ReplacedDespiteStop);
 }
 
 bool reportOutcomes(const jobs::Plan &plan, const jobs::RunSummary &summary, const CliOptions &options,
                     std::ostream &error)
 {
     bool failed = false;
-    for (std::size_t i = 0; i < plan.jobs.size(); ++i) {
-        const jobs::JobOutcome &outcome = summary.outcomes[i];
-        const auto say = [&](const std::string &text) { app::reportError(error, kProgramName, text); };
-        if (outcome.state == JobState::Failed) {
-            say(cliIssueText(*outcome.issue));
-            failed = true;
-        } else if (outcome.state == JobState::Skipped && !options.quiet) {
-            say(issueText(*outcome.issue));
-        } else if (outcome.state == JobState::Done && outcome.result.bytesAfterEnd > 0 && !options.quiet) {
-            say(bytesAfterEndText(plan.jobs[i].source, outcome.result.bytesAfterEnd));
-        }
-        if (outcome.attributesNotKept && !options.quiet)
-            say(attributesNotKeptText(plan.jobs[i].destination, *outcome.attributesNotKept));
-        if (outcome.replacedDespiteStop)
-            say(replacedDespiteStopText(plan.jobs[i].destination));
+    for (const OutcomeNote &note : outcomeNotes(plan, summary)) {
+        const bool failure = note.kind == NoteKind::Failure;
+        failed = failed || failure;
+        if (!options.quiet || toldWhenQuiet(note))
+            app::reportError(error, kProgramName, failure ? commandLineIssueText(*note.issue) : note.text);
     }
     return failed;
 }
@@ -248,7 +238,7 @@ jobs::RunSettings runSettingsOf(const TextList &keywords, const CliOptions &opti
     settings.workers = workerCount(options);
     settings.progress = [&progress](const jobs::RunProgress &done) { progress.update(done.jobsDone, done.bytesRead); };
     settings.standardInputName = kStandardInputName;
-    settings.standardOutputName = "sortie standard";
+    settings.standardOutputName = kStandardOutputName;
     settings.stage = filterStage;
     settings.keepTimes = options.keepTimes;
     settings.dropAfterCtrlZInPlace = options.dropAfterCtrlZ;
@@ -272,15 +262,6 @@ bool previewFiles(const jobs::Plan &plan, const TextList &keywords, const CliOpt
     writeStats(out, options.stats == StatsFormat::None ? StatsFormat::Text : options.stats, plan, outcome.summary,
                keywords, CountsOf::Preview, &outcome.finds);
     return failed;
-}
-
-// Only -i writes over a source: a name kept by the settings of --ini does not.
-std::string planRefusalText(const jobs::Issue &refusal)
-{
-    std::string text = issueText(refusal) + " ; rien n'est écrit";
-    if (refusal.problem == jobs::Problem::DestinationIsSource)
-        text += " (pour remplacer la source, utilisez -i)";
-    return text;
 }
 
 int runFiles(CliOptions options, std::ostream &out, std::ostream &error, const FilterStage &filterStage)
@@ -324,7 +305,7 @@ int runCli(const std::vector<std::string> &arguments, std::ostream &out, std::os
     try {
         const CliOptions options = parseArguments(arguments);
         if (options.help) {
-            out << usageText();
+            out << commandLineHelpText();
             return kSuccess;
         }
         if (options.version) {
@@ -333,7 +314,7 @@ int runCli(const std::vector<std::string> &arguments, std::ostream &out, std::os
         }
         return runFiles(options, out, error, filterStage);
     } catch (const UsageError &usage) {
-        app::reportError(error, kProgramName, app::usageErrorText(usage.message()));
+        app::reportError(error, kProgramName, usageErrorText(usage.message()));
         return kUsageFailure;
     } catch (const Exception &failure) {
         app::reportError(error, kProgramName, failure.message());

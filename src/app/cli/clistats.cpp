@@ -2,6 +2,8 @@
 
 #include "reports/issuecode.h"
 #include "reports/issuetext.h"
+#include "reports/outcomenotes.h"
+#include "reports/statstext.h"
 #include "reports/summarytext.h"
 #include "text/utf8.h"
 
@@ -48,29 +50,6 @@ Totals totalsOf(const jobs::RunSummary &summary)
             summary.count(JobState::Stopped)};
 }
 
-// What a file that was not done shows instead of its counts.
-std::string notDoneText(const jobs::JobOutcome &outcome)
-{
-    switch (outcome.state) {
-    case JobState::Failed:
-        return "en échec";
-    case JobState::Skipped:
-        return "ignoré";
-    case JobState::Stopped:
-        return "arrêté, inchangé";
-    case JobState::Done:
-        break;
-    }
-    return {};
-}
-
-// A preview and a dry run write nothing: only the bytes read are told.
-std::string bytesText(const FilterResult &result, bool writes)
-{
-    const std::string read = countText(result.bytesRead, "octet lu", "octets lus");
-    return writes ? read + ", " + countText(result.bytesWritten, "écrit", "écrits") : read;
-}
-
 void writeJsonKeyword(std::ostream &out, const TextList &keywords, std::size_t keyword)
 {
     writeJsonText(out, "keyword", keywords.at(static_cast<int>(keyword)));
@@ -102,21 +81,14 @@ void writeJsonIssue(std::ostream &out, std::string_view state, const jobs::Issue
 
 // What a file done carries beside its counts: each warning as a code a
 // script can test and the message the user reads.
-void writeJsonWarnings(std::ostream &out, const jobs::Job &job, const jobs::JobOutcome &outcome)
+void writeJsonWarnings(std::ostream &out, const std::vector<OutcomeNote> &warnings)
 {
-    std::vector<std::pair<std::string_view, std::string>> warnings;
-    if (outcome.result.bytesAfterEnd > 0)
-        warnings.emplace_back("text-after-ctrl-z", bytesAfterEndText(job.source, outcome.result.bytesAfterEnd));
-    if (outcome.attributesNotKept)
-        warnings.emplace_back("xattrs-not-kept", attributesNotKeptText(job.destination, *outcome.attributesNotKept));
-    if (outcome.replacedDespiteStop)
-        warnings.emplace_back("replaced-despite-stop", replacedDespiteStopText(job.destination));
     if (warnings.empty())
         return;
     out << ",\"warnings\":[";
     for (std::size_t w = 0; w < warnings.size(); ++w)
-        out << (w > 0 ? "," : "") << "{\"code\":" << jsonString(warnings[w].first)
-            << ",\"message\":" << jsonString(warnings[w].second) << '}';
+        out << (w > 0 ? "," : "") << "{\"code\":" << jsonString(warnings[w].code)
+            << ",\"message\":" << jsonString(warnings[w].text) << '}';
     out << ']';
 }
 
@@ -131,8 +103,7 @@ void writeTextKeywordCuts(std::ostream &out, const CutCounts &cut, const TextLis
 {
     for (std::size_t k = 0; k < cut.byKeyword.size(); ++k) {
         if (cut.byKeyword[k] > 0)
-            out << "  " << keywords.at(static_cast<int>(k)) << " : " << countText(cut.byKeyword[k], "coupée", "coupées")
-                << '\n';
+            out << "  " << keywords.at(static_cast<int>(k)) << " : " << cutLinesText(cut.byKeyword[k]) << '\n';
     }
 }
 
@@ -158,13 +129,6 @@ void writeJsonKeywordFinds(std::ostream &out, const CutCounts &cut, const TextLi
 }
 
 } // namespace
-
-std::string cliIssueText(const jobs::Issue &issue)
-{
-    if (issue.problem == jobs::Problem::CtrlZInPlace)
-        return issueText(issue) + " ; --drop-after-ctrl-z accepte cette perte";
-    return issueText(issue);
-}
 
 std::string jsonString(std::string_view text)
 {
@@ -192,29 +156,15 @@ void writeTextStats(std::ostream &out, const jobs::Plan &plan, const jobs::RunSu
                     const TextList &keywords, CountsOf countsOf, const KeywordFinds *previewFinds)
 {
     const bool writes = countsOf == CountsOf::Run;
-    for (std::size_t i = 0; i < plan.jobs.size(); ++i) {
-        const jobs::JobOutcome &outcome = summary.outcomes[i];
-        out << plan.jobs[i].source << " : "
-            << (outcome.state == JobState::Done
-                    ? summaryText(outcome.result) + ", " + bytesText(outcome.result, writes)
-                    : notDoneText(outcome))
-            << '\n';
-    }
-    const Totals totals = totalsOf(summary);
-    out << "Total : " << countText(plan.jobs.size(), "fichier", "fichiers") << ", " << summaryText(totals.result)
-        << ", " << bytesText(totals.result, writes);
-    if (totals.failed > 0)
-        out << ", " << groupedNumber(totals.failed) << " en échec";
-    if (totals.skipped > 0)
-        out << ", " << countText(totals.skipped, "ignoré", "ignorés");
-    if (totals.stopped > 0)
-        out << ", " << countText(totals.stopped, "arrêté", "arrêtés");
-    out << '\n';
+    for (std::size_t i = 0; i < plan.jobs.size(); ++i)
+        out << plan.jobs[i].source << " : " << fileStatsText(summary.outcomes[i], writes) << '\n';
+    out << totalStatsText(plan.jobs.size(), summary, writes) << '\n';
+    const FilterResult total = summary.total();
     if (countsOf != CountsOf::Preview)
-        writeTextKeywordCuts(out, totals.result.cut, keywords);
+        writeTextKeywordCuts(out, total.cut, keywords);
     // With no file read, no keyword was looked for.
     else if (summary.count(JobState::Done) > 0)
-        writeTextKeywordFinds(out, totals.result.cut, keywords, *previewFinds);
+        writeTextKeywordFinds(out, total.cut, keywords, *previewFinds);
 }
 
 void writeJsonStats(std::ostream &out, const jobs::Plan &plan, const jobs::RunSummary &summary,
@@ -237,7 +187,7 @@ void writeJsonStats(std::ostream &out, const jobs::Plan &plan, const jobs::RunSu
         }
         if (outcome.state == JobState::Done) {
             writeJsonCounts(out, outcome.result, keywords, writes);
-            writeJsonWarnings(out, plan.jobs[i], outcome);
+            writeJsonWarnings(out, warningsOf(i, plan.jobs[i], outcome));
         } else if (outcome.state == JobState::Failed) {
             writeJsonIssue(out, "error", *outcome.issue);
         } else if (outcome.state == JobState::Skipped) {

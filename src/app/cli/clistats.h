@@ -40,10 +40,6 @@ void writeJsonStats(std::ostream &out, const jobs::Plan &plan, const jobs::RunSu
 
 inline constexpr int kJsonStatsVersion = 1;
 
-// An issue in the command line's words: the core's, and for a refusal that
-// an option lifts, that option.
-std::string cliIssueText(const jobs::Issue &issue);
-
 // text as a JSON string: quotes, backslashes and control bytes escaped; a
 // byte that is not part of well-formed UTF-8 is taken as Latin-1, so any
 // path or keyword gives a string a strict reader takes.

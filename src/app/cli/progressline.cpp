@@ -1,6 +1,6 @@
 #include "app/cli/progressline.h"
 
-#include "reports/summarytext.h"
+#include "reports/commandlinetext.h"
 
 #include <algorithm>
 #include <string>
@@ -28,8 +28,7 @@ void ProgressLine::update(std::size_t filesDone, std::uint64_t bytesRead)
     if (!m_terminal || now - m_start < kDelay || (m_shownLength > 0 && now - m_lastShown < kInterval))
         return;
     m_lastShown = now;
-    std::string line = groupedNumber(filesDone) + " / " + countText(m_fileCount, "fichier", "fichiers") + ", " +
-        groupedNumber(bytesRead >> 20) + " Mo lus";
+    std::string line = progressLineText(filesDone, m_fileCount, bytesRead);
     const std::size_t length = line.size();
     // Blanks over what a longer line before left.
     if (length < m_shownLength)
