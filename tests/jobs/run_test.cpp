@@ -5,7 +5,9 @@
 #include "jobs/requestrows.h"
 #include "platform/process.h"
 #include "platform/sourcefile.h"
+#include "platform/temporaryfiles.h"
 
+#include "support/casename.h"
 #include "support/childprocess.h"
 #include "support/descriptorlimit.h"
 #include "support/feedingpipe.h"
@@ -31,6 +33,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,6 +46,7 @@ using test::kFiltered;
 using test::kListing;
 using test::Request;
 using Names = std::vector<std::string>;
+using test::PrintTo;
 
 const TextList kKeywords{"\\TITRE;", "\\ROUT:"};
 
@@ -320,6 +324,91 @@ TEST_P(RunTest, AFailingJobLeavesTheOthersDone)
     EXPECT_EQ(summary.count(JobState::Done), 2u);
     EXPECT_EQ(summary.count(JobState::Failed), 3u);
 }
+
+// A job that cannot write its destination fails naming it, and leaves every
+// file as it was and no temporary file. Each runs in a child without
+// privileges, so that permissions hold for it even when the tests run as
+// root.
+struct DestinationFailureCase
+{
+    const char *name;
+    // Runs in the parent, on the tree before it goes to the child.
+    std::function<void(const test::ListingTree &)> prepare;
+    // Runs in the child before the run.
+    std::function<void()> limit;
+};
+
+void protectFromWrites(const test::ListingTree &tree, const std::string &relative)
+{
+    std::filesystem::permissions(tree.path(relative), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+}
+
+const DestinationFailureCase kDestinationFailures[] = {
+    {"ReadOnlyDestinationFolder", [](const test::ListingTree &tree) { protectFromWrites(tree, "out"); }, [] {}},
+    {"WriteProtectedDestination", [](const test::ListingTree &tree) { protectFromWrites(tree, "out/a_lst.lst"); },
+     [] {}},
+    // A file size limit stops writes half way, as a full disk would.
+    {"WriteFailingHalfWay", [](const test::ListingTree &) {},
+     [] {
+         platform::ignoreFileSizeLimitSignal();
+         const rlimit limit{kBlockSize + 100, kBlockSize + 100};
+         ::setrlimit(RLIMIT_FSIZE, &limit);
+     }},
+};
+
+class DestinationFailure : public testing::TestWithParam<std::tuple<DestinationFailureCase, unsigned>>
+{
+protected:
+    void TearDown() override
+    {
+        // So that the tree can be removed by a user who is not root.
+        std::filesystem::permissions(m_tree.path("out"), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add);
+    }
+
+    test::ListingTree m_tree;
+};
+
+TEST_P(DestinationFailure, NamesTheDestinationAndChangesNoFile)
+{
+    const auto &[testCase, workers] = GetParam();
+    const std::string source(3 * kBlockSize, 'x');
+    m_tree.write("a.lst", source);
+    m_tree.write("out/a_lst.lst", "old destination");
+    test::handToNobody(m_tree.root());
+    testCase.prepare(m_tree);
+    const Names before = m_tree.everything();
+
+    const std::string report = test::reportFromChild(
+        [&]() -> std::string {
+            testCase.limit();
+            PlanRequest request = Request(DestinationKind::InFolder, m_tree.path("out"));
+            request.sources = {m_tree.path("a.lst")};
+            const Plan made = makePlan(request);
+            if (made.refusal)
+                return "plan refused";
+            const RunSummary summary = runPlan(made, settingsFor(workers));
+            const JobOutcome &outcome = summary.outcomes.at(0);
+            if (outcome.state != JobState::Failed || !outcome.issue)
+                return "not failed";
+            return "failed: " + outcome.issue->reason;
+        },
+        test::Privileges::Dropped);
+
+    EXPECT_THAT(report, testing::StartsWith("failed: "));
+    EXPECT_THAT(report, testing::HasSubstr("« " + m_tree.path("out/a_lst.lst") + " »"));
+    EXPECT_EQ(m_tree.everything(), before);
+    EXPECT_EQ(m_tree.read("a.lst"), source);
+    EXPECT_EQ(m_tree.read("out/a_lst.lst"), "old destination");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DestinationFailure,
+                         testing::Combine(testing::ValuesIn(kDestinationFailures), testing::Values(1u, 4u)),
+                         [](const auto &row) {
+                             return std::string(std::get<0>(row.param).name) + "_Workers" +
+                                 std::to_string(std::get<1>(row.param));
+                         });
 
 // A stop asked from the progress callback while several workers read (a
 // stop thrown out of a worker would end the program): every job ends
