@@ -2,6 +2,7 @@
 #include "memorystreams.h"
 
 #include "support/expectthrow.h"
+#include "support/casename.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 
 namespace kova {
 namespace {
+
+using test::PrintTo;
 
 using namespace std::string_literals;
 
@@ -28,11 +31,6 @@ struct FilterCase
     TextList keywords;
     std::string output;
 };
-
-void PrintTo(const FilterCase &testCase, std::ostream *out)
-{
-    *out << testCase.name;
-}
 
 const std::string kLongText = "0123456789abcdefghijklmnopqrstuvwxyz ; la suite";
 
@@ -103,11 +101,6 @@ struct CountCase
     std::string input;
     FilterResult result;
 };
-
-void PrintTo(const CountCase &testCase, std::ostream *out)
-{
-    *out << testCase.name;
-}
 
 class FilterCounts : public testing::TestWithParam<CountCase>
 {
