@@ -600,15 +600,35 @@ TEST_P(RunTest, StopBeforeTheRunStartsStopsEveryJob)
     EXPECT_EQ(m_tree.everything(), (Names{"a.lst", "b.lst"}));
 }
 
+// Tells when a job of the run has first waited a slice.
+class FirstWait
+{
+public:
+    explicit FirstWait(RunSettings &settings)
+    {
+        settings.waitedASlice = [this] { std::call_once(m_once, [this] { m_waited.set_value(); }); };
+    }
+
+    // Whether it has, within a bound that only a job that never waits reaches.
+    bool seen() { return m_future.wait_for(std::chrono::seconds(10)) == std::future_status::ready; }
+
+private:
+    std::once_flag m_once;
+    std::promise<void> m_waited;
+    std::future<void> m_future = m_waited.get_future();
+};
+
 // Nobody writes the FIFO: only the stop can end the job, and it must do so
-// at once. A writer let in after the bound ends a job that ignores it.
+// once the job waits. A writer let in after the bound ends a job that
+// ignores it.
 TEST_P(RunTest, StopEndsAJobWaitingForAFifo)
 {
     m_tree.fifo("pipe");
     std::stop_source stop;
     const Plan made = plan({"pipe"}, Request().streams());
+    FirstWait wait(m_settings);
     auto running = std::async(std::launch::async, [&] { return run(made, stop.get_token()); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(wait.seen()) << "the job never waited for the FIFO";
     stop.request_stop();
     if (running.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
         ADD_FAILURE() << "the stop did not end the job";
@@ -629,10 +649,9 @@ TEST_P(RunTest, InPlaceWaitsForAnotherRunOnTheFile)
     ASSERT_TRUE(other->lockExclusively({}));
     std::stop_source stop;
     const Plan made = plan({"a.lst"}, Request(DestinationKind::InPlace).backup(BackupControl::Numbered));
+    FirstWait wait(m_settings);
     auto running = std::async(std::launch::async, [&] { return run(made, stop.get_token()); });
-    // Time for the job to open the file and wait for its lock; it passes as
-    // well when the job comes later.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(wait.seen()) << "the job never waited for the lock";
     platform::writeWholeFileAtomically(path("a.lst"), "other run's \\TITRE; y\r\n");
     other.reset();
     if (running.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
@@ -654,8 +673,9 @@ TEST_P(RunTest, StopEndsAJobWaitingForTheLockOfAnotherRun)
     ASSERT_TRUE(other->lockExclusively({}));
     std::stop_source stop;
     const Plan made = plan({"a.lst"}, Request(DestinationKind::InPlace));
+    FirstWait wait(m_settings);
     auto running = std::async(std::launch::async, [&] { return run(made, stop.get_token()); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(wait.seen()) << "the job never waited for the lock";
     stop.request_stop();
     if (running.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
         ADD_FAILURE() << "the stop did not end the wait";
@@ -872,11 +892,6 @@ struct KindCase
     std::string reason;
 };
 
-void PrintTo(const KindCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
 const std::string kPadded = kListing + "\x1a" + std::string(300, '\0');
 const std::string kBinary = "\x01\x10\0\x8f PRINT \"A\"\0\0\x02\x20\x1a\r\n"s;
 
@@ -951,11 +966,6 @@ struct CtrlZInPlaceCase
     // 0: done.
     std::uint64_t refusedBytesAfter;
 };
-
-void PrintTo(const CtrlZInPlaceCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 const CtrlZInPlaceCase kCtrlZInPlace[] = {
     {"TextAfterASecondCtrlZOnALine", "L1\nL2 A \x1aTAG\x1a B\nL3 lost\n", false, 11},

@@ -2,6 +2,7 @@
 
 #include "app/cli/cutlinetext.h"
 #include "platform/blockfiles.h"
+#include "platform/standardstreams.h"
 #include "preview/previewpass.h"
 #include "preview/previewsource.h"
 #include "text/exceptions.h"
@@ -9,8 +10,6 @@
 #include <memory>
 #include <string>
 #include <variant>
-
-#include <unistd.h>
 
 namespace kova::cli {
 
@@ -32,7 +31,7 @@ public:
         const bool fromStandardInput = m_job.source == jobs::kStandardStream;
         try {
             return RunOnFile(fromStandardInput ? standardInputName : m_job.source, [&] {
-                return fromStandardInput ? visit(platform::descriptorReader(STDIN_FILENO, standardInputName))
+                return fromStandardInput ? visit(platform::standardInputReader(standardInputName))
                                          : visitFile();
             });
         } catch (const std::exception &failure) {
