@@ -77,8 +77,8 @@ FilterResult filterBlocks(BlockReader source, BlockWriter destination, const Key
                           const FilterStage &stage = filterLines);
 
 // Thrown through a pass to stop it on demand; like any failure, it leaves
-// the destination as it was. Its message is for developers only: the
-// front ends word a stop their own way.
+// what the caller writes into uncommitted. Its message is for developers
+// only: the front ends word a stop their own way.
 class PassStopped : public Exception
 {
 public:
