@@ -24,6 +24,7 @@
 #include "app/programentry.h"
 #include "platform/environment.h"
 #include "platform/process.h"
+#include "platform/standardstreams.h"
 #include "platform/temporaryfiles.h"
 #include "platform/versioninfo.h"
 #include "reports/programtext.h"
@@ -218,7 +219,7 @@ int main(int argc, char **argv)
 {
     kova::platform::reserveClosedStandardDescriptors();
     kova::platform::raiseDescriptorLimit();
-    kova::app::recordStandardOutputErrors();
+    kova::platform::recordStandardOutputErrors();
     return kova::app::withStandardStreamsChecked(
         kProgramName, kova::app::runProgramEntry(kProgramName, std::cerr, [&] { return runProgram(argc, argv); }));
 }

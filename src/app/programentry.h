@@ -25,11 +25,6 @@ void reportError(std::ostream &error, std::string_view program, std::string_view
 // message went to error first.
 int runProgramEntry(std::string_view program, std::ostream &error, const std::function<int()> &body);
 
-// Makes std::cout remember the system's reason for its first write that
-// failed: once stdio has dropped what it could not write, the last flush may
-// succeed and say nothing. Called first thing in main.
-void recordStandardOutputErrors();
-
 // Output that could not be written is an error, as for GNU tools: flushes
 // standard output and standard error and, when a write to either failed (a
 // full disk, a closed pipe or descriptor), says so on standard error (when it

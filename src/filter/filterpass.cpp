@@ -1,29 +1,11 @@
 #include "filter/filterpass.h"
 
-#include "platform/blockfiles.h"
-#include "text/paths.h"
-
 #include <algorithm>
 #include <cstring>
-#include <optional>
 
 namespace kova {
 
 namespace {
-
-platform::BlockReader readerOf(const FilterEnd &source, std::optional<platform::InputFile> &file)
-{
-    if (const auto *stream = std::get_if<OpenStream>(&source))
-        return platform::descriptorReader(stream->descriptor, stream->name);
-    return file.emplace(std::get<std::string>(source)).reader();
-}
-
-platform::BlockWriter writerOf(const FilterEnd &destination, std::optional<platform::OutputFile> &file)
-{
-    if (const auto *stream = std::get_if<OpenStream>(&destination))
-        return platform::descriptorWriter(stream->descriptor, stream->name);
-    return file.emplace(std::get<std::string>(destination)).writer();
-}
 
 void countCut(const KeywordMatch &match, CutCounts &cut)
 {
@@ -149,25 +131,6 @@ FilterResult filterBlocks(BlockReader source, BlockWriter destination, const Key
     result.bytesRead = lines.bytesRead() - result.bytesAfterEnd;
     result.bytesWritten = sink.bytesWritten();
     return result;
-}
-
-FilterResult filterText(const FilterEnd &source, const FilterEnd &destination, const TextList &keywords,
-                        const ProgressReport &progress, const FilterStage &stage)
-{
-    std::optional<platform::InputFile> inputFile;
-    std::optional<platform::OutputFile> outputFile;
-    FilterResult result =
-        filterBlocks(readerOf(source, inputFile), writerOf(destination, outputFile), keywords, progress, stage);
-    if (outputFile)
-        outputFile->commit();
-    return result;
-}
-
-FilterResult FilterFile(const std::string &sourceFolder, const std::string &sourceName,
-                        const std::string &destinationFolder, const std::string &destinationName,
-                        const TextList &keywords)
-{
-    return filterText(joinPath(sourceFolder, sourceName), joinPath(destinationFolder, destinationName), keywords);
 }
 
 PassStopped::PassStopped()

@@ -4,13 +4,8 @@
 // ignored), everything before it is cut away. Lines end at LF or CR LF; a lone
 // CR is dropped; a Ctrl-Z ends its line's text (first on a line, it ends the
 // input); every written line ends with CR LF; other bytes pass unchanged.
-//
-// A destination file is replaced atomically through a temporary file in its
-// folder (see AtomicFileWriter; a device or pipe is written straight, see
-// OutputFile); the source is never removed. On any failure, a line too long
-// included, the source and an existing destination stay untouched, no
-// temporary file is left, and an EStreamError naming the file and the
-// system's reason is thrown.
+// The pass reads and writes blocks only: which files they come from and go
+// to, and when a destination is put in place, is its caller's business.
 
 #include "filter/keywordmatcher.h"
 #include "filter/linesink.h"
@@ -21,8 +16,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <string>
-#include <variant>
 #include <vector>
 
 namespace kova {
@@ -65,17 +58,6 @@ using ProgressReport = std::function<void(std::uint64_t bytesRead)>;
 // progress must outlive it.
 BlockReader reportingProgress(BlockReader reader, const ProgressReport &progress);
 
-// A stream already open, such as standard input or output: the pass uses it
-// and leaves it open; errors call it name.
-struct OpenStream
-{
-    int descriptor;
-    std::string name;
-};
-
-// One end of a pass: a file by its path, or an open stream.
-using FilterEnd = std::variant<std::string, OpenStream>;
-
 // Filters every line of source into sink (at least one line, so an empty
 // input gives one empty line), flushes the sink and tells what it cut;
 // keywordCount is the length of the matcher's list.
@@ -94,20 +76,9 @@ FilterResult filterBlocks(BlockReader source, BlockWriter destination, const Key
                           std::size_t keywordCount, const ProgressReport &progress = {},
                           const FilterStage &stage = filterLines);
 
-// The whole pass from source to destination, the files opened first and the
-// destination put in place last.
-FilterResult filterText(const FilterEnd &source, const FilterEnd &destination, const TextList &keywords,
-                        const ProgressReport &progress = {}, const FilterStage &stage = filterLines);
-
-// Public interface of the pass by folder and name; the program itself calls
-// filterText.
-FilterResult FilterFile(const std::string &sourceFolder, const std::string &sourceName,
-                        const std::string &destinationFolder, const std::string &destinationName,
-                        const TextList &keywords);
-
 // Thrown through a pass to stop it on demand; like any failure, it leaves
-// the destination as it was. Its message is for developers only: the
-// front ends word a stop their own way.
+// what the caller writes into uncommitted. Its message is for developers
+// only: the front ends word a stop their own way.
 class PassStopped : public Exception
 {
 public:

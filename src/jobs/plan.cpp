@@ -1,13 +1,12 @@
 #include "jobs/plan.h"
 
-#include "filter/listingfiles.h"
+#include "jobs/listingnames.h"
 #include "platform/fileidentity.h"
 #include "platform/filesystem.h"
 #include "text/exceptions.h"
 #include "text/paths.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <map>
 #include <unordered_map>
 
@@ -289,7 +288,7 @@ std::string normalisedExtension(const std::string &extension)
 
 Issue unseenSourceIssue(const std::string &source, int errorNumber)
 {
-    if (errorNumber == ENOENT || errorNumber == ENOTDIR)
+    if (platform::meansMissing(errorNumber))
         return {Problem::MissingSource, source, {}, {}, {}};
     return {Problem::UnreadableSource, source, {}, {}, systemReason(errorNumber)};
 }

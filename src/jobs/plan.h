@@ -5,7 +5,7 @@
 // as it was; a job whose source is missing, unreadable or no file carries its problem
 // and fails on its own, the others go on.
 
-#include "filter/listingfiles.h"
+#include "jobs/listingnames.h"
 #include "jobs/outcome.h"
 #include "jobs/sourcewalk.h"
 #include "platform/backups.h"

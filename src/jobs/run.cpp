@@ -1,5 +1,6 @@
 #include "jobs/run.h"
 
+#include "jobs/batchcommit.h"
 #include "jobs/sourcerefusal.h"
 
 #include "platform/backups.h"
@@ -8,6 +9,7 @@
 #include "platform/filesystem.h"
 #include "platform/process.h"
 #include "platform/sourcefile.h"
+#include "platform/standardstreams.h"
 #include "platform/temporaryfiles.h"
 #include "platform/testpause.h"
 #include "text/exceptions.h"
@@ -15,48 +17,15 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
-#include <condition_variable>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
-
-#include <unistd.h>
+#include <utility>
 
 namespace kova::jobs {
 
 namespace {
-
-Issue fileFailure(const std::string &path, const std::string &message)
-{
-    return {Problem::FileFailure, path, {}, {}, message};
-}
-
-// What a job that failed with failure tells: the refusals to write that
-// protect other users' and other programs' files have problems of their own.
-JobOutcome failedWith(const Job &job, const std::exception &failure)
-{
-    if (const auto *link = dynamic_cast<const platform::UnsafeLinkError *>(&failure))
-        return ended(JobState::Failed, Issue{Problem::UnsafeLink, link->path(), job.source, {}, {}});
-    if (const auto *changed = dynamic_cast<const platform::TargetChangedError *>(&failure))
-        return ended(JobState::Failed, Issue{Problem::ChangedDuringJob, changed->path(), job.source, {}, {}});
-    return ended(JobState::Failed, fileFailure(job.source, FailureText(failure)));
-}
-
-std::optional<Issue> backupRefusal(const Job &job, const std::string &backup, platform::BackupResult result)
-{
-    switch (result) {
-    case platform::BackupResult::Kept:
-        return std::nullopt;
-    case platform::BackupResult::NameTaken:
-        return Issue{Problem::BackupExists, backup, job.source, {}, {}};
-    case platform::BackupResult::NameIsLinkOfFile:
-        return Issue{Problem::BackupIsLinkOfFile, backup, job.source, {}, {}};
-    }
-    return std::nullopt;
-}
 
 // The folders a run writes its results in, each looked at, and made when
 // missing, once a run rather than once a file.
@@ -70,9 +39,7 @@ public:
         const std::lock_guard lock(m_mutex);
         if (folder.empty() || m_ready.contains(folder))
             return;
-        std::error_code error;
-        if (!platform::folderExists(folder) && !std::filesystem::create_directories(folder, error) && error)
-            throw FileError(FileError::Operation::Create, folder, systemReason(error.value()));
+        platform::makeFolders(folder);
         m_ready.insert(folder);
     }
 
@@ -104,221 +71,6 @@ private:
     const std::function<void(const RunProgress &)> &m_listener;
     std::mutex m_mutex;
     RunProgress m_progress;
-};
-
-std::optional<Issue> keptBackup(const Job &job, std::string &backup)
-{
-    backup = job.backupName.empty() ? platform::backupName(job.source, job.backup, {}) : job.backupName;
-    return backupRefusal(job, backup, platform::keepBackup(job.source, backup));
-}
-
-// Puts a job's whole result in place, its backup kept first when asked; the
-// file replaced must still be the one the job found (see
-// AtomicFileWriter::replaceOnlyAsSeen), looked at before the backup too, so
-// that a backup never keeps another program's save instead of the original.
-std::optional<Issue> replaceDestination(const Job &job, platform::OutputFile &output, JobOutcome &outcome,
-                                        platform::AtomicFileWriter::FolderSync folderSync)
-{
-    platform::pauseForTest(platform::PauseMoment::BeforeReplacing);
-    if (job.backup != platform::BackupControl::None) {
-        if (platform::AtomicFileWriter *replacement = output.replacement())
-            replacement->checkTargetAsSeen();
-        if (std::optional<Issue> refused = keptBackup(job, outcome.backup))
-            return refused;
-    }
-    output.commit(folderSync);
-    return std::nullopt;
-}
-
-// A job whose text is written, waiting for its batch to be made durable; the
-// source stays open while it holds the lock of a file replaced in place.
-struct PendingJob
-{
-    std::size_t index;
-    const Job *job;
-    JobOutcome outcome;
-    std::unique_ptr<platform::SourceFile> lockedSource;
-    std::unique_ptr<platform::OutputFile> output;
-};
-
-// Commits the results of many jobs together, as version-control tools store
-// many small objects: the texts of a batch are written, flushed together,
-// and only then put in place under their names, each folder synced once
-// after. A batch is bounded in files (two descriptors each) and bytes, so
-// that descriptors and the dirty memory stay bounded. A full batch is
-// committed on a thread of its own, started with the first one, while the
-// workers write the next: a worker that filled one waits only while another
-// batch still waits for the one under commit. A job whose text was whole
-// when a stop came is done: its batch is still committed, as a file done is
-// kept; a job then still running ends Stopped, its old file kept.
-class BatchCommit
-{
-public:
-    BatchCommit(std::vector<JobOutcome> &outcomes, std::size_t filesInABatch)
-        : m_outcomes(outcomes)
-        , m_filesInABatch(filesInABatch)
-    {
-    }
-
-    ~BatchCommit() { stopCommitter(); }
-    BatchCommit(const BatchCommit &) = delete;
-    BatchCommit &operator=(const BatchCommit &) = delete;
-
-    // Hands the batch on to the committing thread when pending fills it.
-    void add(PendingJob pending, std::uint64_t bytes)
-    {
-        std::unique_lock lock(m_mutex);
-        m_filling.push_back(std::move(pending));
-        ++m_held;
-        m_bytes += bytes;
-        if (m_filling.size() >= m_filesInABatch || m_bytes >= kMostBytesInABatch)
-            handOn(lock);
-    }
-
-    // For a job that found no descriptor left: hands on the batch being
-    // filled and waits until a batch is committed, which closes its files.
-    // False when no job waits in a batch: none would be closed.
-    bool commitPending()
-    {
-        std::unique_lock lock(m_mutex);
-        if (m_held == 0)
-            return false;
-        const std::size_t released = m_batchesReleased;
-        handOn(lock);
-        m_changed.wait(lock, [&] { return m_batchesReleased != released; });
-        return true;
-    }
-
-    // Once every job has run: commits what is left, on this thread when no
-    // batch filled before, and waits until every batch is committed.
-    void finish()
-    {
-        std::unique_lock lock(m_mutex);
-        if (!m_committer.joinable()) {
-            lock.unlock();
-            commitAndRelease(std::exchange(m_filling, {}));
-            return;
-        }
-        handOn(lock);
-        lock.unlock();
-        // The committing thread ends once no batch waits for it.
-        stopCommitter();
-    }
-
-private:
-    // Takes the batch being filled, so that other workers start the next,
-    // and waits until no batch waits for the committing thread. A thread
-    // that cannot start leaves the batch to finish.
-    void handOn(std::unique_lock<std::mutex> &lock)
-    {
-        if (m_filling.empty())
-            return;
-        if (!m_committer.joinable())
-            m_committer = std::thread([this] { commitHandedOnBatches(); });
-        std::vector<PendingJob> batch = std::exchange(m_filling, {});
-        m_bytes = 0;
-        m_changed.wait(lock, [this] { return m_handedOn.empty(); });
-        m_handedOn = std::move(batch);
-        m_changed.notify_all();
-    }
-
-    void commitHandedOnBatches()
-    {
-        std::unique_lock lock(m_mutex);
-        for (;;) {
-            m_changed.wait(lock, [this] { return !m_handedOn.empty() || m_stopping; });
-            if (m_handedOn.empty())
-                return;
-            std::vector<PendingJob> batch = std::exchange(m_handedOn, {});
-            lock.unlock();
-            m_changed.notify_all();
-            commitAndRelease(std::move(batch));
-            lock.lock();
-        }
-    }
-
-    void stopCommitter()
-    {
-        if (!m_committer.joinable())
-            return;
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stopping = true;
-        }
-        m_changed.notify_all();
-        m_committer.join();
-    }
-
-    // Tells the jobs waiting for descriptors once the batch's files are closed.
-    void commitAndRelease(std::vector<PendingJob> batch)
-    {
-        const std::size_t files = batch.size();
-        commit(std::move(batch));
-        {
-            const std::lock_guard lock(m_mutex);
-            m_held -= files;
-            ++m_batchesReleased;
-        }
-        m_changed.notify_all();
-    }
-
-    // Every job of the batch ends with an outcome, even when the commit
-    // itself fails (memory running out).
-    void commit(std::vector<PendingJob> batch) noexcept
-    {
-        if (batch.empty())
-            return;
-        std::size_t placed = 0;
-        try {
-            std::vector<platform::AtomicFileWriter *> writers;
-            for (PendingJob &pending : batch)
-                writers.push_back(pending.output->replacement());
-            platform::AtomicFileWriter::syncContentTogether(writers);
-            std::set<std::string> folders;
-            {
-                // The signals are held once for the whole batch, not per file.
-                const platform::RemovalListUpdate holdSignals;
-                for (; placed < batch.size(); ++placed)
-                    m_outcomes[batch[placed].index] = putInPlace(batch[placed], folders);
-            }
-            // Released before the folders are synced: the files are in place.
-            batch.clear();
-            for (const std::string &folder : folders)
-                platform::syncFolder(folder);
-        } catch (const std::exception &failure) {
-            for (; placed < batch.size(); ++placed)
-                m_outcomes[batch[placed].index] =
-                    ended(JobState::Failed, fileFailure(batch[placed].job->source, FailureText(failure)));
-        }
-    }
-
-    static JobOutcome putInPlace(PendingJob &pending, std::set<std::string> &folders)
-    {
-        try {
-            if (std::optional<Issue> refused = replaceDestination(*pending.job, *pending.output, pending.outcome,
-                                                                  platform::AtomicFileWriter::FolderSync::ByCaller))
-                return ended(JobState::Failed, refused);
-            folders.insert(pending.output->replacement()->folder());
-            return std::move(pending.outcome);
-        } catch (const std::exception &failure) {
-            return failedWith(*pending.job, failure);
-        }
-    }
-
-    std::vector<JobOutcome> &m_outcomes;
-    const std::size_t m_filesInABatch;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<PendingJob> m_filling;
-    std::uint64_t m_bytes = 0;
-    // The jobs added and not yet committed, which hold descriptors, and the
-    // batches committed so far.
-    std::size_t m_held = 0;
-    std::size_t m_batchesReleased = 0;
-    // The full batch waiting for the committing thread; empty when none.
-    std::vector<PendingJob> m_handedOn;
-    bool m_stopping = false;
-    std::thread m_committer;
 };
 
 // What the jobs of a run share.
@@ -392,12 +144,16 @@ private:
 
     std::function<void()> waiting() const
     {
-        return [this] { stopWhenAsked(); };
+        return [this] {
+            if (m_settings.waitedASlice)
+                m_settings.waitedASlice();
+            stopWhenAsked();
+        };
     }
 
     std::optional<JobOutcome> filterStandardInput()
     {
-        return filterInto(platform::waitingReader(STDIN_FILENO, m_settings.standardInputName, waiting()),
+        return filterInto(platform::waitingStandardInputReader(m_settings.standardInputName, waiting()),
                           platform::AtomicFileWriter::kNewFileMode, std::nullopt);
     }
 
@@ -435,7 +191,7 @@ private:
 
     static bool outOfDescriptors(const FileError &error)
     {
-        return error.errorNumber() == EMFILE || error.errorNumber() == ENFILE;
+        return platform::meansNoDescriptorLeft(error.errorNumber());
     }
 
     // In place, under a lock; opened anew when another run replaced the file
@@ -491,7 +247,7 @@ private:
             return checkedWithoutWriting(std::move(reader));
         if (m_job.destination == kStandardStream) {
             const FilterResult result =
-                filterBlocks(std::move(reader), platform::descriptorWriter(STDOUT_FILENO, m_settings.standardOutputName),
+                filterBlocks(std::move(reader), platform::standardOutputWriter(m_settings.standardOutputName),
                              m_matcher, keywordCount(), progressReport(), m_settings.stage);
             // The text is out already; the failure at least tells it may be torn.
             if (m_source && m_source->changedSinceOpened())

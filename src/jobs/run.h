@@ -66,6 +66,10 @@ struct RunSettings
     // have, writing nothing and locking nothing. A stream is not read, which
     // would take its text away from the run.
     bool writesNothing = false;
+    // Called by a job each time it has waited a slice (see kWaitSliceMs) for
+    // a FIFO's other end or for the lock another run holds on its source, so
+    // that a test knows the job waits; it must not throw.
+    std::function<void()> waitedASlice;
 };
 
 // The outcomes of every job of a plan that was not refused.

@@ -2,19 +2,19 @@
 // Writes blocks on a thread of its own while the caller fills the next one,
 // so a pass costs about the longer of its filling and its writing rather than
 // their sum. Two blocks take turns: one is filled, the other written. The
-// thread starts with the first block handed on, so a text of one block is
-// written without it. Blocks reach the writer in the order handed on; the
-// failure of a write is thrown by the next call that waits for it.
+// thread (see HandOffThread) starts with the first block handed on, so a text
+// of one block is written without it. Blocks reach the writer in the order
+// handed on; the failure of a write is thrown by the next call that waits
+// for it, and no block is written after it.
 
 #include "platform/blockfiles.h"
+#include "platform/handoffthread.h"
 #include "platform/reusedblock.h"
 
-#include <condition_variable>
 #include <cstddef>
 #include <exception>
-#include <mutex>
 #include <optional>
-#include <thread>
+#include <string_view>
 
 namespace kova::platform {
 
@@ -40,11 +40,10 @@ public:
     void finish();
 
 private:
-    void startThread();
-    void writeHandedOnBlocks();
-    // With the lock held: waits until no block is waiting or being written,
-    // then throws a failure met meanwhile.
-    void waitUntilWritten(std::unique_lock<std::mutex> &lock);
+    void write(std::string_view block) noexcept;
+    // Waits until no block is being written, then throws a failure met
+    // meanwhile.
+    void waitUntilWritten();
 
     BlockWriter m_writer;
     std::size_t m_blockSize;
@@ -52,15 +51,10 @@ private:
     // made with the thread.
     std::optional<ReusedBlock> m_blocks[2];
     char *m_filling;
-
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    // The block handed on and not yet written; null when none.
-    const char *m_handedOn = nullptr;
-    std::size_t m_handedOnSize = 0;
+    // Set by the thread, read once it is idle.
     std::exception_ptr m_failure;
-    bool m_stopping = false;
-    std::thread m_thread;
+    // Last, so that it ends before the blocks it writes go.
+    HandOffThread<std::string_view> m_thread;
 };
 
 } // namespace kova::platform

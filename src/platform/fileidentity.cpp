@@ -20,6 +20,11 @@ std::optional<FileStatus> statusOf(const std::string &path)
     return lookUpStatus(path).status;
 }
 
+bool meansMissing(int errorNumber)
+{
+    return errorNumber == ENOENT || errorNumber == ENOTDIR;
+}
+
 StatusLookup lookUpStatus(const std::string &path)
 {
     struct stat info {};

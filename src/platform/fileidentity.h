@@ -63,6 +63,10 @@ struct StatusLookup
 };
 StatusLookup lookUpStatus(const std::string &path);
 
+// Whether a lookup's error number means that nothing is there (nor a folder
+// on the way), not that something there could not be looked at.
+bool meansMissing(int errorNumber);
+
 // Something is at path, a dangling link included.
 bool pathTaken(const std::string &path);
 

@@ -1,6 +1,6 @@
 #include "platform/filesystem.h"
 
-#include "platform/blockfiles.h"
+#include "platform/inputfile.h"
 #include "platform/temporaryfiles.h"
 #include "text/exceptions.h"
 #include "text/paths.h"
@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <fstream>
 #include <limits>
@@ -53,6 +54,13 @@ bool folderExists(const std::string &path)
 {
     struct stat info {};
     return statOf(path, info) && S_ISDIR(info.st_mode);
+}
+
+void makeFolders(const std::string &folder)
+{
+    std::error_code error;
+    if (!folderExists(folder) && !std::filesystem::create_directories(folder, error) && error)
+        throw FileError(FileError::Operation::Create, folder, systemReason(error.value()));
 }
 
 bool ownedByProcessUser(const std::string &path)
@@ -157,6 +165,15 @@ TargetChangedError::TargetChangedError(const std::string &path)
 {
 }
 
+namespace {
+
+ExistingFile existingFileOf(const struct stat &info)
+{
+    return {fileKindOf(info.st_mode), fileStateOf(info), info.st_uid, info.st_gid, info.st_mode};
+}
+
+} // namespace
+
 WriteTarget writeTargetOf(const std::string &path)
 {
     WriteTarget target{path, std::nullopt};
@@ -165,7 +182,7 @@ WriteTarget writeTargetOf(const std::string &path)
         if (::lstat(target.path.c_str(), &info) != 0)
             return target;
         if (!S_ISLNK(info.st_mode)) {
-            target.existing = info;
+            target.existing = existingFileOf(info);
             return target;
         }
         if (!mayFollowLink(target.path, info))
@@ -179,9 +196,9 @@ namespace {
 
 // A folder is no file to replace, and a file the user may not write is kept,
 // as cp keeps it, before anything is written.
-void checkReplaceable(const std::string &path, const struct stat &existing)
+void checkReplaceable(const std::string &path, const ExistingFile &existing)
 {
-    if (S_ISDIR(existing.st_mode))
+    if (existing.kind == FileKind::Folder)
         throw FileError(FileError::Operation::Create, path, systemReason(EISDIR));
     if (::access(path.c_str(), W_OK) != 0)
         throw FileError(FileError::Operation::Create, path, systemReason(errno));
@@ -191,16 +208,16 @@ void checkReplaceable(const std::string &path, const struct stat &existing)
 // process may set them: both, else the group alone. Returns the mode it is to
 // have: the replaced file's, less the set-user and set-group bits when the
 // owner or the group changed, as they would hand its rights to someone else.
-mode_t keepOwner(int descriptor, const struct stat &replaced)
+mode_t keepOwner(int descriptor, const ExistingFile &replaced)
 {
-    if (::fchown(descriptor, replaced.st_uid, replaced.st_gid) != 0
-        && ::fchown(descriptor, static_cast<uid_t>(-1), replaced.st_gid) != 0) {
+    if (::fchown(descriptor, replaced.owner, replaced.group) != 0
+        && ::fchown(descriptor, static_cast<uid_t>(-1), replaced.group) != 0) {
         // Neither could be given: the file stays the process's, as fstat tells.
     }
     struct stat made {};
     ::fstat(descriptor, &made);
-    const mode_t mode = replaced.st_mode & 07777;
-    if (made.st_uid != replaced.st_uid || made.st_gid != replaced.st_gid)
+    const mode_t mode = replaced.mode & 07777;
+    if (made.st_uid != replaced.owner || made.st_gid != replaced.group)
         return mode & static_cast<mode_t>(~(S_ISUID | S_ISGID));
     return mode;
 }
@@ -259,7 +276,7 @@ std::string createUnderFreshName(FileError::Operation operation, const std::stri
 void checkWritable(const std::string &path, bool missingFolderMade)
 {
     const WriteTarget target = writeTargetOf(path);
-    if (target.existing && fileKindOf(target.existing->st_mode) == FileKind::Stream)
+    if (target.existing && target.existing->kind == FileKind::Stream)
         return;
     if (target.existing)
         checkReplaceable(target.path, *target.existing);
@@ -289,7 +306,7 @@ AtomicFileWriter::AtomicFileWriter(const WriteTarget &target, TemporaryFile temp
     m_replacing = target.existing.has_value();
     if (m_replacing) {
         checkReplaceable(m_targetPath, *target.existing);
-        m_seen = fileStateOf(*target.existing);
+        m_seen = target.existing->state;
     }
     createTemporaryFile(temporary, newFileMode);
     if (m_replacing) {

@@ -16,7 +16,6 @@
 #include <string_view>
 #include <vector>
 
-#include <sys/stat.h>
 #include <sys/types.h>
 #include <time.h>
 
@@ -25,6 +24,9 @@ namespace kova::platform {
 // A regular file exists at path (a folder counts as missing).
 bool fileExists(const std::string &path);
 bool folderExists(const std::string &path);
+// Makes folder and the missing folders above it; a FileError (Create)
+// naming folder when it cannot.
+void makeFolders(const std::string &folder);
 // Something at path (links followed) belongs to the process's effective user.
 bool ownedByProcessUser(const std::string &path);
 
@@ -90,6 +92,18 @@ public:
     explicit TargetChangedError(const std::string &path);
 };
 
+// What is at a write target now, as a replacement checks and keeps it.
+struct ExistingFile
+{
+    FileKind kind;
+    // What replaceOnlyAsSeen compares.
+    FileState state;
+    // What a replacement keeps where the process may.
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+};
+
 // The file a write to path lands on: the end of its chain of links, existing
 // or not, so that replacing it keeps the links (other paths as given, so that
 // errors name them as the user wrote them), and what is there now. A
@@ -100,7 +114,7 @@ public:
 struct WriteTarget
 {
     std::string path;
-    std::optional<struct stat> existing;
+    std::optional<ExistingFile> existing;
 };
 WriteTarget writeTargetOf(const std::string &path);
 

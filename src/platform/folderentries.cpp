@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -85,6 +86,18 @@ std::vector<FolderEntry> folderEntries(const std::string &folder)
         throw FileError(FileError::Operation::Read, folder, systemReason(errno));
     std::sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) { return a.name < b.name; });
     return entries;
+}
+
+std::vector<std::string> entryNamesIfReadable(const std::string &folder)
+{
+    std::vector<std::string> names;
+    try {
+        for (FolderEntry &entry : folderEntries(folder))
+            names.push_back(std::move(entry.name));
+    } catch (const FileError &) {
+        names.clear();
+    }
+    return names;
 }
 
 } // namespace kova::platform

@@ -33,4 +33,9 @@ struct FolderEntry
 // (Open) naming folder when it cannot be read.
 std::vector<FolderEntry> folderEntries(const std::string &folder);
 
+// The names of folderEntries; none when folder cannot be read, for a caller
+// that only looks for a name and has nothing to say about a folder it cannot
+// read.
+std::vector<std::string> entryNamesIfReadable(const std::string &folder);
+
 } // namespace kova::platform

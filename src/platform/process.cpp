@@ -87,4 +87,9 @@ std::size_t descriptorsLeft()
     return open < limit.rlim_cur ? static_cast<std::size_t>(limit.rlim_cur) - open : 0;
 }
 
+bool meansNoDescriptorLeft(int errorNumber)
+{
+    return errorNumber == EMFILE || errorNumber == ENFILE;
+}
+
 } // namespace kova::platform

@@ -29,4 +29,8 @@ void raiseDescriptorLimit();
 // those open (at most the largest size_t without a limit).
 std::size_t descriptorsLeft();
 
+// Whether a system error number says that the process, or the whole system,
+// has no descriptor left to open a file with.
+bool meansNoDescriptorLeft(int errorNumber);
+
 } // namespace kova::platform

@@ -1,5 +1,6 @@
 #include "settings/windowoptions.h"
 
+#include "jobs/listingnames.h"
 #include "settings/settingsfile.h"
 
 namespace kova {

@@ -6,8 +6,6 @@
 // file. A bad boolean makes load raise EConvertError; the fields read before
 // it stay set, so a caller can still use them.
 
-#include "filter/listingfiles.h"
-
 #include <optional>
 #include <string>
 

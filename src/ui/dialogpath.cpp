@@ -1,13 +1,12 @@
 #include "ui/dialogpath.h"
 
+#include "platform/folderentries.h"
 #include "ui/textconv.h"
 
 #include <QFile>
 #include <QStringList>
 
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 namespace kova::ui {
 namespace {
@@ -16,10 +15,7 @@ namespace {
 std::optional<std::string> uniqueNameShownAs(const std::string &folder, const QString &listedName)
 {
     std::optional<std::string> found;
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        const std::string name = entry->path().filename().native();
+    for (const std::string &name : platform::entryNamesIfReadable(folder)) {
         // Each stray byte as U+FFFD: Qt's lossy decoding.
         if (QFile::decodeName(QByteArray::fromStdString(name)) != listedName)
             continue;

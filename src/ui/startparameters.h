@@ -10,6 +10,7 @@
 // and none is "NOSTART" exactly (upper case). A path merely containing these
 // words is an ordinary path.
 
+#include "jobs/listingnames.h"
 #include "jobs/sourcewalk.h"
 #include "settings/windowoptions.h"
 

@@ -33,6 +33,8 @@ void PrintTo(const CliOptions &options, std::ostream *out)
 
 namespace {
 
+using test::PrintTo;
+
 using namespace std::string_literals;
 
 // The options that files alone give, changed by adjust.
@@ -58,11 +60,6 @@ struct Case
     std::vector<std::string> arguments;
     CliOptions expected;
 };
-
-void PrintTo(const Case &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 // Every operand is a source; --output names the one source's destination.
 const Case kOperands[] = {
@@ -243,11 +240,6 @@ struct ErrorCase
     std::string message;
 };
 
-void PrintTo(const ErrorCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
 const ErrorCase kWrong[] = {
     {"NoSource", {}, "précisez un fichier source"},
     {"OnlyAnOption", {"--keywords", "k.txt"}, "précisez un fichier source"},
@@ -382,11 +374,6 @@ struct ListCase
     std::string list;
     std::vector<std::string> sources;
 };
-
-void PrintTo(const ListCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 // Names as find -print and find -print0 write them: every byte but the
 // separator belongs to a name.

@@ -4,6 +4,7 @@
 
 #include "platform/filesystem.h"
 #include "support/tempfolder.h"
+#include "support/casename.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +16,14 @@
 namespace kova::cli {
 namespace {
 
+using test::PrintTo;
+
 struct StageCase
 {
     const char *name;
     FilterStage stage;
     std::string reason;
 };
-
-void PrintTo(const StageCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 // Writes a first line through the sink, so a temporary file exists, then fails.
 template <typename Failure>

@@ -16,17 +16,14 @@
 namespace kova::cli {
 namespace {
 
+using test::PrintTo;
+
 struct JsonCase
 {
     const char *name;
     std::string text;
     std::string json;
 };
-
-void PrintTo(const JsonCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 const JsonCase kJsonStrings[] = {
     {"Plain", "a.lst", "\"a.lst\""},

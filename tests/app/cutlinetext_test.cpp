@@ -12,6 +12,8 @@
 namespace kova::cli {
 namespace {
 
+using test::PrintTo;
+
 // grep's colour spans: what a line's parts look like painted.
 std::string painted(const std::string &colour, const std::string &text)
 {
@@ -29,11 +31,6 @@ struct LineCase
     bool coloured;
     std::string text;
 };
-
-void PrintTo(const LineCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 const LineCase kLines[] = {
     {"Cut", {"", 12}, "0003 NOP ; \\ROUT: Init", {11, 1, 6}, false, "12:12:0003 NOP ; \\ROUT: Init\n"},
@@ -88,21 +85,16 @@ struct ColourCase
     bool wanted;
 };
 
-void PrintTo(const ColourCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
 const ColourCase kColours[] = {
-    {"AutoOnATerminal", ColorChoice::Auto, {true, nullptr, "xterm"}, true},
-    {"AutoThroughAPipe", ColorChoice::Auto, {false, nullptr, "xterm"}, false},
+    {"AutoOnATerminal", ColorChoice::Auto, {true, std::nullopt, "xterm"}, true},
+    {"AutoThroughAPipe", ColorChoice::Auto, {false, std::nullopt, "xterm"}, false},
     {"AutoOnATerminalWithNoColor", ColorChoice::Auto, {true, "1", "xterm"}, false},
     {"AutoOnATerminalWithAnEmptyNoColor", ColorChoice::Auto, {true, "", "xterm"}, true},
-    {"AutoOnADumbTerminal", ColorChoice::Auto, {true, nullptr, "dumb"}, false},
-    {"AutoOnATerminalWithoutTerm", ColorChoice::Auto, {true, nullptr, nullptr}, false},
-    {"AlwaysThroughAPipeWithNoColor", ColorChoice::Always, {false, "1", nullptr}, true},
-    {"AlwaysOnADumbTerminal", ColorChoice::Always, {true, nullptr, "dumb"}, true},
-    {"NeverOnATerminal", ColorChoice::Never, {true, nullptr, "xterm"}, false},
+    {"AutoOnADumbTerminal", ColorChoice::Auto, {true, std::nullopt, "dumb"}, false},
+    {"AutoOnATerminalWithoutTerm", ColorChoice::Auto, {true, std::nullopt, std::nullopt}, false},
+    {"AlwaysThroughAPipeWithNoColor", ColorChoice::Always, {false, "1", std::nullopt}, true},
+    {"AlwaysOnADumbTerminal", ColorChoice::Always, {true, std::nullopt, "dumb"}, true},
+    {"NeverOnATerminal", ColorChoice::Never, {true, std::nullopt, "xterm"}, false},
 };
 
 class Colours : public testing::TestWithParam<ColourCase>

@@ -30,6 +30,8 @@
 namespace kova {
 namespace {
 
+using test::PrintTo;
+
 const std::string kListing = "0000 3E 00  LD A,0  ; \\TITRE; Essai\n0002 C9     RET\n";
 
 class Tree
@@ -121,11 +123,6 @@ struct VerdictCase
     std::vector<std::string> verdict;
     bool needsRoot = false;
 };
-
-void PrintTo(const VerdictCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 const VerdictCase kVerdicts[] = {
     {"PlainFile", [](const Tree &tree) { tree.write("a.lst"); }, {"a.lst"}, 0, {"a.lst done"}},

@@ -35,6 +35,8 @@
 namespace kova {
 namespace {
 
+using test::PrintTo;
+
 using platform::readWholeFile;
 using platform::writeWholeFileAtomically;
 using testing::HasSubstr;
@@ -216,11 +218,6 @@ struct FailureCase
     int exitCode;
     std::string message;
 };
-
-void PrintTo(const FailureCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class CliFailures : public CliTest, public testing::WithParamInterface<FailureCase>
 {
@@ -476,11 +473,6 @@ struct ManyFilesCase
     bool backups;
 };
 
-void PrintTo(const ManyFilesCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
 class ManyFilesFewDescriptors : public CliTest, public testing::WithParamInterface<ManyFilesCase>
 {
 protected:
@@ -649,11 +641,6 @@ struct TwoFilesCase
     std::map<std::string, std::string> after;
 };
 
-void PrintTo(const TwoFilesCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
 class TwoFiles : public CliTest, public testing::WithParamInterface<TwoFilesCase>
 {
 protected:
@@ -714,11 +701,6 @@ struct BackupCase
     std::map<std::string, std::string> after;
 };
 
-void PrintTo(const BackupCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
 class BackupsTwice : public CliTest, public testing::WithParamInterface<BackupCase>
 {
 protected:
@@ -766,11 +748,6 @@ struct LeftOutCase
     void (*make)(const std::string &tree);
     std::string message;
 };
-
-void PrintTo(const LeftOutCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class WalkLeavesOut : public CliBatchTest, public testing::WithParamInterface<LeftOutCase>
 {
@@ -840,11 +817,6 @@ struct StopCase
     int signal;
     int workers;
 };
-
-void PrintTo(const StopCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 // Where the test may (as root), /proc is hidden from the program, as on a
 // system without unnamed files: every result then lives under a temporary
@@ -989,11 +961,6 @@ struct ListCase
     std::vector<std::string> entries;
 };
 
-void PrintTo(const ListCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
 class FileLists : public CliTest, public testing::WithParamInterface<ListCase>
 {
 protected:
@@ -1083,11 +1050,6 @@ struct RedirectedRunCase
     // What standard error says.
     std::string message;
 };
-
-void PrintTo(const RedirectedRunCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class RedirectedRun : public CliTest, public testing::WithParamInterface<RedirectedRunCase>
 {
@@ -1199,11 +1161,6 @@ struct SourceKindCase
     std::string error;
 };
 
-void PrintTo(const SourceKindCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
 // text widened to UTF-16 or UTF-32 after its byte order mark.
 std::string wideText(const std::string &mark, const std::string &text, std::size_t width, bool bigEndian)
 {
@@ -1273,11 +1230,6 @@ struct CtrlZInPlaceCase
     std::string error;
 };
 
-void PrintTo(const CtrlZInPlaceCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
 class CtrlZInPlace : public CliTest, public testing::WithParamInterface<CtrlZInPlaceCase>
 {
 };
@@ -1329,11 +1281,6 @@ struct ModeCase
     mode_t result;
 };
 
-void PrintTo(const ModeCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
 class ResultModes : public CliTest, public testing::WithParamInterface<ModeCase>
 {
 };
@@ -1362,11 +1309,6 @@ struct DryRunCase
     QStringList arguments;
     std::string out;
 };
-
-void PrintTo(const DryRunCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class DryRuns : public CliTest, public testing::WithParamInterface<DryRunCase>
 {
@@ -1434,11 +1376,6 @@ struct PreviewCase
     std::string input;
     std::string out;
 };
-
-void PrintTo(const PreviewCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class PreviewTest : public CliTest
 {
@@ -1605,11 +1542,6 @@ struct BadSourceCase
     QStringList arguments;
 };
 
-void PrintTo(const BadSourceCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
 class BadPreviewSources : public PreviewTest, public testing::WithParamInterface<BadSourceCase>
 {
 protected:
@@ -1721,11 +1653,6 @@ struct AttributesLostCase
     bool needsRoot;
     std::string warning;
 };
-
-void PrintTo(const AttributesLostCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class AttributesLost : public CliTest, public testing::WithParamInterface<AttributesLostCase>
 {

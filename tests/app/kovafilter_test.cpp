@@ -2,6 +2,7 @@
 // line, and looks at what it leaves behind.
 
 #include "support/extendedattributes.h"
+#include "support/casename.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +26,8 @@
 #include <unistd.h>
 
 namespace {
+
+using kova::test::PrintTo;
 
 using ::testing::HasSubstr;
 
@@ -239,11 +242,6 @@ struct RuntimeFolderCase
     bool given;
 };
 
-void PrintTo(const RuntimeFolderCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
 class AutomaticRunErrorsTest : public ProgramRunTest, public ::testing::WithParamInterface<RuntimeFolderCase>
 {
 };
@@ -281,11 +279,6 @@ struct LeftOpenCase
     QStringList arguments;  // after IniFile=...
     const char *message;
 };
-
-void PrintTo(const LeftOpenCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class ProgramLeftOpenTest : public ProgramRunTest, public ::testing::WithParamInterface<LeftOpenCase>
 {
@@ -346,11 +339,6 @@ struct InPlaceCase
     const char *message;
 };
 
-void PrintTo(const InPlaceCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
 class AutomaticRunInPlaceTest : public ProgramRunTest, public ::testing::WithParamInterface<InPlaceCase>
 {
 };
@@ -389,11 +377,6 @@ struct DestinationCase
     const char *name;
     QString destination;  // in the test's folder
 };
-
-void PrintTo(const DestinationCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class AutomaticRunDestinationTest : public ProgramRunTest, public ::testing::WithParamInterface<DestinationCase>
 {
@@ -435,11 +418,6 @@ struct PlatformCase
     QStringList options;  // before the source
 };
 
-void PrintTo(const PlatformCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
 class ProgramPlatformTest : public ProgramRunTest, public ::testing::WithParamInterface<PlatformCase>
 {
 };
@@ -474,11 +452,6 @@ struct InformationCase
     QString argument;
     const char *answer;
 };
-
-void PrintTo(const InformationCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class ProgramInformationTest : public ProgramRunTest, public ::testing::WithParamInterface<InformationCase>
 {

@@ -5,6 +5,7 @@
 #include "platform/filesystem.h"
 #include "support/tempfolder.h"
 #include "text/exceptions.h"
+#include "support/casename.h"
 
 #include <gtest/gtest.h>
 
@@ -20,17 +21,14 @@
 namespace kova::app {
 namespace {
 
+using test::PrintTo;
+
 struct ThrowCase
 {
     const char *name;
     std::function<void()> fail;
     std::string report;
 };
-
-void PrintTo(const ThrowCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class ProgramEntryFailures : public testing::TestWithParam<ThrowCase>
 {
@@ -76,11 +74,6 @@ struct RequestCase
     InformationRequest expected;
 };
 
-void PrintTo(const RequestCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
 class InformationRequests : public testing::TestWithParam<RequestCase> {};
 
 TEST_P(InformationRequests, AreFoundAmongTheParameters)
@@ -107,11 +100,6 @@ struct OptionCase
     std::vector<std::string> parameters;
     std::optional<std::string> unknown;
 };
-
-void PrintTo(const OptionCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class UnknownOptions : public testing::TestWithParam<OptionCase> {};
 

@@ -22,6 +22,8 @@
 namespace kova {
 namespace {
 
+using test::PrintTo;
+
 using namespace std::string_literals;
 using test::ProgramOutcome;
 using testing::HasSubstr;
@@ -57,11 +59,6 @@ struct FileCase
     std::string reason;   // what the programs say of the file
     std::string content = {};  // of a Text
 };
-
-void PrintTo(const FileCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class SettingsFilesTest : public testing::Test
 {

@@ -1,4 +1,5 @@
 #include "filter/keywordmatcher.h"
+#include "support/casename.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,8 @@
 
 namespace kova {
 namespace {
+
+using test::PrintTo;
 
 struct Case
 {
@@ -16,11 +19,6 @@ struct Case
     // The keyword the kept text starts with, by its place in the list.
     std::size_t keyword = KeywordMatch::kNoKeyword;
 };
-
-void PrintTo(const Case &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 using namespace std::string_literals;
 

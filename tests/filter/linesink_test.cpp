@@ -5,6 +5,7 @@
 // full or flushed.
 #include "filter/linesink.h"
 #include "memorystreams.h"
+#include "support/casename.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 
 namespace kova {
 namespace {
+
+using test::PrintTo;
 
 // The many-lines path reads past the end of its text: only the padded text a
 // line source hands out may reach it, never a plain view or string.
@@ -39,11 +42,6 @@ struct LinesCase
     std::string lines;
     std::string written;
 };
-
-void PrintTo(const LinesCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 const std::string kChunkLine(63, 'x');
 

@@ -3,6 +3,7 @@
 #include "text/exceptions.h"
 
 #include "support/expectthrow.h"
+#include "support/casename.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,8 @@ void operator delete(void *memory, std::size_t) noexcept
 namespace kova {
 namespace {
 
+using test::PrintTo;
+
 using test::memoryReader;
 
 std::vector<std::string> linesOf(const std::string &input, std::size_t blockSize, std::size_t chunk,
@@ -79,11 +82,6 @@ const Case kCases[] = {
     {"CtrlZInTheLastLineWithoutLineEnd", "ab\r\ncd\x1A" "ef", {"ab", "cd"}},
     {"NulAndHighBytesPassUnchanged", "a\0b\xE9\xFF\r\n"s, {"a\0b\xE9\xFF"s}},
 };
-
-void PrintTo(const Case &testCase, std::ostream *out)
-{
-    *out << testCase.name;
-}
 
 class LineRules : public testing::TestWithParam<std::tuple<Case, std::size_t>>
 {
@@ -159,11 +157,6 @@ struct LimitCase
     std::string error;
 };
 
-void PrintTo(const LimitCase &testCase, std::ostream *out)
-{
-    *out << testCase.name;
-}
-
 constexpr std::size_t kTestLimit = 10;
 
 std::string refusal(int lineNumber)
@@ -229,11 +222,6 @@ struct AfterEndCase
     std::uint64_t notPadding;
 };
 
-void PrintTo(const AfterEndCase &testCase, std::ostream *out)
-{
-    *out << testCase.name;
-}
-
 const AfterEndCase kAfterEndCases[] = {
     {"NoCtrlZ", "ab\r\ncd\r\n", 0, 0},
     {"CtrlZLastInTheInput", "ab\r\n\x1A", 0, 0},
@@ -275,11 +263,6 @@ struct TextAsReadCase
     std::string bytes;
     std::string text;
 };
-
-void PrintTo(const TextAsReadCase &testCase, std::ostream *out)
-{
-    *out << testCase.name;
-}
 
 const TextAsReadCase kTextAsReadCases[] = {
     {"Lines", "a\r\nb", "a\nb\n"},

@@ -20,6 +20,8 @@
 namespace kova::jobs {
 namespace {
 
+using test::PrintTo;
+
 using platform::BackupControl;
 using test::Request;
 using Names = std::vector<std::string>;
@@ -32,11 +34,6 @@ struct NameCase
     std::string extension;
     std::string derived;
 };
-
-void PrintTo(const NameCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 const NameCase kNames[] = {
     {"DotBecomesUnderscore", "PROG.LST", false, ".lst", "PROG_LST.lst"},
@@ -67,11 +64,6 @@ struct ExtensionCase
     std::string given;
     std::string normalised;
 };
-
-void PrintTo(const ExtensionCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 const ExtensionCase kExtensions[] = {
     {"EmptyGivesTheDefault", "", ".lst"},
@@ -142,11 +134,6 @@ struct NamingCase
     Expected expected;
     std::string folder = {};
 };
-
-void PrintTo(const NamingCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 const NamingCase kNamings[] = {
     {"BesideTheSource", "in/a.b.lst", "in/a.b.lst", Request(), {"in/a_b_lst.lst"}},
@@ -238,11 +225,6 @@ struct RefusalCase
     // Paths relative to the tree.
     std::optional<Issue> refusal;
 };
-
-void PrintTo(const RefusalCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 const Request kInPlace(DestinationKind::InPlace);
 const Request kIntoOut(DestinationKind::InFolder, "out");
@@ -435,11 +417,6 @@ struct UnseenCase
     Problem problem;
     std::string reason;
 };
-
-void PrintTo(const UnseenCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class UnseenSource : public testing::TestWithParam<UnseenCase>
 {

@@ -5,6 +5,7 @@
 #include "jobs/requestrows.h"
 #include "platform/process.h"
 #include "platform/sourcefile.h"
+#include "platform/temporaryfiles.h"
 
 #include "support/casename.h"
 #include "support/childprocess.h"
@@ -32,6 +33,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +46,7 @@ using test::kFiltered;
 using test::kListing;
 using test::Request;
 using Names = std::vector<std::string>;
+using test::PrintTo;
 
 const TextList kKeywords{"\\TITRE;", "\\ROUT:"};
 
@@ -322,6 +325,91 @@ TEST_P(RunTest, AFailingJobLeavesTheOthersDone)
     EXPECT_EQ(summary.count(JobState::Failed), 3u);
 }
 
+// A job that cannot write its destination fails naming it, and leaves every
+// file as it was and no temporary file. Each runs in a child without
+// privileges, so that permissions hold for it even when the tests run as
+// root.
+struct DestinationFailureCase
+{
+    const char *name;
+    // Runs in the parent, on the tree before it goes to the child.
+    std::function<void(const test::ListingTree &)> prepare;
+    // Runs in the child before the run.
+    std::function<void()> limit;
+};
+
+void protectFromWrites(const test::ListingTree &tree, const std::string &relative)
+{
+    std::filesystem::permissions(tree.path(relative), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+}
+
+const DestinationFailureCase kDestinationFailures[] = {
+    {"ReadOnlyDestinationFolder", [](const test::ListingTree &tree) { protectFromWrites(tree, "out"); }, [] {}},
+    {"WriteProtectedDestination", [](const test::ListingTree &tree) { protectFromWrites(tree, "out/a_lst.lst"); },
+     [] {}},
+    // A file size limit stops writes half way, as a full disk would.
+    {"WriteFailingHalfWay", [](const test::ListingTree &) {},
+     [] {
+         platform::ignoreFileSizeLimitSignal();
+         const rlimit limit{kBlockSize + 100, kBlockSize + 100};
+         ::setrlimit(RLIMIT_FSIZE, &limit);
+     }},
+};
+
+class DestinationFailure : public testing::TestWithParam<std::tuple<DestinationFailureCase, unsigned>>
+{
+protected:
+    void TearDown() override
+    {
+        // So that the tree can be removed by a user who is not root.
+        std::filesystem::permissions(m_tree.path("out"), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add);
+    }
+
+    test::ListingTree m_tree;
+};
+
+TEST_P(DestinationFailure, NamesTheDestinationAndChangesNoFile)
+{
+    const auto &[testCase, workers] = GetParam();
+    const std::string source(3 * kBlockSize, 'x');
+    m_tree.write("a.lst", source);
+    m_tree.write("out/a_lst.lst", "old destination");
+    test::handToNobody(m_tree.root());
+    testCase.prepare(m_tree);
+    const Names before = m_tree.everything();
+
+    const std::string report = test::reportFromChild(
+        [&]() -> std::string {
+            testCase.limit();
+            PlanRequest request = Request(DestinationKind::InFolder, m_tree.path("out"));
+            request.sources = {m_tree.path("a.lst")};
+            const Plan made = makePlan(request);
+            if (made.refusal)
+                return "plan refused";
+            const RunSummary summary = runPlan(made, settingsFor(workers));
+            const JobOutcome &outcome = summary.outcomes.at(0);
+            if (outcome.state != JobState::Failed || !outcome.issue)
+                return "not failed";
+            return "failed: " + outcome.issue->reason;
+        },
+        test::Privileges::Dropped);
+
+    EXPECT_THAT(report, testing::StartsWith("failed: "));
+    EXPECT_THAT(report, testing::HasSubstr("« " + m_tree.path("out/a_lst.lst") + " »"));
+    EXPECT_EQ(m_tree.everything(), before);
+    EXPECT_EQ(m_tree.read("a.lst"), source);
+    EXPECT_EQ(m_tree.read("out/a_lst.lst"), "old destination");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DestinationFailure,
+                         testing::Combine(testing::ValuesIn(kDestinationFailures), testing::Values(1u, 4u)),
+                         [](const auto &row) {
+                             return std::string(std::get<0>(row.param).name) + "_Workers" +
+                                 std::to_string(std::get<1>(row.param));
+                         });
+
 // A stop asked from the progress callback while several workers read (a
 // stop thrown out of a worker would end the program): every job ends
 // Stopped, no destination is touched, nothing is left over.
@@ -512,15 +600,35 @@ TEST_P(RunTest, StopBeforeTheRunStartsStopsEveryJob)
     EXPECT_EQ(m_tree.everything(), (Names{"a.lst", "b.lst"}));
 }
 
+// Tells when a job of the run has first waited a slice.
+class FirstWait
+{
+public:
+    explicit FirstWait(RunSettings &settings)
+    {
+        settings.waitedASlice = [this] { std::call_once(m_once, [this] { m_waited.set_value(); }); };
+    }
+
+    // Whether it has, within a bound that only a job that never waits reaches.
+    bool seen() { return m_future.wait_for(std::chrono::seconds(10)) == std::future_status::ready; }
+
+private:
+    std::once_flag m_once;
+    std::promise<void> m_waited;
+    std::future<void> m_future = m_waited.get_future();
+};
+
 // Nobody writes the FIFO: only the stop can end the job, and it must do so
-// at once. A writer let in after the bound ends a job that ignores it.
+// once the job waits. A writer let in after the bound ends a job that
+// ignores it.
 TEST_P(RunTest, StopEndsAJobWaitingForAFifo)
 {
     m_tree.fifo("pipe");
     std::stop_source stop;
     const Plan made = plan({"pipe"}, Request().streams());
+    FirstWait wait(m_settings);
     auto running = std::async(std::launch::async, [&] { return run(made, stop.get_token()); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(wait.seen()) << "the job never waited for the FIFO";
     stop.request_stop();
     if (running.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
         ADD_FAILURE() << "the stop did not end the job";
@@ -541,10 +649,9 @@ TEST_P(RunTest, InPlaceWaitsForAnotherRunOnTheFile)
     ASSERT_TRUE(other->lockExclusively({}));
     std::stop_source stop;
     const Plan made = plan({"a.lst"}, Request(DestinationKind::InPlace).backup(BackupControl::Numbered));
+    FirstWait wait(m_settings);
     auto running = std::async(std::launch::async, [&] { return run(made, stop.get_token()); });
-    // Time for the job to open the file and wait for its lock; it passes as
-    // well when the job comes later.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(wait.seen()) << "the job never waited for the lock";
     platform::writeWholeFileAtomically(path("a.lst"), "other run's \\TITRE; y\r\n");
     other.reset();
     if (running.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
@@ -566,8 +673,9 @@ TEST_P(RunTest, StopEndsAJobWaitingForTheLockOfAnotherRun)
     ASSERT_TRUE(other->lockExclusively({}));
     std::stop_source stop;
     const Plan made = plan({"a.lst"}, Request(DestinationKind::InPlace));
+    FirstWait wait(m_settings);
     auto running = std::async(std::launch::async, [&] { return run(made, stop.get_token()); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(wait.seen()) << "the job never waited for the lock";
     stop.request_stop();
     if (running.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
         ADD_FAILURE() << "the stop did not end the wait";
@@ -784,11 +892,6 @@ struct KindCase
     std::string reason;
 };
 
-void PrintTo(const KindCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
 const std::string kPadded = kListing + "\x1a" + std::string(300, '\0');
 const std::string kBinary = "\x01\x10\0\x8f PRINT \"A\"\0\0\x02\x20\x1a\r\n"s;
 
@@ -863,11 +966,6 @@ struct CtrlZInPlaceCase
     // 0: done.
     std::uint64_t refusedBytesAfter;
 };
-
-void PrintTo(const CtrlZInPlaceCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 const CtrlZInPlaceCase kCtrlZInPlace[] = {
     {"TextAfterASecondCtrlZOnALine", "L1\nL2 A \x1aTAG\x1a B\nL3 lost\n", false, 11},

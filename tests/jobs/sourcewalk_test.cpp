@@ -16,6 +16,8 @@
 namespace kova::jobs {
 namespace {
 
+using test::PrintTo;
+
 using Names = std::vector<std::string>;
 
 struct PatternCase
@@ -25,11 +27,6 @@ struct PatternCase
     std::string fileName;
     bool matches;
 };
-
-void PrintTo(const PatternCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 const PatternCase kPatterns[] = {
     {"ExtensionAnyCase", "*.LST;*.TXT;*.ASM", "prog.lst", true},

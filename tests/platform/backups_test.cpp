@@ -19,6 +19,8 @@
 namespace kova::platform {
 namespace {
 
+using test::PrintTo;
+
 using Names = std::vector<std::string>;
 
 const std::string kOriginal = "0000 3E 00  LD A,0\r\n";
@@ -45,11 +47,6 @@ struct NameCase
     // Beside f.lst; empty for none.
     std::string expected;
 };
-
-void PrintTo(const NameCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 const NameCase kNames[] = {
     {"NoneIsNoName", {"f.lst.~1~"}, BackupControl::None, ".bak", ""},
@@ -112,11 +109,6 @@ struct InTheWayCase
     InTheWay thing;
     BackupResult result;
 };
-
-void PrintTo(const InTheWayCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 const InTheWayCase kInTheWay[] = {
     {"OlderBackup", InTheWay::OlderBackup, BackupResult::NameTaken},

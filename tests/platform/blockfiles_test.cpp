@@ -2,6 +2,7 @@
 
 #include "support/tempfolder.h"
 #include "text/exceptions.h"
+#include "support/casename.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@
 
 namespace kova::platform {
 namespace {
+
+using test::PrintTo;
 
 using testing::HasSubstr;
 
@@ -126,11 +129,6 @@ struct InterruptedReadCase
     const char *name;
     std::function<std::string(int descriptor)> read;
 };
-
-void PrintTo(const InterruptedReadCase &testCase, std::ostream *out)
-{
-    *out << testCase.name;
-}
 
 std::string pipePath(int descriptor)
 {

@@ -11,6 +11,8 @@
 namespace kova::platform {
 namespace {
 
+using test::PrintTo;
+
 using Variables = std::map<std::string, std::string>;
 
 EnvironmentLookup environmentOf(Variables variables)
@@ -31,11 +33,6 @@ struct ConfigHomeCase
     // The password database's home folder for the user.
     std::optional<std::string> accountHome = std::nullopt;
 };
-
-void PrintTo(const ConfigHomeCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class UserConfigHome : public testing::TestWithParam<ConfigHomeCase> {};
 

@@ -86,6 +86,8 @@ extern "C" mode_t umask(mode_t mask) noexcept
 namespace kova::platform {
 namespace {
 
+using test::PrintTo;
+
 using std::filesystem::perms;
 using testing::HasSubstr;
 
@@ -156,11 +158,6 @@ struct SizeCase
     bool refused;
 };
 
-void PrintTo(const SizeCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
 class WholeFileLimit : public FileSystemTest, public testing::WithParamInterface<SizeCase>
 {
 };
@@ -214,11 +211,6 @@ struct TemporaryKind
     // Names in the folder while the new content is being written.
     std::size_t entriesWhileWriting;
 };
-
-void PrintTo(const TemporaryKind &kind, std::ostream *out)
-{
-    *out << kind.name;
-}
 
 const TemporaryKind kTemporaryKinds[] = {
     {"Unnamed", TemporaryFile::Unnamed, 1},
@@ -353,11 +345,6 @@ struct LinkCase
     std::string landsIn;
 };
 
-void PrintTo(const LinkCase &testCase, std::ostream *out)
-{
-    *out << testCase.name;
-}
-
 const LinkCase kLinkCases[] = {
     {"LinkToAFile", {{"link", "real"}}, "real", "link", "real"},
     {"DanglingLink", {{"link", "sub/new"}}, "", "link", "sub/new"},
@@ -419,11 +406,6 @@ struct OwnerCase
     gid_t keptGroup;
     mode_t keptMode;
 };
-
-void PrintTo(const OwnerCase &testCase, std::ostream *out)
-{
-    *out << testCase.name;
-}
 
 constexpr uid_t kOwner = 1234;
 constexpr gid_t kGroup = 4321;
@@ -587,11 +569,6 @@ struct NotKeptCase
     bool needsRoot;
 };
 
-void PrintTo(const NotKeptCase &testCase, std::ostream *out)
-{
-    *out << testCase.name;
-}
-
 const NotKeptCase kNotKeptCases[] = {
     {"SecurityAttributeOnlyAnAdministratorSets", "security.kovatest", 0666, true},
     {"UserAttributeOfAFileTheUserMayNotRead", "user.unread", 0200, false},
@@ -655,11 +632,6 @@ struct SharedFolderLinkCase
     bool followed;
 };
 
-void PrintTo(const SharedFolderLinkCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
 const SharedFolderLinkCase kSharedFolderLinks[] = {
     {"OwnLinkInASharedFolder", 01777, false, false, true},
     {"OtherUsersLinkInASharedFolder", 01777, true, false, false},
@@ -710,11 +682,6 @@ struct MeanwhileCase
     std::function<void(const std::string &target)> meanwhile;
     bool committed;
 };
-
-void PrintTo(const MeanwhileCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 void saveByRename(const std::string &target)
 {
@@ -789,11 +756,6 @@ const WholeFlushCase kWholeFlushCases[] = {
     {"FewFiles", kFilesForWholeFileSystemFlush - 1, kMebibyte, kMebibyte, false},
     {"UnwrittenUnknown", 200, kMebibyte, std::numeric_limits<std::uint64_t>::max(), false},
 };
-
-void PrintTo(const WholeFlushCase &flushCase, std::ostream *out)
-{
-    *out << flushCase.name;
-}
 
 class WholeFileSystemFlush : public testing::TestWithParam<WholeFlushCase>
 {

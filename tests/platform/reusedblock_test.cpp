@@ -1,4 +1,5 @@
 #include "platform/reusedblock.h"
+#include "support/casename.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 
 namespace kova::platform {
 namespace {
+
+using test::PrintTo;
 
 constexpr std::size_t kBlock = std::size_t{64} << 10;
 
@@ -64,11 +67,6 @@ const GrowCase kGrowCases[] = {
     {"WithinTheLargestKept", ReusedBlock::kLargestKept},
     {"PastTheLargestKept", 2 * ReusedBlock::kLargestKept},
 };
-
-void PrintTo(const GrowCase &growCase, std::ostream *out)
-{
-    *out << growCase.name;
-}
 
 class ReusedBlockGrowth : public testing::TestWithParam<GrowCase>
 {

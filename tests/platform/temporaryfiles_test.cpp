@@ -21,6 +21,8 @@
 namespace kova::platform {
 namespace {
 
+using test::PrintTo;
+
 using test::ChildProcess;
 
 void makeFile(const std::string &path)
@@ -57,11 +59,6 @@ struct SignalCase
     std::string ending;
     bool listedFileRemoved;
 };
-
-void PrintTo(const SignalCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 const SignalCase kSignalCases[] = {
     {"TermRemovesTheListedFile", SIGTERM, Disposition::Default, false, "signal 15", true},

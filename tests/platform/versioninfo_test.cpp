@@ -1,4 +1,5 @@
 #include "platform/versioninfo.h"
+#include "support/casename.h"
 
 #include <gtest/gtest.h>
 
@@ -7,17 +8,14 @@
 namespace kova {
 namespace {
 
+using test::PrintTo;
+
 struct Case
 {
     const char *name;
     VersionField info;
     const char *expected;
 };
-
-void PrintTo(const Case &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class VersionStrings : public ::testing::TestWithParam<Case>
 {

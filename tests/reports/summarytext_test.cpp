@@ -9,17 +9,14 @@
 namespace kova {
 namespace {
 
+using test::PrintTo;
+
 struct NumberCase
 {
     const char *name;
     std::uint64_t number;
     std::string text;
 };
-
-void PrintTo(const NumberCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 const NumberCase kNumbers[] = {
     {"Zero", 0, "0"},

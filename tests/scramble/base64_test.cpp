@@ -13,17 +13,14 @@ using namespace std::string_literals;
 namespace kova {
 namespace {
 
+using test::PrintTo;
+
 struct DecodeCase
 {
     const char *name;
     std::string text;
     std::string bytes;
 };
-
-void PrintTo(const DecodeCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class Base64Decoding : public testing::TestWithParam<DecodeCase>
 {
@@ -55,11 +52,6 @@ struct EncodeCase
     std::string text;
 };
 
-void PrintTo(const EncodeCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
 class Base64Encoding : public testing::TestWithParam<EncodeCase>
 {
 };
@@ -84,11 +76,6 @@ struct RefusalCase
     const char *name;
     std::string text;
 };
-
-void PrintTo(const RefusalCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class Base64Refusal : public testing::TestWithParam<RefusalCase>
 {

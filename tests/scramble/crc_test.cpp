@@ -13,6 +13,8 @@ using namespace std::string_literals;
 namespace kova {
 namespace {
 
+using test::PrintTo;
+
 class CrcTest : public testing::Test
 {
 protected:
@@ -26,11 +28,6 @@ struct CheckValueCase
     CrcKind kind;
     std::uint32_t crc;
 };
-
-void PrintTo(const CheckValueCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class CrcCheckValue : public CrcTest, public testing::WithParamInterface<CheckValueCase>
 {
@@ -75,11 +72,6 @@ struct WideCase
     std::string wide;  // 16-bit characters, low byte first
     std::string narrow;
 };
-
-void PrintTo(const WideCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class CrcWideCharacters : public CrcTest, public testing::WithParamInterface<WideCase>
 {

@@ -18,6 +18,8 @@ using namespace std::string_literals;
 namespace kova {
 namespace {
 
+using test::PrintTo;
+
 constexpr std::int32_t kSeed1 = 1511506921;
 constexpr std::int32_t kSeed2 = 745443767;
 
@@ -46,11 +48,6 @@ struct HexDecodeCase
     std::string written;  // the destination afterwards, filled with '*' beforehand
     std::optional<std::string> error;
 };
-
-void PrintTo(const HexDecodeCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class HexDecoding : public testing::TestWithParam<HexDecodeCase>
 {
@@ -99,11 +96,6 @@ struct AdvanceCase
     std::int32_t next;
 };
 
-void PrintTo(const AdvanceCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
 class AdvanceState : public testing::TestWithParam<AdvanceCase>
 {
 };
@@ -148,11 +140,6 @@ struct KeystreamCase
     std::int32_t second;
     std::vector<std::int32_t> keys;
 };
-
-void PrintTo(const KeystreamCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class Keystream : public testing::TestWithParam<KeystreamCase>
 {
@@ -245,11 +232,6 @@ struct RoundTripCase
     std::string text;
 };
 
-void PrintTo(const RoundTripCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
 class RoundTrip : public Scrambling, public testing::WithParamInterface<RoundTripCase>
 {
 };
@@ -330,11 +312,6 @@ struct RefusalCase
     std::string form;
     std::string message;
 };
-
-void PrintTo(const RefusalCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class UnscrambleRefusal : public Scrambling, public testing::WithParamInterface<RefusalCase>
 {

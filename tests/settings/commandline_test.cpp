@@ -11,6 +11,8 @@
 namespace kova {
 namespace {
 
+using test::PrintTo;
+
 using Parameters = std::vector<std::string>;
 
 TEST(CommandLineTextTest, EveryParameterFollowedByOneBlank)
@@ -26,11 +28,6 @@ struct KeywordCase
     std::string expected;
     bool ignoreCase = true;
 };
-
-void PrintTo(const KeywordCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class KeywordValueTable : public testing::TestWithParam<KeywordCase> {};
 
@@ -67,11 +64,6 @@ struct IniFileCase
     std::optional<std::string> value;
     std::vector<size_t> indexes;
 };
-
-void PrintTo(const IniFileCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class IniFileParameterRule : public testing::TestWithParam<IniFileCase> {};
 

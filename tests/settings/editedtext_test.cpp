@@ -13,6 +13,8 @@
 namespace kova {
 namespace {
 
+using test::PrintTo;
+
 using namespace std::string_literals;
 
 struct EditedCase
@@ -22,11 +24,6 @@ struct EditedCase
     std::string text;    // what is read, when the file is taken
     std::string reason;  // why it is refused, else empty
 };
-
-void PrintTo(const EditedCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 const std::string kNul = "il contient un octet nul : ce n'est pas un texte (UTF-16 sans marque, ou données binaires)";
 

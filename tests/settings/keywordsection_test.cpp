@@ -6,6 +6,7 @@
 #include "text/exceptions.h"
 
 #include "support/expectthrow.h"
+#include "support/casename.h"
 
 #include <QTemporaryDir>
 
@@ -17,6 +18,8 @@
 
 namespace kova {
 namespace {
+
+using test::PrintTo;
 
 using Lines = std::vector<std::string>;
 
@@ -65,11 +68,6 @@ struct SaveCase
     Lines keywords;
     Lines stored;
 };
-
-void PrintTo(const SaveCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class SaveKeywordsCase : public KeywordListTest, public testing::WithParamInterface<SaveCase> {};
 
@@ -142,11 +140,6 @@ struct LoadCase
     Lines keywords;
     bool found;
 };
-
-void PrintTo(const LoadCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class LoadKeywordsCase : public testing::TestWithParam<LoadCase> {};
 

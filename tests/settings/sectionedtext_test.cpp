@@ -16,6 +16,8 @@
 namespace kova {
 namespace {
 
+using test::PrintTo;
+
 using Lines = std::vector<std::string>;
 
 struct MergeCase
@@ -25,11 +27,6 @@ struct MergeCase
     Lines lines;
     Lines merged;
 };
-
-void PrintTo(const MergeCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 const MergeCase kMergeCases[] = {
     {"ReplacesTheFirstEntryOfTheNameIgnoringCase", {"Path=a", "path=b"}, {"PATH=c"}, {"PATH=c", "path=b"}},

@@ -36,6 +36,8 @@
 namespace kova {
 namespace {
 
+using test::PrintTo;
+
 using namespace std::string_literals;
 using Lines = std::vector<std::string>;
 using Parameters = std::vector<std::string>;
@@ -97,11 +99,6 @@ struct PathCase
     std::string executable = "kovafilter";
 };
 
-void PrintTo(const PathCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
 class IniPathResolution : public SettingsFileTest, public testing::WithParamInterface<PathCase> {};
 
 TEST_P(IniPathResolution, FollowsCommandLineThenNameThenExecutable)
@@ -144,11 +141,6 @@ struct PlaceCase
     std::string besideExecutable;  // what stands at bin/kovafilter.Ini: "file", "folder" or nothing
     std::string expected;          // "@/" stands for the executable's folder, "~/" for the user's folder
 };
-
-void PrintTo(const PlaceCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class DefaultFilePlace : public UserFolderTest, public testing::WithParamInterface<PlaceCase> {};
 
@@ -254,11 +246,6 @@ struct OpenCase
     bool modified;
 };
 
-void PrintTo(const OpenCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
 const std::string kLoaded = "junk\r\n[S]\r\nb=9\r\nc=3\r\n\r\n[T]\r\n; note\r\nt=1\r\n";
 const Lines kLoadedLines{"[S]", "a=1", "b=9", "c=3", "", "[T]", "t=1"};
 
@@ -321,11 +308,6 @@ struct NormalizeCase
     std::string line;
     std::string expected;
 };
-
-void PrintTo(const NormalizeCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class NormalizeLines : public testing::TestWithParam<NormalizeCase> {};
 
@@ -507,11 +489,6 @@ struct RefusalCase
     std::string reason;   // what Open says of the file
     std::string content = {};  // of a Text
 };
-
-void PrintTo(const RefusalCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class FileNotReplaced : public SettingsFileTest, public testing::WithParamInterface<RefusalCase>
 {
@@ -716,11 +693,6 @@ struct NormalisedCase
     std::string expected;
 };
 
-void PrintTo(const NormalisedCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
 class EndOfRunWrite : public SettingsFileTest, public testing::WithParamInterface<NormalisedCase>
 {
 };
@@ -770,11 +742,6 @@ struct SizeCase
     std::size_t sizeFound; // its size, a long value filling it
     bool refused;
 };
-
-void PrintTo(const SizeCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class WriteSize : public SettingsFileTest, public testing::WithParamInterface<SizeCase>
 {

@@ -11,6 +11,8 @@
 namespace kova {
 namespace {
 
+using test::PrintTo;
+
 using Lines = std::vector<std::string>;
 
 // What another program left on disk, what this one read at its start, what
@@ -23,11 +25,6 @@ struct MergeCase
     Lines now;
     Lines expected;
 };
-
-void PrintTo(const MergeCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class ChangesAppliedOver : public testing::TestWithParam<MergeCase> {};
 

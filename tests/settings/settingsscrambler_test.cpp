@@ -16,6 +16,8 @@ using namespace std::string_literals;
 namespace kova {
 namespace {
 
+using test::PrintTo;
+
 // The default seed pair of the build; the pins below hold for it forever.
 constexpr SeedPair kDefaultSeeds{1511506921, 745443767};
 // The pair this build was configured with.
@@ -39,11 +41,6 @@ struct PinCase
     std::uint32_t ticks;
     std::string stored;
 };
-
-void PrintTo(const PinCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class StoredFormat : public SettingsScramblerTest, public testing::WithParamInterface<PinCase>
 {

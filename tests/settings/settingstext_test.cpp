@@ -20,6 +20,8 @@
 namespace kova {
 namespace {
 
+using test::PrintTo;
+
 using Lines = std::vector<std::string>;
 
 SettingsText textOf(const Lines &lines)
@@ -47,11 +49,6 @@ struct SectionLineCase
     std::string line;
     bool isSection;
 };
-
-void PrintTo(const SectionLineCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class SectionLine : public testing::TestWithParam<SectionLineCase> {};
 
@@ -85,11 +82,6 @@ struct WriteCase
     std::string section, key, value;
     Lines after;
 };
-
-void PrintTo(const WriteCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class WriteStringLayout : public testing::TestWithParam<WriteCase> {};
 
@@ -225,11 +217,6 @@ struct MergeTextCase
     Lines after;
 };
 
-void PrintTo(const MergeTextCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
 class MergeTextCases : public testing::TestWithParam<MergeTextCase> {};
 
 TEST_P(MergeTextCases, GivesTheTextOfItsSectionBySectionSteps)
@@ -303,11 +290,6 @@ struct ReadCase
     std::string valueRead;
 };
 
-void PrintTo(const ReadCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
 class ReadEntryAndValue : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadEntryAndValue, GivesKeyAsWrittenAndValueTrimmed)
@@ -371,11 +353,6 @@ struct BoolCase
     std::string stored;
     bool expected;
 };
-
-void PrintTo(const BoolCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class ReadBoolValue : public testing::TestWithParam<BoolCase> {};
 

@@ -16,6 +16,8 @@
 namespace kova {
 namespace {
 
+using test::PrintTo;
+
 using Lines = std::vector<std::string>;
 
 SettingsText settingsOf(const Lines &lines)
@@ -80,11 +82,6 @@ struct BadBooleanCase
     std::string key;
     int fieldsRead;  // in key order, before the bad one
 };
-
-void PrintTo(const BadBooleanCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class WindowOptionsBadBoolean : public testing::TestWithParam<BadBooleanCase> {};
 
@@ -184,11 +181,6 @@ struct SettingsFileCase
     const char *name;
     std::string content;
 };
-
-void PrintTo(const SettingsFileCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 const SettingsFileCase kSettingsFiles[] = {
     {"Empty", ""},

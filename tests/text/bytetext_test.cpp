@@ -12,6 +12,8 @@ using namespace std::string_literals;
 namespace kova {
 namespace {
 
+using test::PrintTo;
+
 TEST(AsciiUpper, ChangesOnlyAsciiLetters)
 {
     EXPECT_EQ(asciiUpper("\\rout: init 1\xe9\0z"s), "\\ROUT: INIT 1\xe9\0Z"s);
@@ -31,11 +33,6 @@ struct CaseFoldCase
     std::string b;
     bool same;
 };
-
-void PrintTo(const CaseFoldCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class SameTextIgnoringCase : public testing::TestWithParam<CaseFoldCase>
 {

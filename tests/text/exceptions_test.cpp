@@ -14,17 +14,14 @@
 namespace kova {
 namespace {
 
+using test::PrintTo;
+
 struct FileErrorCase
 {
     const char *name;
     FileError::Operation operation;
     std::string message;
 };
-
-void PrintTo(const FileErrorCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class FileErrorMessages : public testing::TestWithParam<FileErrorCase>
 {
@@ -61,11 +58,6 @@ struct FailureCase
     std::string message;
 };
 
-void PrintTo(const FailureCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
 class FailuresOnAFile : public testing::TestWithParam<FailureCase>
 {
 };
@@ -100,11 +92,6 @@ struct ReasonCase
     int error;
     std::string reason;
 };
-
-void PrintTo(const ReasonCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class SystemReasons : public testing::TestWithParam<ReasonCase>
 {

@@ -7,17 +7,14 @@
 namespace kova {
 namespace {
 
+using test::PrintTo;
+
 struct QuotingCase
 {
     const char *name;
     std::string fileName;
     std::string shown;
 };
-
-void PrintTo(const QuotingCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class QuotedName : public testing::TestWithParam<QuotingCase>
 {

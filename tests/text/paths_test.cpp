@@ -7,6 +7,8 @@
 namespace kova {
 namespace {
 
+using test::PrintTo;
+
 struct PathCase
 {
     const char *name;
@@ -15,11 +17,6 @@ struct PathCase
     std::string folder;
     std::string file;
 };
-
-void PrintTo(const PathCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class FolderAndFilePart : public testing::TestWithParam<PathCase>
 {

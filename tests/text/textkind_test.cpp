@@ -10,6 +10,8 @@
 namespace kova {
 namespace {
 
+using test::PrintTo;
+
 using namespace std::string_literals;
 
 struct KindCase
@@ -18,11 +20,6 @@ struct KindCase
     std::string head;
     TextKind kind;
 };
-
-void PrintTo(const KindCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 const KindCase kKinds[] = {
     {"PlainListing", "0000 3E 00  LD A,0\r\n0002 C9  RET\r\n", TextKind::EightBit},
@@ -70,11 +67,6 @@ struct TextPartCase
     std::string text;
     TextKind kind;
 };
-
-void PrintTo(const TextPartCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 const TextPartCase kTextParts[] = {
     {"NulAfterTheTextIsNoBinary", "A\r\n\x1A\0X"s, "A\n", TextKind::EightBit},

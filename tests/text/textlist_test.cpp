@@ -11,6 +11,8 @@ using namespace std::string_literals;
 namespace kova {
 namespace {
 
+using test::PrintTo;
+
 using Lines = std::vector<std::string>;
 
 TEST(TextList, IndexErrorsNameTheIndex)
@@ -46,11 +48,6 @@ struct SplitCase
     Lines lines;
 };
 
-void PrintTo(const SplitCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
 class SetText : public testing::TestWithParam<SplitCase>
 {
 };
@@ -78,11 +75,6 @@ struct DelimitedCase
     Lines lines;
     std::string text;
 };
-
-void PrintTo(const DelimitedCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class DelimitedText : public testing::TestWithParam<DelimitedCase>
 {

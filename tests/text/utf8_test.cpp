@@ -10,17 +10,14 @@
 namespace kova {
 namespace {
 
+using test::PrintTo;
+
 struct Utf8Case
 {
     const char *name;
     std::string_view bytes;
     bool valid;
 };
-
-void PrintTo(const Utf8Case &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 const Utf8Case kCases[] = {
     {"Empty", "", true},

@@ -1,7 +1,7 @@
 #include "app/cli/clioptions.h"
 
 #include "app/programentry.h"
-#include "filter/listingfiles.h"
+#include "jobs/listingnames.h"
 #include "jobs/plan.h"
 #include "reports/programtext.h"
 #include "reports/usagetext.h"

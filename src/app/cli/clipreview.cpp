@@ -1,12 +1,10 @@
 #include "app/cli/clipreview.h"
 
 #include "app/cli/cutlinetext.h"
-#include "platform/blockfiles.h"
+#include "platform/standardstreams.h"
 #include "preview/previewjob.h"
 
 #include <string>
-
-#include <unistd.h>
 
 namespace kova::cli {
 
@@ -33,7 +31,7 @@ PreviewOutcome previewPlan(const jobs::Plan &plan, const preview::LineCutter &cu
                            const std::optional<CutLinesShown> &lines, const std::string &standardInputName)
 {
     const preview::StandardInput standardInput{
-        standardInputName, [&] { return platform::descriptorReader(STDIN_FILENO, standardInputName); }};
+        standardInputName, [&] { return platform::standardInputReader(standardInputName); }};
     PreviewOutcome outcome;
     preview::PreviewCounts total;
     total.foundByKeyword.resize(cutter.keywordCount());

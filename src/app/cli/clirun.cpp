@@ -11,9 +11,11 @@
 #include "jobs/run.h"
 #include "platform/blockfiles.h"
 #include "platform/clock.h"
+#include "platform/environment.h"
 #include "platform/fileidentity.h"
 #include "platform/filesystem.h"
 #include "platform/signalstop.h"
+#include "platform/standardstreams.h"
 #include "platform/versioninfo.h"
 #include "preview/linecut.h"
 #include "reports/commandlinehelp.h"
@@ -27,11 +29,8 @@
 #include "text/exceptions.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 #include <thread>
-
-#include <unistd.h>
 
 namespace kova::cli {
 
@@ -114,7 +113,7 @@ std::string fileList(const std::string &path)
 {
     std::optional<platform::InputFile> file;
     platform::BlockReader reader = path == kStandardStream
-        ? platform::descriptorReader(STDIN_FILENO, kStandardInputName)
+        ? platform::standardInputReader(kStandardInputName)
         : file.emplace(path).reader();
     std::string list;
     std::vector<char> block(std::size_t{1} << 16);
@@ -171,7 +170,8 @@ bool writesStandardOutput(const jobs::Plan &plan)
 // on the same terminal; gone when destroyed.
 ProgressLine progressLine(const CliOptions &options, const jobs::Plan &plan, std::ostream &error)
 {
-    const bool shown = !options.quiet && !writesStandardOutput(plan) && ::isatty(STDERR_FILENO);
+    const bool shown =
+        !options.quiet && !writesStandardOutput(plan) && platform::isTerminal(platform::StandardStream::Error);
     return ProgressLine(shown ? &error : nullptr, plan.jobs.size(), platform::currentClock());
 }
 
@@ -252,9 +252,10 @@ bool previewFiles(const jobs::Plan &plan, const TextList &keywords, const CliOpt
 {
     std::optional<CutLinesShown> lines;
     if (options.stats == StatsFormat::None) {
-        const bool coloured =
-            coloursWanted(options.color.value_or(ColorChoice::Auto),
-                          {::isatty(STDOUT_FILENO) == 1, std::getenv("NO_COLOR"), std::getenv("TERM")});
+        const platform::EnvironmentLookup environment = platform::processEnvironment();
+        const bool coloured = coloursWanted(
+            options.color.value_or(ColorChoice::Auto),
+            {platform::isTerminal(platform::StandardStream::Output), environment("NO_COLOR"), environment("TERM")});
         lines.emplace(CutLinesShown{out, coloured, options.recursive || plan.jobs.size() > 1});
     }
     const PreviewOutcome outcome = previewPlan(plan, preview::LineCutter(keywords), lines, kStandardInputName);

@@ -73,9 +73,8 @@ bool coloursWanted(ColorChoice choice, const ColourContext &context)
     case ColorChoice::Auto:
         break;
     }
-    const auto isSet = [](const char *value) { return value != nullptr && *value != '\0'; };
-    return context.outputIsTerminal && isSet(context.term) && std::string_view(context.term) != "dumb" &&
-        !isSet(context.noColor);
+    const auto isSet = [](const std::optional<std::string> &value) { return value && !value->empty(); };
+    return context.outputIsTerminal && isSet(context.term) && *context.term != "dumb" && !isSet(context.noColor);
 }
 
 } // namespace kova::cli

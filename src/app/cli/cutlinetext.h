@@ -28,12 +28,12 @@ struct CutLinePlace
 std::string cutLineText(const CutLinePlace &place, std::string_view line, const preview::LineCut &cut, bool coloured);
 
 // Where the output goes, and the environment's say on colours (each
-// variable's value, null when unset).
+// variable's value, none when unset).
 struct ColourContext
 {
     bool outputIsTerminal = false;
-    const char *noColor = nullptr;
-    const char *term = nullptr;
+    std::optional<std::string> noColor;
+    std::optional<std::string> term;
 };
 
 // --color as grep reads it: auto colours a terminal that can show them (TERM

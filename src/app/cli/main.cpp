@@ -2,6 +2,7 @@
 #include "app/programentry.h"
 #include "platform/process.h"
 #include "platform/signalstop.h"
+#include "platform/standardstreams.h"
 #include "platform/temporaryfiles.h"
 
 #include <clocale>
@@ -11,7 +12,7 @@ int main(int argc, char **argv)
 {
     kova::platform::reserveClosedStandardDescriptors();
     kova::platform::raiseDescriptorLimit();
-    kova::app::recordStandardOutputErrors();
+    kova::platform::recordStandardOutputErrors();
     // The system's reasons for file errors in the user's language.
     std::setlocale(LC_ALL, "");
     kova::platform::ignoreFileSizeLimitSignal();

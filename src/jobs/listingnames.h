@@ -1,6 +1,6 @@
 #pragma once
 // The names of listings: which files a search offers by default, and the
-// extension a filtered listing's derived name ends with.
+// extension a filtered listing's derived name ends with (see NamingRule).
 
 namespace kova {
 
