@@ -34,6 +34,7 @@
 #include "ui/application.h"
 #include "ui/desktopidentity.h"
 #include "ui/keywordeditor.h"
+#include "ui/keywordlistmodel.h"
 #include "ui/mainwindow.h"
 #include "ui/messagebox.h"
 #include "ui/textconv.h"
@@ -167,10 +168,11 @@ int runWindows(kova::ui::KovaApplication &application, std::vector<std::string> 
     if (headless)
         messagesToStderr.emplace([](QWidget *, const QString &text) { printError(text); });
     bool leftOpen = false;
-    kova::ui::MainWindow mainWindow(std::move(parameters));
+    kova::ui::KeywordListModel keywords(kova::sharedSettings());
+    kova::ui::MainWindow mainWindow(kova::sharedSettings(), keywords, std::move(parameters));
     if (headless)
         runWithoutDisplay(mainWindow, leftOpen);
-    kova::ui::KeywordEditor keywordEditor(mainWindow);
+    kova::ui::KeywordEditor keywordEditor(keywords);
     mainWindow.setKeywordEditor(&keywordEditor);
     // Makes the About box; both go with the main window.
     new kova::ui::AboutBoxAccess(&mainWindow);

@@ -32,7 +32,6 @@ public:
     QLabel *m_commentsLabel = nullptr;
     QPushButton *m_okButton = nullptr;
 
-    void FormShow();
     void onOkClicked();
 
 protected:
@@ -41,6 +40,7 @@ protected:
 private:
     void createControls();
     void createContactBlock();
+    void showVersionInfo();
     void placeControls();
     void keepValuesClearOfCaptions();
 };

@@ -59,7 +59,7 @@ TEST_P(StartTest, FillsTheFieldsFromTheCommandLine)
     EXPECT_EQ(text(window->m_sourceNameEdit), GetParam().sourceName);
     EXPECT_EQ(text(window->m_destinationFolderEdit), GetParam().destinationFolder);
     EXPECT_EQ(text(window->m_destinationNameEdit), GetParam().destinationName);
-    EXPECT_EQ(window->AutoRun(), GetParam().autoRun);
+    EXPECT_EQ(window->autoRun(), GetParam().autoRun);
     EXPECT_TRUE(messages.empty());
 }
 
@@ -123,7 +123,7 @@ TEST_F(MainWindowTest, BadBooleanSkipsTheRestOfTheCreation)
     EXPECT_THAT(messages[0].toStdString(), HasSubstr("peut-etre"));
     EXPECT_EQ(text(window->m_extensionEdit), ".lst") << "later controls keep their designed values";
     EXPECT_EQ(text(window->m_sourceNameEdit), "");
-    EXPECT_FALSE(window->AutoRun());
+    EXPECT_FALSE(window->autoRun());
 }
 
 TEST_F(MainWindowTest, BadBooleanLeavesTheFoldersReadBeforeItShown)
@@ -154,7 +154,7 @@ TEST_F(MainWindowTest, UnusableSettingsFileIsSaidOnceAndNeverWritten)
     EXPECT_THAT(messages[0].toStdString(), HasSubstr("« " + iniPath() + " » : il contient un octet nul"));
     EXPECT_EQ(text(window->m_extensionEdit), ".lst") << "the defaults, not half the file";
     EXPECT_EQ(text(window->m_sourceNameEdit), "prog.lst");
-    EXPECT_TRUE(window->AutoRun());
+    EXPECT_TRUE(window->autoRun());
 
     window->m_quitButton->click();
     editor.reset();
@@ -224,7 +224,7 @@ TEST_F(MainWindowTest, AutomaticRunFiltersTheSourceAndCloses)
     start({source});
     window->show();
 
-    window->FormActivate();
+    window->runAutomaticJob();
 
     EXPECT_TRUE(waitForClose());
     EXPECT_EQ(readFile(path(QStringLiteral("in/prog_lst.lst"))), "\\TITRE; Essai\r\nplain line\r\n");
@@ -253,7 +253,7 @@ TEST_F(MainWindowTest, AutomaticRunNeverReplacesASourceWithoutExtension)
     start({source});
     window->show();
 
-    window->FormActivate();
+    window->runAutomaticJob();
 
     EXPECT_TRUE(waitForClose());
     EXPECT_EQ(readFile(source), "x \\ROUT: go\r\n");
@@ -268,7 +268,7 @@ TEST_F(MainWindowTest, KeepNameOptionFiltersTheSourceInPlace)
     start({source});
     window->show();
 
-    window->FormActivate();
+    window->runAutomaticJob();
 
     EXPECT_TRUE(waitForClose());
     EXPECT_EQ(readFile(source), "\\ROUT: go\r\n");
@@ -296,10 +296,10 @@ TEST_F(MainWindowTest, MissingSourceKeepsTheWindowOpen)
     start({path(QStringLiteral("absent.lst"))});
     window->show();
 
-    window->FormActivate();
+    window->runAutomaticJob();
 
     EXPECT_EQ(window->m_statusLabel->text(), QStringLiteral("Fichier source inexistant"));
-    EXPECT_FALSE(window->AutoRun());
+    EXPECT_FALSE(window->autoRun());
     EXPECT_TRUE(window->isVisible());
 }
 
@@ -310,11 +310,11 @@ TEST_F(MainWindowTest, FailingPassIsShownAndEndsTheLaunchAsRefused)
     start({source, path(QStringLiteral("no/such/folder/out.lst"))});
     window->show();
 
-    window->FormActivate();
+    window->runAutomaticJob();
 
     EXPECT_TRUE(waitForJobEnd());
     EXPECT_EQ(messages.size(), 1u);
-    EXPECT_FALSE(window->AutoRun());
+    EXPECT_FALSE(window->autoRun());
     EXPECT_TRUE(window->isVisible());
     EXPECT_NE(window->m_statusLabel->text(), QStringLiteral("Fin du traitement"));
 }
@@ -369,7 +369,7 @@ TEST_F(MainWindowTest, LatinOneSourceOnTheCommandLineIsFiltered)
     start({folder + "/" + kLatinOneName});
     window->show();
 
-    window->FormActivate();
+    window->runAutomaticJob();
 
     EXPECT_TRUE(waitForClose());
     EXPECT_EQ(readFile(folder + "/" + kLatinOneDestination), "\\ROUT: go\r\n");
@@ -531,11 +531,11 @@ TEST_F(MainWindowTest, KeepNameOptionHidesTheExtensionAndKeepsTheName)
     start();
     window->m_keepNameCheck->setChecked(true);
     EXPECT_TRUE(window->m_extensionEdit->isHidden());
-    EXPECT_EQ(window->DestinationName("PROG.LST"), "PROG.LST");
+    EXPECT_EQ(window->destinationNameOf("PROG.LST"), "PROG.LST");
 
     window->m_keepNameCheck->setChecked(false);
     EXPECT_FALSE(window->m_extensionEdit->isHidden());
-    EXPECT_EQ(window->DestinationName("PROG.LST"), "PROG_LST.lst");
+    EXPECT_EQ(window->destinationNameOf("PROG.LST"), "PROG_LST.lst");
 }
 
 TEST_F(MainWindowTest, KeywordsButtonShowsTheEditorWithoutReloadingIt)

@@ -7,6 +7,7 @@
 #include "platform/versioninfo.h"
 #include "settings/settingsfile.h"
 #include "ui/keywordeditor.h"
+#include "ui/keywordlistmodel.h"
 #include "ui/mainwindow.h"
 #include "ui/messagebox.h"
 #include "ui/statusline.h"
@@ -42,6 +43,7 @@ protected:
     {
         editor.reset();
         window.reset();
+        keywords.reset();
         try {
             endSharedSettings();
         } catch (const std::exception &error) {
@@ -79,11 +81,18 @@ protected:
 
     void startWithExactly(std::vector<std::string> parameters)
     {
+        startWindowOnly(std::move(parameters));
+        editor = std::make_unique<KeywordEditor>(*keywords);
+        window->setKeywordEditor(editor.get());
+    }
+
+    // The main window without the keyword editor.
+    void startWindowOnly(std::vector<std::string> parameters)
+    {
         initializeVersionText();
         startSharedSettings(parameters, path(QStringLiteral("kovafilter")), path(QString()));
-        window = std::make_unique<MainWindow>(std::move(parameters));
-        editor = std::make_unique<KeywordEditor>(*window);
-        window->setKeywordEditor(editor.get());
+        keywords = std::make_unique<KeywordListModel>(sharedSettings());
+        window = std::make_unique<MainWindow>(sharedSettings(), *keywords, std::move(parameters));
     }
 
     // The window closes, by itself or by what the test did.
@@ -128,6 +137,8 @@ protected:
     }
 
     std::vector<QString> messages;
+    // The program's keyword list in use, shared by its windows.
+    std::unique_ptr<KeywordListModel> keywords;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<KeywordEditor> editor;
 

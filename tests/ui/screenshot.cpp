@@ -112,8 +112,9 @@ bool saveOnDarkDesktop(const std::vector<std::string> &parameters, const char *p
     QApplication::setPalette(style->name().compare(QStringLiteral("Adwaita-Dark"), Qt::CaseInsensitive) == 0
                                  ? style->standardPalette()
                                  : kova::ui::testing::darkPalette());
-    kova::ui::MainWindow window(parameters);
-    kova::ui::KeywordEditor editor(window);
+    kova::ui::KeywordListModel keywordList(kova::sharedSettings());
+    kova::ui::MainWindow window(kova::sharedSettings(), keywordList, parameters);
+    kova::ui::KeywordEditor editor(keywordList);
     window.setKeywordEditor(&editor);
     window.show();
     QTest::mouseClick(window.m_keywordsButton, Qt::LeftButton);
@@ -162,8 +163,9 @@ int main(int argc, char **argv)
 
     bool saved = false;
     {
-        kova::ui::MainWindow window(parameters);
-        kova::ui::KeywordEditor editor(window);
+        kova::ui::KeywordListModel keywords(kova::sharedSettings());
+        kova::ui::MainWindow window(kova::sharedSettings(), keywords, parameters);
+        kova::ui::KeywordEditor editor(keywords);
         window.setKeywordEditor(&editor);
         window.show();
         window.activateWindow();
