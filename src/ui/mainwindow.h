@@ -89,12 +89,6 @@ public:
     const HintSwitch &hints() const { return m_hints; }
 
     std::string destinationNameOf(const std::string &sourceName) const;
-    // The destination name field for a source name field: with several
-    // quoted names, their destination names quoted alike.
-    std::string destinationNames(const std::string &sourceNames) const;
-    // Source files of one folder chosen by "Explorer" or dropped on the
-    // source group; several show as quoted names.
-    void takeSourceFiles(const std::vector<std::string> &paths);
     void showStatus(const std::string &message, int milliseconds) override;
 
     // The window "Mots clefs" shows (not owned); it stays above this one.
@@ -155,6 +149,12 @@ private:
     void quit();
     void deriveDestinationNames();
 
+    // The destination name field for a source name field: with several
+    // quoted names, their destination names quoted alike.
+    std::string destinationNames(const std::string &sourceNames) const;
+    // Source files of one folder chosen by "Explorer" or dropped on the
+    // source group; several show as quoted names.
+    void takeSourceFiles(const std::vector<std::string> &paths);
     void launchAutomaticJob();
     JobFields jobFields() const;
     bool destinationFolderFromCommandLine() const;

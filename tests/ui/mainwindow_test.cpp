@@ -159,7 +159,7 @@ TEST_F(MainWindowTest, UnusableSettingsFileIsSaidOnceAndNeverWritten)
     window->m_quitButton->click();
     editor.reset();
     window.reset();
-    endSharedSettings();
+    endSettings();
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_EQ(settingsText(), content);
 }

@@ -45,7 +45,7 @@ protected:
         window.reset();
         keywords.reset();
         try {
-            endSharedSettings();
+            endSettings();
         } catch (const std::exception &error) {
             ADD_FAILURE() << "final write: " << error.what();
         }
@@ -90,9 +90,17 @@ protected:
     void startWindowOnly(std::vector<std::string> parameters)
     {
         initializeVersionText();
-        startSharedSettings(parameters, path(QStringLiteral("kovafilter")), path(QString()));
-        keywords = std::make_unique<KeywordListModel>(sharedSettings());
-        window = std::make_unique<MainWindow>(sharedSettings(), *keywords, std::move(parameters));
+        settings = std::make_unique<SettingsFile>(parameters, path(QStringLiteral("kovafilter")), path(QString()));
+        keywords = std::make_unique<KeywordListModel>(*settings);
+        window = std::make_unique<MainWindow>(*settings, *keywords, std::move(parameters));
+    }
+
+    // The settings file's last write, as the program's end makes it; the
+    // settings go even when it fails.
+    void endSettings()
+    {
+        if (const std::unique_ptr<SettingsFile> ending = std::move(settings))
+            ending->Flush();
     }
 
     // The window closes, by itself or by what the test did.
@@ -137,6 +145,7 @@ protected:
     }
 
     std::vector<QString> messages;
+    std::unique_ptr<SettingsFile> settings;
     // The program's keyword list in use, shared by its windows.
     std::unique_ptr<KeywordListModel> keywords;
     std::unique_ptr<MainWindow> window;
