@@ -1,7 +1,8 @@
 // KovaFilter: the program entry of the window program. Start-up work first
-// (version text, CRC tables, the shared settings file), then the main window,
-// the keyword editor and the About box; the event loop runs until the main
-// window closes, then the settings file is written once more.
+// (version text, CRC tables, the program's settings file), then the keyword
+// list in use, the main window, the keyword editor and the About box; the
+// event loop runs until the main window closes, then the settings file is
+// written once more.
 //
 // The last write's error goes to stderr with exit status 1: a message box
 // after the windows are gone would leave an automatic run on a server waiting
@@ -36,6 +37,7 @@
 #include "ui/application.h"
 #include "ui/desktopidentity.h"
 #include "ui/keywordeditor.h"
+#include "ui/keywordlistmodel.h"
 #include "ui/mainwindow.h"
 #include "ui/messagebox.h"
 #include "ui/textconv.h"
@@ -56,13 +58,11 @@ std::string userSettingsFolder()
     return kova::userSettingsFolder(kova::platform::processEnvironment());
 }
 
-void startUnits(std::vector<std::string> parameters)
+void startUnits()
 {
     kova::initializeVersionText();
     QCoreApplication::setApplicationVersion(QString::fromStdString(kova::VersionText()));
     kova::initializeCrcTables();
-    kova::startSharedSettings(std::move(parameters), kova::platform::executablePath(), userSettingsFolder());
-    kova::sharedSettings().setScrambler(kova::makeSettingsScrambler());
 }
 
 // The settings file this command line would use; finding it writes nothing.
@@ -134,10 +134,11 @@ void printError(const QString &text)
     kova::app::reportError(std::cerr, kProgramName, kova::ui::toBytes(text));
 }
 
-bool endUnits()
+// The settings file's last write; false once its error is told.
+bool flushSettings(kova::SettingsFile &settings)
 {
     try {
-        kova::RunOnFile(kova::sharedSettings().IniPath(), kova::endSharedSettings);
+        kova::RunOnFile(settings.IniPath(), [&settings] { settings.Flush(); });
         return true;
     } catch (const kova::Exception &error) {
         kova::app::reportError(std::cerr, kProgramName, error.message());
@@ -163,16 +164,18 @@ void runWithoutDisplay(kova::ui::MainWindow &mainWindow, bool &leftOpen)
     });
 }
 
-int runWindows(kova::ui::KovaApplication &application, std::vector<std::string> parameters, bool headless)
+int runWindows(kova::ui::KovaApplication &application, kova::SettingsFile &settings, std::vector<std::string> parameters,
+               bool headless)
 {
     std::optional<kova::ui::ScopedMessageShower> messagesToStderr;
     if (headless)
         messagesToStderr.emplace([](QWidget *, const QString &text) { printError(text); });
     bool leftOpen = false;
-    kova::ui::MainWindow mainWindow(std::move(parameters));
+    kova::ui::KeywordListModel keywords(settings);
+    kova::ui::MainWindow mainWindow(settings, keywords, std::move(parameters));
     if (headless)
         runWithoutDisplay(mainWindow, leftOpen);
-    kova::ui::KeywordEditor keywordEditor(mainWindow);
+    kova::ui::KeywordEditor keywordEditor(keywords);
     mainWindow.setKeywordEditor(&keywordEditor);
     // Makes the About box; both go with the main window.
     new kova::ui::AboutBoxAccess(&mainWindow);
@@ -195,7 +198,10 @@ int runProgram(int argc, char **argv)
     kova::ui::chooseOffscreenWithoutDisplay(argc, argv);
     kova::ui::dropHeadlessPlatformWarnings();
 
-    startUnits(kova::platform::parametersOf(argc, argv));
+    startUnits();
+    kova::SettingsFile settings(kova::platform::parametersOf(argc, argv), kova::platform::executablePath(),
+                                userSettingsFolder());
+    settings.setScrambler(kova::makeSettingsScrambler());
 
     kova::ui::KovaApplication application(argc, argv);
     kova::ui::setDesktopIdentity();
@@ -206,10 +212,10 @@ int runProgram(int argc, char **argv)
         kova::app::reportError(std::cerr, kProgramName, kova::usageErrorText(kova::unknownOptionText(*option)));
         return kova::app::kUsageStatus;
     }
-    kova::sharedSettings().setParameters(parameters);
+    settings.setParameters(parameters);
 
-    const int result = runWindows(application, parameters, kova::ui::runsWithoutDisplay());
-    const bool written = endUnits();
+    const int result = runWindows(application, settings, parameters, kova::ui::runsWithoutDisplay());
+    const bool written = flushSettings(settings);
     return written ? result : kova::app::kFailureStatus;
 }
 

@@ -13,15 +13,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <system_error>
 
 namespace kova {
 
 namespace {
-
-std::unique_ptr<SettingsFile> g_sharedSettings;
 
 constexpr std::string_view kSystemFolders[] = {"/usr", "/opt"};
 
@@ -160,8 +157,8 @@ SettingsFile::~SettingsFile()
     try {
         writeFile(WriteForm::AsChanged);
     } catch (...) {
-        // A destructor has no caller to tell; the shared file is flushed by
-        // endSharedSettings, which does report.
+        // A destructor has no caller to tell; the program flushes its
+        // settings before, which does report.
     }
 }
 
@@ -336,27 +333,6 @@ std::string userSettingsFolder(const platform::EnvironmentLookup &environment,
 {
     const std::string configHome = platform::userConfigHome(environment, accountHome);
     return configHome.empty() ? configHome : pathInFolder(configHome, "kovafilter");
-}
-
-SettingsFile &sharedSettings()
-{
-    if (!g_sharedSettings)
-        throw ProgrammingError("sharedSettings used before startSharedSettings");
-    return *g_sharedSettings;
-}
-
-void startSharedSettings(std::vector<std::string> parameters, std::string executablePath, std::string userFolder)
-{
-    g_sharedSettings = std::make_unique<SettingsFile>(std::move(parameters), std::move(executablePath),
-                                                   std::move(userFolder));
-}
-
-void endSharedSettings()
-{
-    // Released even when the final write fails; the error goes to the caller.
-    const std::unique_ptr<SettingsFile> file = std::move(g_sharedSettings);
-    if (file)
-        file->Flush();
 }
 
 } // namespace kova

@@ -27,10 +27,6 @@
 // keeping Modified. A path that becomes a FIFO, device or socket later is
 // refused at the first write, which raises a FileError (Create) once. A new
 // path, or a new Open, lifts the refusal.
-//
-// sharedSettings is the process's one settings object, made by
-// startSharedSettings() at program start and written (errors reach the caller)
-// and released by endSharedSettings() at program end.
 
 #include "platform/environment.h"
 #include "settings/settingstext.h"
@@ -114,11 +110,5 @@ void normaliseEntryNames(SettingsText &settings);
 // first section, sections of entries only (nameless ones left out), one empty
 // line before every header but the first, entry names normalised.
 TextList normalisedSettingsText(const TextList &text);
-
-SettingsFile &sharedSettings();
-
-void startSharedSettings(std::vector<std::string> parameters, std::string executablePath,
-                       std::string userFolder = {});
-void endSharedSettings();
 
 } // namespace kova

@@ -150,10 +150,10 @@ void AboutBox::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        runGuarded(this, [this] { FormShow(); });
+        runGuarded(this, [this] { showVersionInfo(); });
 }
 
-void AboutBox::FormShow()
+void AboutBox::showVersionInfo()
 {
     m_productNameLabel->setText(toQString(VersionInfoText(VersionField::ProductName)));
     m_versionLabel->setText(toQString(VersionInfoText(VersionField::FileVersion)));

@@ -18,7 +18,6 @@ class AboutBox : public QDialog
 public:
     explicit AboutBox(QWidget *parent = nullptr);
 
-    void FormShow();
     void onOkClicked();
 
 protected:
@@ -42,6 +41,7 @@ private:
 
     void createControls();
     void createContactBlock();
+    void showVersionInfo();
     void placeControls();
     void keepValuesClearOfCaptions();
 };

@@ -3,14 +3,14 @@
 #include "platform/filesystem.h"
 #include "text/paths.h"
 #include "ui/guardedhandlers.h"
-#include "ui/mainwindow.h"
-#include "ui/textconv.h"
 
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QUrl>
+
+#include <utility>
 
 namespace kova::ui {
 namespace {
@@ -44,12 +44,14 @@ bool isDragOrDrop(const QEvent *event)
 
 } // namespace
 
-FileDrops::FileDrops(MainWindow &window)
-    : QObject(&window)
+FileDrops::FileDrops(QWidget *window, DropTarget source, DropTarget destination)
+    : QObject(window)
     , m_window(window)
+    , m_source(std::move(source))
+    , m_destination(std::move(destination))
 {
-    watch(window.m_sourceGroup);
-    watch(window.m_destinationGroup);
+    watch(m_source.group);
+    watch(m_destination.group);
 }
 
 // The group and its fields, which would otherwise take the file's address as text.
@@ -73,7 +75,7 @@ bool FileDrops::eventFilter(QObject *watched, QEvent *event)
 // otherwise paste as text. Plain text goes on to the field.
 bool FileDrops::handle(QObject *watched, QDropEvent *event)
 {
-    const bool onSource = watched == m_window.m_sourceGroup || watched->parent() == m_window.m_sourceGroup;
+    const bool onSource = watched == m_source.group || watched->parent() == m_source.group;
     const std::vector<std::string> paths = onSource ? droppedFiles(event->mimeData()) : droppedFolder(event->mimeData());
     if (paths.empty()) {
         if (event->mimeData() == nullptr || !event->mimeData()->hasUrls())
@@ -84,12 +86,7 @@ bool FileDrops::handle(QObject *watched, QDropEvent *event)
     event->acceptProposedAction();
     if (event->type() != QEvent::Drop)
         return true;
-    runGuarded(&m_window, [&] {
-        if (onSource)
-            m_window.takeSourceFiles(paths);
-        else
-            m_window.m_destinationFolderEdit->setText(toQString(paths.front()));
-    });
+    runGuarded(m_window, [&] { (onSource ? m_source : m_destination).take(paths); });
     return true;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
-// FolderDialog: a folder chooser made of the file-open dialog. It presets the
-// dummy name "Dummy.dat"; when a run shows its first folder it hides the
-// file-name and file-type controls and relabels the folder list and the
-// confirm button, so the user only moves through folders and confirms one.
-// A plain confirmation returns the folder shown joined with "Dummy.dat";
-// Directory gives the confirmed folder back.
+// FolderDialog: the folder chooser, with the file-open dialog's properties.
+// It presets the dummy name "Dummy.dat" and runs a FolderChooser, captioned
+// "Sélectionnez un répertoire" when no title is set (the title then stays),
+// on the folder a file-open dialog would show first. Confirming returns the
+// folder shown joined with "Dummy.dat"; directory() gives the confirmed
+// folder back. Every folder shown raises folderChange().
 
 #include "text/paths.h"
 #include "ui/opendialog.h"
@@ -13,6 +13,8 @@
 #include <string_view>
 
 namespace kova::ui {
+
+class FolderChooser;
 
 class FolderDialog : public OpenDialog
 {
@@ -24,19 +26,18 @@ public:
 
     explicit FolderDialog(QWidget *owner);
 
-    // Public interface of the dialog; the program itself does not ask.
-    bool CustomizePending() const { return m_customizePending; }
-    std::string Directory() const;
+    // While the chooser is up, the folder it shows.
+    std::string directory() const;
     void setDirectory(const std::string &folder);
 
+    // The chooser while a run is in progress, else nullptr (for tests).
+    FolderChooser *activeChooser() const { return m_activeChooser; }
+
 protected:
-    bool RunDialog() override;
-    void FolderChanged() override;
+    bool runDialog() override;
 
 private:
-    void customize();
-
-    bool m_customizePending = false;
+    FolderChooser *m_activeChooser = nullptr;
 };
 
 // The folder a dialog's file name stands for: its folder part when its file

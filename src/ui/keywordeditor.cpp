@@ -5,7 +5,6 @@
 #include "ui/controlbehaviours.h"
 #include "ui/formlayout.h"
 #include "ui/guardedhandlers.h"
-#include "ui/mainwindow.h"
 #include "ui/textconv.h"
 
 #include <QBoxLayout>
@@ -36,15 +35,14 @@ TextList typedLines(const QPlainTextEdit *memo)
 
 } // namespace
 
-KeywordEditor::KeywordEditor(MainWindow &mainWindow, QWidget *parent)
+KeywordEditor::KeywordEditor(KeywordListModel &keywords, QWidget *parent)
     : QWidget(parent)
-    , m_mainWindow(mainWindow)
+    , m_keywords(keywords)
 {
     setObjectName(QStringLiteral("keywordEditor"));
     createControls();
     placeControls();
     connect(m_saveButton, &QPushButton::clicked, this, guarded(this, [this] { onSaveClicked(); }));
-    runGuarded(this, [this] { FormCreate(); });
 }
 
 void KeywordEditor::createControls()
@@ -94,26 +92,18 @@ void KeywordEditor::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        runGuarded(this, [this] { FormShow(); });
+        runGuarded(this, [this] { showStoredKeywords(); });
 }
 
-void KeywordEditor::FormCreate()
+void KeywordEditor::showStoredKeywords()
 {
-    if (!m_mainWindow.LoadKeywords())
-        m_mainWindow.Keywords() = typedLines(m_keywordsEdit);
-    m_mainWindow.SaveKeywords();
-}
-
-void KeywordEditor::FormShow()
-{
-    m_mainWindow.LoadKeywords();
-    m_keywordsEdit->setPlainText(linesText(m_mainWindow.Keywords()));
+    m_keywords.reload();
+    m_keywordsEdit->setPlainText(linesText(m_keywords.keywords()));
 }
 
 void KeywordEditor::onSaveClicked()
 {
-    m_mainWindow.Keywords() = typedLines(m_keywordsEdit);
-    m_mainWindow.SaveKeywords();
+    m_keywords.replace(typedLines(m_keywordsEdit));
     close();
 }
 

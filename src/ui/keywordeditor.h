@@ -1,9 +1,10 @@
 #pragma once
-// KeywordEditor: the keyword editor, one keyword per line as typed. Its creation
-// loads the stored keyword list of the main window (the defaults when none is
-// stored) and stores it again; showing it reloads the list; "Sauver" makes the
-// edited lines the list in use, stores them and hides the window. Escape
-// hides it as its close box does, and the edits are dropped.
+// KeywordEditor: the keyword editor, one keyword per line as typed. Showing it
+// reloads the stored list in use; "Sauver" makes the edited lines the list in
+// use, stores them and hides the window. Escape hides it as its close box
+// does, and the edits are dropped.
+
+#include "ui/keywordlistmodel.h"
 
 #include <QWidget>
 
@@ -13,17 +14,13 @@ class QPushButton;
 
 namespace kova::ui {
 
-class MainWindow;
-
 class KeywordEditor : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit KeywordEditor(MainWindow &mainWindow, QWidget *parent = nullptr);
+    explicit KeywordEditor(KeywordListModel &keywords, QWidget *parent = nullptr);
 
-    void FormCreate();
-    void FormShow();
     void onSaveClicked();
 
 protected:
@@ -37,8 +34,9 @@ private:
 
     void createControls();
     void placeControls();
+    void showStoredKeywords();
 
-    MainWindow &m_mainWindow;
+    KeywordListModel &m_keywords;
 };
 
 } // namespace kova::ui

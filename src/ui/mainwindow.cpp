@@ -1,11 +1,8 @@
 #include "ui/mainwindow.h"
 
-#include "filter/keywordlist.h"
 #include "jobs/plan.h"
 #include "platform/filesystem.h"
 #include "platform/versioninfo.h"
-#include "settings/keywordsection.h"
-#include "settings/settingsfile.h"
 #include "settings/windowoptions.h"
 #include "text/bytetext.h"
 #include "text/paths.h"
@@ -15,9 +12,11 @@
 #include "ui/folderdialog.h"
 #include "ui/formlayout.h"
 #include "ui/guardedhandlers.h"
-#include "ui/jobthread.h"
-#include "ui/opendialog.h"
+#include "ui/jobcontroller.h"
+#include "ui/keywordlistmodel.h"
+#include "ui/openpreviewsource.h"
 #include "ui/previewwindow.h"
+#include "ui/quotednames.h"
 #include "ui/startparameters.h"
 #include "ui/statusline.h"
 #include "ui/textconv.h"
@@ -29,7 +28,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QShortcut>
 
 #include <iterator>
@@ -37,9 +35,6 @@
 
 namespace kova::ui {
 namespace {
-
-// How often a running job's progress is shown.
-constexpr int kProgressInterval = 100;
 
 // At 120 dpi: the path and option fields' height, and the status line's
 // widest room, from its left end to "Lancer".
@@ -113,8 +108,11 @@ std::string sourceNamesField(const std::vector<std::string> &paths)
 
 } // namespace
 
-MainWindow::MainWindow(std::vector<std::string> parameters, QWidget *parent)
+MainWindow::MainWindow(SettingsFile &settings, KeywordListModel &keywords, std::vector<std::string> parameters,
+                       QWidget *parent)
     : QWidget(parent)
+    , m_settings(settings)
+    , m_keywords(keywords)
     , m_parameters(std::move(parameters))
 {
     setObjectName(QStringLiteral("mainWindow"));
@@ -126,16 +124,16 @@ MainWindow::MainWindow(std::vector<std::string> parameters, QWidget *parent)
     setTabOrders();
     letEnterClickButtons();
     connectHandlers();
-    new FileDrops(*this);
+    acceptFileDrops();
     connectJobControls();
-    runGuarded(this, [this] { FormCreate(); });
+    startUp();
 }
 
 // A running pass is cancelled and its thread waited for before the controls
 // go, and so is a preview's count.
 MainWindow::~MainWindow()
 {
-    m_job.reset();
+    m_jobs.reset();
     m_preview.reset();
 }
 
@@ -357,14 +355,27 @@ void MainWindow::connectHandlers()
 
 void MainWindow::connectJobControls()
 {
+    m_jobs = std::make_unique<JobController>(*this, *m_statusLine);
     m_cancelShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     m_cancelShortcut->setEnabled(false);
-    connect(m_cancelShortcut, &QShortcut::activated, this, [this] {
-        if (m_job)
-            m_job->job().cancel();
+    connect(m_cancelShortcut, &QShortcut::activated, m_jobs.get(), &JobController::cancel);
+    connect(m_jobs.get(), &JobController::runningChanged, this, [this](bool running) { setJobControlsEnabled(!running); });
+    connect(m_jobs.get(), &JobController::closeRequested, this, &MainWindow::closeByProgram);
+    connect(m_jobs.get(), &JobController::activationHandled, this, &MainWindow::activationHandled);
+    m_jobs->setJobDoneStep([this] {
+        if (m_quitAfterJobCheck->isChecked())
+            quit();
     });
-    m_progressTimer.setInterval(kProgressInterval);
-    connect(&m_progressTimer, &QTimer::timeout, this, &MainWindow::showProgress);
+}
+
+// Files of one folder dropped on the source group are taken as "Explorer"
+// takes chosen files; a folder dropped on the destination group is its folder.
+void MainWindow::acceptFileDrops()
+{
+    new FileDrops(this, {m_sourceGroup, [this](const std::vector<std::string> &paths) { takeSourceFiles(paths); }},
+                  {m_destinationGroup, [this](const std::vector<std::string> &paths) {
+                       m_destinationFolderEdit->setText(toQString(paths.front()));
+                   }});
 }
 
 bool MainWindow::event(QEvent *event)
@@ -372,12 +383,8 @@ bool MainWindow::event(QEvent *event)
     const bool result = QWidget::event(event);
     // An activation queued behind the automatic run's close must not run the
     // job a second time in a window that is gone.
-    if (event->type() == QEvent::WindowActivate && isVisible()) {
-        runGuarded(this, [this] { FormActivate(); });
-        // An automatic job ends the activation when it ends.
-        if (!m_jobOfActivation)
-            endActivation();
-    }
+    if (event->type() == QEvent::WindowActivate && isVisible())
+        m_jobs->activate([this] { launchAutomaticJob(); });
     return result;
 }
 
@@ -386,7 +393,7 @@ bool MainWindow::event(QEvent *event)
 // running job is cancelled first, so no pass is cut off in the middle.
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    stopJob();
+    m_jobs->stop();
     closePreview();
     if (!m_closingByProgram && !runGuarded(this, [this] { storeOptions(); })) {
         event->ignore();
@@ -412,20 +419,17 @@ void MainWindow::setKeywordEditor(QWidget *editor)
     editor->setParent(this, editor->windowFlags() | Qt::Window);
 }
 
-bool MainWindow::LoadKeywords()
+bool MainWindow::autoRun() const
 {
-    return kova::LoadKeywords(sharedSettings(), m_keywords);
+    return m_jobs->autoRun();
 }
 
-// The list in use changed: an open preview shows it at once.
-void MainWindow::SaveKeywords()
+bool MainWindow::jobRunning() const
 {
-    if (m_preview && m_preview->isVisible())
-        m_preview->setKeywords(m_keywords);
-    kova::SaveKeywords(sharedSettings(), m_keywords);
+    return m_jobs->running();
 }
 
-std::string MainWindow::DestinationName(const std::string &sourceName) const
+std::string MainWindow::destinationNameOf(const std::string &sourceName) const
 {
     return jobs::derivedName(sourceName, {m_keepNameCheck->isChecked(), jobs::normalisedExtension(textOf(m_extensionEdit))});
 }
@@ -434,28 +438,31 @@ std::string MainWindow::destinationNames(const std::string &sourceNames) const
 {
     std::vector<std::string> names = quotedNames(sourceNames);
     if (names.empty())
-        return DestinationName(sourceNames);
+        return destinationNameOf(sourceNames);
     for (std::string &name : names)
-        name = DestinationName(name);
+        name = destinationNameOf(name);
     return joinedQuotedNames(names);
 }
 
-void MainWindow::ShowStatus(const std::string &message, int milliseconds)
+void MainWindow::showStatus(const std::string &message, int milliseconds)
 {
     m_statusLine->show(toQString(message), milliseconds);
 }
 
-void MainWindow::FormCreate()
+// Each step that fails is said once, and the window works on: with the
+// settings in memory when the file cannot be used, with the designed values
+// of the options a bad one kept from being read.
+void MainWindow::startUp()
 {
     m_versionLabel->setText(QStringLiteral("Version ") + toQString(VersionText()));
     m_versionLabel->adjustSize();
-    SettingsFile &settings = sharedSettings();
-    settings.Defaults().setDelimitedText(windowOptionDefaults());
-    // A file that cannot be used is said once; the window works on with the
-    // settings in memory.
-    runGuarded(this, [&settings] { settings.Open(""); });
-    readSettings();
-    applyStartParameters();
+    m_settings.Defaults().setDelimitedText(windowOptionDefaults());
+    runGuarded(this, [this] { m_settings.Open(""); });
+    runGuarded(this, [this] {
+        readSettings();
+        applyStartParameters();
+    });
+    runGuarded(this, [this] { m_keywords.load(); });
 }
 
 // A bad boolean ends the reads; the controls read before it still show
@@ -464,7 +471,7 @@ void MainWindow::readSettings()
 {
     WindowOptions options;
     try {
-        options.load(sharedSettings());
+        options.load(m_settings);
     } catch (...) {
         showOptions(options);
         throw;
@@ -527,28 +534,19 @@ void MainWindow::applyStartParameters()
             m_destinationFolderGiven = true;
         }
     }
-    m_autoRun = start.autoRun;
+    m_jobs->setAutoRun(start.autoRun);
 }
 
-// The job runs on; the automatic run ends in endActivation().
-void MainWindow::FormActivate()
+void MainWindow::runAutomaticJob()
 {
-    if (!m_autoRun)
-        return;
+    m_jobs->runAutomaticJob([this] { launchAutomaticJob(); });
+}
+
+// The fields as leaving the source name would leave them, then "Lancer".
+void MainWindow::launchAutomaticJob()
+{
     onSourceNameEdited();
     onLaunchClicked();
-    m_jobOfActivation = jobRunning();
-}
-
-// Once the messages had their time: the automatic run that is still set
-// closes the window, and the activation is over.
-void MainWindow::endActivation()
-{
-    m_statusLine->whenIdle([this] {
-        if (m_autoRun)
-            closeByProgram();
-        emit activationHandled();
-    });
 }
 
 void MainWindow::onSourceNameEdited()
@@ -560,7 +558,7 @@ void MainWindow::onSourceNameEdited()
         m_destinationFolderEdit->setText(m_sourceFolderEdit->text());
     WindowOptions found;
     found.findFolder = folderPart(textOf(m_sourceFolderEdit));
-    found.store(sharedSettings());
+    found.store(m_settings);
 }
 
 void MainWindow::onSourceFolderEdited()
@@ -583,26 +581,15 @@ void MainWindow::finishEditingFocusedField()
 
 bool MainWindow::destinationFolderFromCommandLine() const
 {
-    return m_autoRun && m_destinationFolderGiven;
+    return m_jobs->autoRun() && m_destinationFolderGiven;
 }
 
 void MainWindow::onLaunchClicked()
 {
-    if (m_job)
+    if (m_jobs->running())
         return;
-    // A pass that fails or is cancelled ends the launch as refused: the
-    // automatic run stays off and the window open, so a failure never passes
-    // for a finished job.
     finishEditingFocusedField();
-    const bool autoRun = std::exchange(m_autoRun, false);
-    m_statusLine->setLasting(QString());
-    std::unique_ptr<WindowJob> job = requestedJob();
-    if (job->begin())
-        startJob(std::move(job), autoRun);
-    else if (autoRun)
-        // The window stays open because of it: its reason stays up until
-        // the user does something about it.
-        m_statusLine->setLasting(toQString(job->refusal()));
+    m_jobs->launch(std::make_unique<WindowJob>(jobFields(), m_keywords.keywords(), *this));
 }
 
 // The source Lancer would filter, as it would be written now; a preview
@@ -631,75 +618,6 @@ JobFields MainWindow::jobFields() const
 {
     return {textOf(m_sourceFolderEdit),      textOf(m_sourceNameEdit),     textOf(m_destinationFolderEdit),
             textOf(m_destinationNameEdit), m_keepNameCheck->isChecked(), textOf(m_extensionEdit)};
-}
-
-// Several quoted source names make one job of them all, into the
-// destination folder; the destination name field is then only shown.
-std::unique_ptr<WindowJob> MainWindow::requestedJob()
-{
-    return std::make_unique<WindowJob>(jobFields(), m_keywords, *this);
-}
-
-void MainWindow::startJob(std::unique_ptr<WindowJob> job, bool autoRun)
-{
-    m_jobAutoRun = autoRun;
-    m_job = std::make_unique<JobThread>(std::move(job));
-    connect(m_job.get(), &JobThread::finished, this, &MainWindow::jobEnded);
-    setJobControlsEnabled(false);
-    m_progressTimer.start();
-}
-
-void MainWindow::jobEnded()
-{
-    const std::unique_ptr<JobThread> ended = takeJob();
-    runGuarded(this, [&] { finishJob(*ended, m_jobAutoRun); });
-    if (std::exchange(m_jobOfActivation, false))
-        endActivation();
-}
-
-void MainWindow::finishJob(JobThread &ended, bool autoRun)
-{
-    // Shown also when some files failed: those done are done.
-    const auto summary = qScopeGuard([&] { showSummary(ended.job()); });
-    if (ended.job().end() == JobEnd::Refused)
-        return;
-    // A "FIN" that fails leaves the automatic run off: the window stays open.
-    if (m_quitAfterJobCheck->isChecked())
-        quit();
-    m_autoRun = autoRun;
-}
-
-// Once its messages had their time, until the user starts something else;
-// an automatic run that closes the window ends on "Fin du traitement".
-void MainWindow::showSummary(const WindowJob &ended)
-{
-    if (const std::optional<std::string> summary = ended.summary(); summary && !m_autoRun)
-        m_statusLine->setLasting(toQString(*summary));
-}
-
-// The running job's thread, taken from the window, which takes input again.
-std::unique_ptr<JobThread> MainWindow::takeJob()
-{
-    setJobControlsEnabled(true);
-    m_progressTimer.stop();
-    m_statusLine->setLasting(QString());
-    return std::move(m_job);
-}
-
-// Cancels a running pass and waits for its thread: the destination stays as
-// it was, and the job's end is not told.
-void MainWindow::stopJob()
-{
-    if (!m_job)
-        return;
-    m_jobOfActivation = false;
-    takeJob().reset();
-}
-
-void MainWindow::showProgress()
-{
-    if (m_job)
-        m_statusLine->setLasting(toQString(progressText(m_job->job().percent())));
 }
 
 // While a job runs, nothing that could start or change one takes input; the
@@ -733,8 +651,8 @@ void MainWindow::onQuitClicked()
 // destination as it was.
 void MainWindow::quit()
 {
-    stopJob();
-    ShowStatus("Fin du programme", 1000);
+    m_jobs->stop();
+    showStatus("Fin du programme", 1000);
     storeOptions();
     m_statusLine->whenIdle([this] { closeByProgram(); });
 }
@@ -747,9 +665,8 @@ void MainWindow::storeOptions()
     options.filter = textOf(m_filterEdit);
     options.exitAfterJob = m_quitAfterJobCheck->isChecked();
     options.destinationIsSourceFolder = m_destinationInSourceFolderCheck->isChecked();
-    SettingsFile &settings = sharedSettings();
-    options.store(settings);
-    settings.UpdateFile();
+    options.store(m_settings);
+    m_settings.UpdateFile();
 }
 
 void MainWindow::onKeepNameClicked()
@@ -796,12 +713,12 @@ void MainWindow::takeSourceFiles(const std::vector<std::string> &paths)
 void MainWindow::onBrowseDestinationClicked()
 {
     if (m_sourceNameEdit->text().isEmpty() || m_destinationNameEdit->text().isEmpty()) {
-        ShowStatus("Sélectionez en premier le fichier source", 1000);
+        showStatus("Sélectionez en premier le fichier source", 1000);
         return;
     }
     m_destinationDialog->setInitialDir(textOf(m_sourceFolderEdit));
     if (m_destinationDialog->execute())
-        setText(m_destinationFolderEdit, m_destinationDialog->Directory());
+        setText(m_destinationFolderEdit, m_destinationDialog->directory());
 }
 
 void MainWindow::onSaveSourceFolderClicked()
@@ -818,15 +735,14 @@ void MainWindow::onSaveDestinationFolderClicked()
 void MainWindow::saveDefaultFolder(const QLineEdit *folderField, FolderOption folder)
 {
     if (trimControls(textOf(folderField)).empty()) {
-        ShowStatus("Sélectionez un répertoire ou indiquez en un", 1000);
+        showStatus("Sélectionez un répertoire ou indiquez en un", 1000);
         return;
     }
     WindowOptions options;
     options.*folder = textOf(folderField);
-    SettingsFile &settings = sharedSettings();
-    options.store(settings);
-    settings.UpdateFile();
-    ShowStatus("Répertoire enregistré par défaut", 1000);
+    options.store(m_settings);
+    m_settings.UpdateFile();
+    showStatus("Répertoire enregistré par défaut", 1000);
 }
 
 // An editor already shown is brought to the front as it is, not reloaded.
@@ -851,7 +767,7 @@ void MainWindow::onHintsClicked()
 {
     m_hints.setOn(m_hintsCheck->isChecked());
     if (m_hintsCheck->isChecked())
-        ShowStatus("Glissez le curseur sur un composant pour l'aide", 1000);
+        showStatus("Glissez le curseur sur un composant pour l'aide", 1000);
 }
 
 } // namespace kova::ui

@@ -1,18 +1,18 @@
 #pragma once
 // MainWindow: the main window. It names the source file and the destination,
-// holds the options and the keyword list in use, launches jobs (by "Lancer"
-// or automatically on activation when the command line names a source),
-// previews what a job would write ("Aperçu") and shows their transient
-// messages on its status line. Its settings live in the
-// section "KOVAFILTER" of the shared settings file.
+// holds the options, launches jobs with the keyword list in use (by "Lancer",
+// or automatically on activation when the command line names a source: see
+// JobController), previews what a job would write ("Aperçu") and shows their
+// transient messages on its status line. Its settings live in the section
+// "KOVAFILTER" of the settings file it is given.
 
+#include "settings/settingsfile.h"
 #include "settings/windowoptions.h"
-#include "text/textlist.h"
 #include "ui/controlbehaviours.h"
-#include "ui/windowjob.h"
+#include "ui/jobfields.h"
+#include "ui/statussink.h"
 
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -27,7 +27,8 @@ class QShortcut;
 
 namespace kova::ui {
 
-class JobThread;
+class JobController;
+class KeywordListModel;
 class OpenDialog;
 class PreviewWindow;
 class StatusLine;
@@ -38,38 +39,32 @@ class MainWindow : public QWidget, public StatusSink
     Q_OBJECT
 
 public:
+    // settings: the program's settings, opened by the window; keywords: the
+    // list in use, loaded by the window once the settings are open;
     // parameters: the program's command line, which may name a source and a
     // destination and start the job at once.
-    explicit MainWindow(std::vector<std::string> parameters, QWidget *parent = nullptr);
+    MainWindow(SettingsFile &settings, KeywordListModel &keywords, std::vector<std::string> parameters,
+               QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // The preview "Aperçu" opened last, if any.
     PreviewWindow *preview() const { return m_preview.get(); }
 
-    // Public interface of the window; the program itself does not ask.
-    bool AutoRun() const { return m_autoRun; }
+    // The command line's automatic run is still to come or going on.
+    bool autoRun() const;
     // A job's pass is running; Escape cancels it.
-    bool jobRunning() const { return m_job != nullptr; }
+    bool jobRunning() const;
     const HintSwitch &hints() const { return m_hints; }
 
-    TextList &Keywords() { return m_keywords; }
-    bool LoadKeywords();
-    void SaveKeywords();
-
-    std::string DestinationName(const std::string &sourceName) const;
-    // The destination name field for a source name field: with several
-    // quoted names, their destination names quoted alike.
-    std::string destinationNames(const std::string &sourceNames) const;
-    // Source files of one folder chosen by "Explorer" or dropped on the
-    // source group; several show as quoted names.
-    void takeSourceFiles(const std::vector<std::string> &paths);
-    void ShowStatus(const std::string &message, int milliseconds) override;
+    std::string destinationNameOf(const std::string &sourceName) const;
+    void showStatus(const std::string &message, int milliseconds) override;
 
     // The window "Mots clefs" shows (not owned); it stays above this one.
     void setKeywordEditor(QWidget *editor);
 
-    void FormCreate();
-    void FormActivate();
+    // What an activation of the window does: the automatic run launches its
+    // job, and the activation ends with it.
+    void runAutomaticJob();
     void onSourceNameEdited();
     void onSourceFolderEdited();
     void finishEditingFocusedField();
@@ -100,8 +95,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // Watches the two file groups and fills the destination folder with a drop.
-    friend class FileDrops;
 
     // The window's controls; each one's object name is its member name without "m_".
     QGroupBox *m_sourceGroup = nullptr;
@@ -146,6 +139,8 @@ private:
     void letEnterClickButtons();
     void connectHandlers();
     void connectJobControls();
+    void acceptFileDrops();
+    void startUp();
     void readSettings();
     void showOptions(const WindowOptions &options);
     void applyStartParameters();
@@ -156,37 +151,30 @@ private:
     void quit();
     void deriveDestinationNames();
 
+    // The destination name field for a source name field: with several
+    // quoted names, their destination names quoted alike.
+    std::string destinationNames(const std::string &sourceNames) const;
+    // Source files of one folder chosen by "Explorer" or dropped on the
+    // source group; several show as quoted names.
+    void takeSourceFiles(const std::vector<std::string> &paths);
+    void launchAutomaticJob();
     JobFields jobFields() const;
-    std::unique_ptr<WindowJob> requestedJob();
-    void startJob(std::unique_ptr<WindowJob> job, bool autoRun);
-    void jobEnded();
-    void finishJob(JobThread &ended, bool autoRun);
-    void showSummary(const WindowJob &ended);
     bool destinationFolderFromCommandLine() const;
-    std::unique_ptr<JobThread> takeJob();
-    void stopJob();
     // The preview shows a source no longer chosen: it goes, its count stopped.
     void closePreview();
-    void showProgress();
     void setJobControlsEnabled(bool enabled);
-    void endActivation();
 
-    TextList m_keywords;
+    SettingsFile &m_settings;
+    KeywordListModel &m_keywords;
     std::vector<std::string> m_parameters;
-    bool m_autoRun = false;
     bool m_closingByProgram = false;
     // The command line named the destination folder: the automatic run
     // writes there, whatever the remembered "destination in the source
     // folder" box says.
     bool m_destinationFolderGiven = false;
     StatusLine *m_statusLine = nullptr;
-    std::unique_ptr<JobThread> m_job;
+    std::unique_ptr<JobController> m_jobs;
     std::unique_ptr<PreviewWindow> m_preview;
-    // The automatic run's state when the running job started.
-    bool m_jobAutoRun = false;
-    // The running job was started by an activation, which ends with it.
-    bool m_jobOfActivation = false;
-    QTimer m_progressTimer;
     QShortcut *m_cancelShortcut = nullptr;
     HintSwitch m_hints;
     QPointer<QWidget> m_keywordEditor;

@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMetaObject>
 
 #include <vector>
@@ -103,10 +104,11 @@ void OpenDialog::configure(QFileDialog &dialog) const
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setFileMode(QFileDialog::AnyFile);
     // Qt's dialog lets one choose several files only of existing ones; its
-    // views are opened to several here, so that any name is still accepted.
-    for (const char *view : {"listView", "treeView"})
-        if (auto *files = dialog.findChild<QAbstractItemView *>(QLatin1String(view)))
-            files->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // views of the files (those over a file system model, not the side bar
+    // of places) are opened to several here, so that any name is still accepted.
+    for (auto *view : dialog.findChildren<QAbstractItemView *>())
+        if (qobject_cast<QFileSystemModel *>(view->model()))
+            view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setWindowTitle(m_title.empty() ? QStringLiteral("Ouvrir") : toQString(m_title));
 
@@ -127,15 +129,15 @@ void OpenDialog::configure(QFileDialog &dialog) const
 
 void OpenDialog::watchFolders(QFileDialog &dialog)
 {
-    connect(&dialog, &QFileDialog::directoryEntered, this, [this] { FolderChanged(); });
+    connect(&dialog, &QFileDialog::directoryEntered, this, [this] { onFolderChanged(); });
     // Qt announces no folder when the dialog opens: announce the first one as
     // soon as the dialog's loop runs, that is once it is shown. Tied to the
     // dialog, the call is dropped if the dialog goes first.
     QMetaObject::invokeMethod(
-        &dialog, [this] { FolderChanged(); }, Qt::QueuedConnection);
+        &dialog, [this] { onFolderChanged(); }, Qt::QueuedConnection);
 }
 
-bool OpenDialog::RunDialog()
+bool OpenDialog::runDialog()
 {
     QFileDialog dialog(m_owner);
     configure(dialog);
@@ -158,7 +160,7 @@ void OpenDialog::takeChosen(const QStringList &chosen)
         m_moreFileNames.push_back(realPathOf(chosen.at(i)));
 }
 
-void OpenDialog::FolderChanged()
+void OpenDialog::onFolderChanged()
 {
     emit folderChange();
 }

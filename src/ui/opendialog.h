@@ -12,7 +12,7 @@
 //                double quotes ("a.lst" "b.lst"); the first is fileName
 // execute() runs the dialog modally and reports whether the user confirmed.
 // Any name is accepted in any folder, existing or not, without confirmation.
-// While it runs, every folder shown (the first one included) calls FolderChanged().
+// While it runs, every folder shown (the first one included) calls onFolderChanged().
 //
 // The folder shown first: the folder part of fileName when it names an
 // existing folder (so a path confirmed in one run opens the next run there),
@@ -60,7 +60,7 @@ public:
     }
     std::vector<std::string> fileNames() const;
 
-    bool execute() { return RunDialog(); }
+    bool execute() { return runDialog(); }
 
     // The dialog while a run is in progress, else nullptr (for tests and subclasses).
     QFileDialog *activeDialog() const { return m_activeDialog; }
@@ -69,12 +69,14 @@ signals:
     void folderChange();
 
 protected:
-    virtual bool RunDialog();
-    // Raises folderChange(); subclasses add their own step after calling it.
-    virtual void FolderChanged();
+    virtual bool runDialog();
+    // Raises folderChange().
+    void onFolderChanged();
+    QWidget *owner() const { return m_owner; }
+    // The folder a run shows first (see above), absolute or not.
+    std::string startFolder() const;
 
 private:
-    std::string startFolder() const;
     void configure(QFileDialog &dialog) const;
     void takeChosen(const QStringList &chosen);
     void watchFolders(QFileDialog &dialog);

@@ -45,10 +45,10 @@ QString countLine(const char *caption, const std::string &count)
 
 } // namespace
 
-PreviewWindow::PreviewWindow(std::unique_ptr<platform::SourceFile> source, const TextList &keywords, QWidget *parent)
+PreviewWindow::PreviewWindow(std::unique_ptr<platform::SourceFile> source, const KeywordListModel &keywords, QWidget *parent)
     : QDialog(parent)
     , m_source(std::move(source))
-    , m_cutter(std::make_shared<preview::LineCutter>(keywords))
+    , m_cutter(std::make_shared<preview::LineCutter>(keywords.keywords()))
     , m_model(std::make_unique<PreviewModel>(*m_source, m_cutter))
 {
     setObjectName(QStringLiteral("previewWindow"));
@@ -56,6 +56,11 @@ PreviewWindow::PreviewWindow(std::unique_ptr<platform::SourceFile> source, const
     styleControls();
     placeControls();
     connectHandlers();
+    // A closed window counts nothing more.
+    connect(&keywords, &KeywordListModel::changed, this, [this, &keywords] {
+        if (isVisible())
+            setKeywords(keywords.keywords());
+    });
     // The first screens at once, before the view asks.
     m_model->fetchMore({});
     startCount();

@@ -11,6 +11,7 @@
 #include "preview/linecut.h"
 #include "text/textlist.h"
 #include "ui/cutcounter.h"
+#include "ui/keywordlistmodel.h"
 
 #include <QDialog>
 
@@ -32,8 +33,9 @@ class PreviewWindow : public QDialog
     Q_OBJECT
 
 public:
-    // source: a regular file, opened by a run's rules.
-    PreviewWindow(std::unique_ptr<platform::SourceFile> source, const TextList &keywords, QWidget *parent = nullptr);
+    // source: a regular file, opened by a run's rules; keywords: the list in
+    // use, followed while the window shows.
+    PreviewWindow(std::unique_ptr<platform::SourceFile> source, const KeywordListModel &keywords, QWidget *parent = nullptr);
     ~PreviewWindow() override;
 
     PreviewModel &model() { return *m_model; }
@@ -71,6 +73,9 @@ private:
     void showCounts(const preview::PreviewCounts &counts);
     void showProblem(const QString &message);
     void onLinesListed();
+    // The keyword list in use changed: the lines show their new cuts and the
+    // counts start again.
+    void setKeywords(const TextList &keywords);
 
     // Before the model and the counter, which read it.
     std::unique_ptr<platform::SourceFile> m_source;

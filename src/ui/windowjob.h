@@ -5,75 +5,35 @@
 // work on any thread, end() tells how it went. While run() goes on, any
 // thread may read its progress or stop it; a stopped job leaves every
 // destination it had not yet replaced as it was.
-//
-// In the source name field, several names stand each in double quotes,
-// separated by blanks ("a.lst" "b.lst"), as Qt's file dialog writes them.
 
-#include "filter/filterpass.h"
 #include "jobs/outcome.h"
 #include "jobs/plan.h"
-#include "platform/sourcefile.h"
 #include "text/textlist.h"
+#include "ui/jobfields.h"
+#include "ui/statussink.h"
 
 #include <atomic>
-#include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
-#include <vector>
 
 namespace kova::ui {
 
-// Where a job's transient messages go (the main window's status line).
-class StatusSink
+// How a job ended, as end() tells it.
+struct JobEnd
 {
-public:
-    virtual ~StatusSink() = default;
-    // Shows message for milliseconds at least, after the messages given
-    // before it have had their time; returns at once.
-    virtual void ShowStatus(const std::string &message, int milliseconds) = 0;
+    enum class State {
+        // Every job had its pass.
+        Done,
+        // Stopped before every job had its pass.
+        Stopped,
+        // At least one file failed; failures names each.
+        Failed,
+    };
+    State state = State::Done;
+    // One line per file that failed, naming it.
+    std::string failures;
 };
-
-// How long each message of a job stays up.
-inline constexpr int kStatusTime = 1000;
-inline constexpr int kStartStatusTime = 500;
-
-inline constexpr const char *kMissingSourceText = "Fichier source inexistant";
-inline constexpr const char *kCancelledText = "Traitement annulé";
-
-// The names of a field holding at least two quoted names; empty for any
-// other text, which names one file.
-std::vector<std::string> quotedNames(const std::string &text);
-// names, each in double quotes, separated by one blank.
-std::string joinedQuotedNames(const std::vector<std::string> &names);
-
-// The status text of a job that has read percent of its sources.
-std::string progressText(int percent);
-
-// The window's fields as a job reads them.
-struct JobFields
-{
-    std::string sourceFolder;
-    // One name, or several quoted (see quotedNames).
-    std::string sourceName;
-    std::string destinationFolder;
-    // Of one source; several get their derived names.
-    std::string destinationName;
-    // The destination keeps the source's name: replacing the source is meant.
-    bool keepName = false;
-    std::string extension;
-};
-
-// The plan the window's fields ask for.
-jobs::PlanRequest planRequestOf(const JobFields &fields);
-
-// The source a preview of the fields' job shows (the first of several),
-// opened by the rules of a run: a source a run refuses before it starts is
-// refused with the run's status message (nothing returned), one a run would
-// fail once opened (wide text) throws the run's message.
-std::unique_ptr<platform::SourceFile> openPreviewSource(const JobFields &fields, StatusSink &status);
-
-enum class JobEnd { Done, Refused };
 
 class WindowJob
 {
@@ -86,9 +46,9 @@ public:
     bool begin();
     // The work of a begun job, on any thread.
     void run();
-    // After run(), on the thread of begin(): "Fin du traitement" when every
-    // job had its pass (Done), then the failures thrown as one message;
-    // "Traitement annulé" when stopped (Refused).
+    // After run(), on the thread of begin(): "Traitement annulé" when
+    // stopped; otherwise "Fin du traitement" and the warnings, unless the
+    // job's one file failed.
     JobEnd end();
 
     // After a refused begin(): the status message that said why.
@@ -105,6 +65,7 @@ public:
 private:
     bool refuse(const std::string &message);
     std::optional<std::string> refusalText() const;
+    JobEnd endStopped();
     void tellWarnings();
     std::string failures() const;
 

@@ -789,22 +789,20 @@ TEST_F(SettingsFileTest, ReplacedCommandLineChoosesThePathAtTheNextResolution)
     EXPECT_EQ(platform::readWholeFile(inRoot("a.ini")), "[S]\r\na=1\r\nb=2\r\n\r\n");
 }
 
-TEST_F(SettingsFileTest, UnitEndFlushesAndReleasesTheSharedFile)
+TEST_F(SettingsFileTest, FlushWritesTheNormalisedText)
 {
-    startSharedSettings(m_parameters, m_executable, binFolder());
-    EXPECT_EQ(sharedSettings().IniPath(), inBin("kovafilter.Ini"));
-    sharedSettings().assign(TextList{"[S]", "k x =1"});
-    endSharedSettings();
+    SettingsFile file(m_parameters, m_executable, binFolder());
+    EXPECT_EQ(file.IniPath(), inBin("kovafilter.Ini"));
+    file.assign(TextList{"[S]", "k x =1"});
+    file.Flush();
     EXPECT_EQ(platform::readWholeFile(inBin("kovafilter.Ini")), "[S]\r\nkx=1\r\n");
-    EXPECT_THROW(sharedSettings(), ProgrammingError);
 }
 
-TEST_F(SettingsFileTest, UnitEndPassesOnFlushErrorAndStillReleases)
+TEST_F(SettingsFileTest, FlushPassesOnItsError)
 {
-    startSharedSettings(m_parameters, m_executable, binFolder());
-    sharedSettings().setIniPath(inRoot("missing/a.ini"));
-    EXPECT_FILE_ERROR(endSharedSettings(), Create, testing::_);
-    EXPECT_THROW(sharedSettings(), ProgrammingError);
+    SettingsFile file(m_parameters, m_executable, binFolder());
+    file.setIniPath(inRoot("missing/a.ini"));
+    EXPECT_FILE_ERROR(file.Flush(), Create, testing::_);
 }
 
 } // namespace

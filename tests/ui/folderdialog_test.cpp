@@ -1,13 +1,19 @@
 #include "ui/folderdialog.h"
 
-#include "dialogdriver.h"
+#include "ui/folderchooser.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include "support/casename.h"
 
@@ -15,11 +21,6 @@
 
 namespace kova::ui {
 namespace {
-
-using testing::goToParent;
-using testing::confirm;
-using testing::runWith;
-using testing::shownFolder;
 
 struct NameCase
 {
@@ -62,7 +63,7 @@ TEST_P(DirectoryReadPosix, ThroughTheDialog)
 {
     FolderDialog dialog(nullptr);
     dialog.setFileName(GetParam().fileName);
-    EXPECT_EQ(dialog.Directory(), GetParam().directory);
+    EXPECT_EQ(dialog.directory(), GetParam().directory);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DirectoryReadPosix,
@@ -110,54 +111,91 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"PosixFolderWithJoiner", "/data/", "/data/\\Dummy.dat", "/data/Dummy.dat"}),
     test::caseName);
 
-TEST(FolderDialog, StartsWithTheDummyNameAndNoCustomizing)
+TEST(FolderDialog, StartsWithTheDummyName)
 {
     FolderDialog dialog(nullptr);
     EXPECT_EQ(dialog.fileName(), "Dummy.dat");
     EXPECT_EQ(dialog.filter(), "*.|*.");
-    EXPECT_FALSE(dialog.CustomizePending());
 }
 
-// What a run showed of the controls customising touches.
-struct ControlStates
+using ChooserAction = std::function<void(FolderChooser &)>;
+
+// Runs the dialog with action on its chooser once the chooser shows its
+// first folder, and returns what the run reported. An action that leaves the
+// chooser up fails the test instead of hanging it.
+bool runWith(FolderDialog &owner, ChooserAction action)
 {
-    bool fileTypeComboVisible = true;
-    bool fileNameEditVisible = true;
-    QString fileNameField;
-    QString fileTypeLabel;
-    QString fileNameLabel;
-    QString lookInLabel;
+    QObject::connect(
+        &owner, &OpenDialog::folderChange, &owner,
+        [&owner, action = std::move(action)] {
+            // Queued, so the folder-change step finishes first.
+            QTimer::singleShot(0, &owner, [&owner, action] {
+                FolderChooser *chooser = owner.activeChooser();
+                if (chooser == nullptr)
+                    return;
+                action(*chooser);
+                if (chooser->isVisible()) {
+                    ADD_FAILURE() << "the action left the chooser up";
+                    chooser->reject();
+                }
+            });
+        },
+        Qt::SingleShotConnection);
+    return owner.execute();
+}
+
+template <typename Control>
+Control *control(FolderChooser &chooser, const char *name)
+{
+    auto *found = chooser.findChild<Control *>(QLatin1String(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+// As a user pressing "OK".
+void confirm(FolderChooser &chooser)
+{
+    control<QDialogButtonBox>(chooser, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+}
+
+// As a user going up one folder with the chooser's button.
+void goToParent(FolderChooser &chooser)
+{
+    control<QToolButton>(chooser, "parentButton")->click();
+}
+
+// As a user selecting name in the list of folders with a click.
+void selectFolder(FolderChooser &chooser, const QString &name)
+{
+    auto *list = control<QListView>(chooser, "folderList");
+    const auto *model = static_cast<QFileSystemModel *>(list->model());
+    const QModelIndex index = model->index(QDir(chooser.folder()).filePath(name));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->visualRect(index).isValid(); })) << name.toStdString();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+}
+
+// What a run showed.
+struct ChooserStates
+{
+    QString folderLabel;
     QString acceptText;
     QString title;
+    bool nameFieldShown = false;
+    QStringList folderChoices;
 };
 
-ControlStates controlStates(QFileDialog &dialog)
+ChooserStates chooserStates(FolderChooser &chooser)
 {
-    const auto child = [&dialog](const char *name) {
-        return dialog.findChild<QWidget *>(QLatin1String(name));
-    };
-    const auto labelText = [&child](const char *name) {
-        return static_cast<QLabel *>(child(name))->text();
-    };
-    const auto *buttons = dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
-    ControlStates states;
-    states.fileTypeComboVisible = child("fileTypeCombo")->isVisible();
-    states.fileNameEditVisible = child("fileNameEdit")->isVisible();
-    states.fileNameField = static_cast<QLineEdit *>(child("fileNameEdit"))->text();
-    states.fileTypeLabel = labelText("fileTypeLabel");
-    states.fileNameLabel = labelText("fileNameLabel");
-    states.lookInLabel = labelText("lookInLabel");
-    states.acceptText = buttons->button(QDialogButtonBox::Open)->text();
-    states.title = dialog.windowTitle();
+    ChooserStates states;
+    states.folderLabel = control<QLabel>(chooser, "folderLabel")->text();
+    states.acceptText = control<QDialogButtonBox>(chooser, "buttonBox")->button(QDialogButtonBox::Ok)->text();
+    states.title = chooser.windowTitle();
+    for (const QLineEdit *field : chooser.findChildren<QLineEdit *>())
+        states.nameFieldShown = states.nameFieldShown || field->isVisible();
+    const auto *folders = control<QComboBox>(chooser, "folderCombo");
+    for (int i = 0; i < folders->count(); ++i)
+        states.folderChoices << folders->itemText(i);
     return states;
-}
-
-// Undoes what customising did, so a second customising would show.
-void restoreControls(QFileDialog &dialog)
-{
-    dialog.findChild<QWidget *>(QStringLiteral("fileTypeCombo"))->show();
-    dialog.findChild<QWidget *>(QStringLiteral("fileNameEdit"))->show();
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Look in:"));
 }
 
 // A folder tree a/b/c to move through, counting the folder changes seen.
@@ -181,120 +219,112 @@ protected:
     int m_folderChanges = 0;
 };
 
-TEST_F(FolderDialogRun, CustomizesTheShownDialog)
+TEST_F(FolderDialogRun, ShowsOnlyFoldersToConfirmWithOk)
 {
-    m_dialog.setInitialDir(folder("a"));
-    ControlStates states;
-    bool pendingWhileUp = true;
-    runWith(m_dialog, [&](QFileDialog &dialog) {
-        states = controlStates(dialog);
-        pendingWhileUp = m_dialog.CustomizePending();
-        dialog.reject();
+    m_dialog.setInitialDir(folder("a/b"));
+    ChooserStates states;
+    runWith(m_dialog, [&](FolderChooser &chooser) {
+        states = chooserStates(chooser);
+        chooser.reject();
     });
-    EXPECT_FALSE(pendingWhileUp);
-    EXPECT_FALSE(states.fileTypeComboVisible);
-    EXPECT_FALSE(states.fileNameEditVisible);
-    EXPECT_EQ(states.fileNameField, "Dummy.dat");
-    EXPECT_EQ(states.fileTypeLabel, "");
-    EXPECT_EQ(states.fileNameLabel, "");
-    EXPECT_EQ(states.lookInLabel, "Répertoire :");
+    EXPECT_FALSE(states.nameFieldShown);
+    EXPECT_EQ(states.folderLabel, "Répertoire :");
     EXPECT_EQ(states.acceptText, "OK");
     EXPECT_EQ(states.title, "Sélectionnez un répertoire");
     EXPECT_EQ(m_dialog.title(), "Sélectionnez un répertoire");
+    ASSERT_GE(states.folderChoices.size(), 3);
+    EXPECT_EQ(states.folderChoices.mid(0, 3),
+              (QStringList{QString::fromStdString(folder("a/b")), QString::fromStdString(folder("a")), m_root.path()}))
+        << "the folder shown, then those above it";
 }
 
 TEST_F(FolderDialogRun, KeepsATitleTheOwnerStored)
 {
     m_dialog.setTitle("Destination");
-    ControlStates states;
-    runWith(m_dialog, [&](QFileDialog &dialog) {
-        states = controlStates(dialog);
-        dialog.reject();
+    ChooserStates states;
+    runWith(m_dialog, [&](FolderChooser &chooser) {
+        states = chooserStates(chooser);
+        chooser.reject();
     });
     EXPECT_EQ(states.title, "Destination");
     EXPECT_EQ(m_dialog.title(), "Destination");
 }
 
-TEST_F(FolderDialogRun, CustomizesOncePerRunHoweverManyFoldersAreOpened)
+TEST_F(FolderDialogRun, AnnouncesEveryFolderShown)
 {
     m_dialog.setInitialDir(folder("a/b/c"));
-    ControlStates afterMoves;
-    std::string confirmedName;
-    runWith(m_dialog, [&](QFileDialog &dialog) {
-        restoreControls(dialog);
-        goToParent(dialog);
-        goToParent(dialog);
-        goToParent(dialog);
-        afterMoves = controlStates(dialog);
-        confirm(dialog);
-    });
+    EXPECT_TRUE(runWith(m_dialog, [&](FolderChooser &chooser) {
+        goToParent(chooser);
+        goToParent(chooser);
+        goToParent(chooser);
+        confirm(chooser);
+    }));
     EXPECT_EQ(m_folderChanges, 4);
-    EXPECT_TRUE(afterMoves.fileTypeComboVisible);
-    EXPECT_TRUE(afterMoves.fileNameEditVisible);
-    EXPECT_EQ(afterMoves.lookInLabel, "Look in:");
     EXPECT_EQ(m_dialog.fileName(), folder("Dummy.dat"));
+}
 
-    ControlStates secondRun;
-    runWith(m_dialog, [&](QFileDialog &dialog) {
-        secondRun = controlStates(dialog);
-        dialog.reject();
-    });
-    EXPECT_FALSE(secondRun.fileNameEditVisible);
-    EXPECT_EQ(secondRun.lookInLabel, "Répertoire :");
+TEST_F(FolderDialogRun, OkOpensTheSelectedFolderFirst)
+{
+    m_dialog.setInitialDir(folder("a"));
+    std::string afterFirstOk;
+    EXPECT_TRUE(runWith(m_dialog, [&](FolderChooser &chooser) {
+        selectFolder(chooser, QStringLiteral("b"));
+        confirm(chooser);
+        afterFirstOk = m_dialog.directory();
+        confirm(chooser);
+    }));
+    EXPECT_EQ(afterFirstOk, folder("a/b"));
+    EXPECT_EQ(m_dialog.directory(), folder("a/b"));
 }
 
 TEST_F(FolderDialogRun, PlainConfirmationGivesTheShownFolderInEveryRun)
 {
     m_dialog.setInitialDir(folder("a/b") + "/");
-    EXPECT_TRUE(runWith(m_dialog, [](QFileDialog &dialog) { confirm(dialog); }));
+    EXPECT_TRUE(runWith(m_dialog, [](FolderChooser &chooser) { confirm(chooser); }));
     EXPECT_EQ(m_dialog.fileName(), folder("a/b/Dummy.dat"));
-    EXPECT_EQ(m_dialog.Directory(), folder("a/b"));
+    EXPECT_EQ(m_dialog.directory(), folder("a/b"));
 
-    // The owner moves the initial folder; the confirmed folder still opens
-    // first, with the dummy name in the hidden field.
+    // The owner moves the initial folder; the confirmed folder still opens first.
     m_dialog.setInitialDir(folder("a/b/c"));
     QString shown;
-    ControlStates states;
-    EXPECT_TRUE(runWith(m_dialog, [&](QFileDialog &dialog) {
-        shown = shownFolder(dialog);
-        states = controlStates(dialog);
-        goToParent(dialog);
-        confirm(dialog);
+    EXPECT_TRUE(runWith(m_dialog, [&](FolderChooser &chooser) {
+        shown = chooser.folder();
+        goToParent(chooser);
+        confirm(chooser);
     }));
     EXPECT_EQ(shown.toStdString(), folder("a/b"));
-    EXPECT_EQ(states.fileNameField, "Dummy.dat");
     EXPECT_EQ(m_dialog.fileName(), folder("a/Dummy.dat"));
-    EXPECT_EQ(m_dialog.Directory(), folder("a"));
+    EXPECT_EQ(m_dialog.directory(), folder("a"));
 }
 
 TEST_F(FolderDialogRun, ConfirmingTheRootGivesTheRoot)
 {
     m_dialog.setInitialDir("/");
-    EXPECT_TRUE(runWith(m_dialog, [](QFileDialog &dialog) { confirm(dialog); }));
+    EXPECT_TRUE(runWith(m_dialog, [](FolderChooser &chooser) { confirm(chooser); }));
     EXPECT_EQ(m_dialog.fileName(), "/Dummy.dat");
-    EXPECT_EQ(m_dialog.Directory(), "/");
+    EXPECT_EQ(m_dialog.directory(), "/");
 }
 
 TEST_F(FolderDialogRun, CancelLeavesFileNameAndDirectory)
 {
     m_dialog.setDirectory(folder("a"));
     m_dialog.setInitialDir(folder("a/b"));
-    EXPECT_FALSE(runWith(m_dialog, [](QFileDialog &dialog) {
-        goToParent(dialog);
-        dialog.reject();
+    EXPECT_FALSE(runWith(m_dialog, [](FolderChooser &chooser) {
+        goToParent(chooser);
+        chooser.reject();
     }));
     EXPECT_EQ(m_dialog.fileName(), folder("a/Dummy.dat"));
-    EXPECT_EQ(m_dialog.Directory(), folder("a"));
+    EXPECT_EQ(m_dialog.directory(), folder("a"));
 }
 
 TEST_F(FolderDialogRun, DirectoryWhileUpFollowsTheShownFolder)
 {
     m_dialog.setInitialDir(folder("a/b"));
     std::string whileUp;
-    runWith(m_dialog, [&](QFileDialog &dialog) {
-        goToParent(dialog);
-        whileUp = m_dialog.Directory();
-        dialog.reject();
+    runWith(m_dialog, [&](FolderChooser &chooser) {
+        goToParent(chooser);
+        whileUp = m_dialog.directory();
+        chooser.reject();
     });
     EXPECT_EQ(whileUp, folder("a"));
 }

@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WindowCase{"MainWindow",
                                  [](MainWindow &w, KeywordEditor &, std::unique_ptr<AboutBox> &) -> QWidget * {
                                      w.show();
-                                     w.ShowStatus("Précisez un fichier source", 1000);
+                                     w.showStatus("Précisez un fichier source", 1000);
                                      return &w;
                                  }},
                       WindowCase{"KeywordEditor",

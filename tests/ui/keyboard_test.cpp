@@ -234,7 +234,7 @@ TEST_F(KeyboardTest, EscapeClosesTheKeywordEditorAsItsCloseBoxDoes)
 
     EXPECT_FALSE(editor->isVisible());
     EXPECT_TRUE(window->isVisible()) << "only the editor closes";
-    EXPECT_EQ(window->Keywords().lines(), defaultKeywords().lines()) << "the edits are dropped";
+    EXPECT_EQ(keywords->keywords().lines(), defaultKeywords().lines()) << "the edits are dropped";
     QTest::mouseClick(mainPage().keywordsButton(), Qt::LeftButton);
     EXPECT_EQ(editorPage().keywordsEdit()->toPlainText(), stored);
 }

@@ -29,7 +29,7 @@ TEST_F(KeywordEditorTest, FirstStartStoresTheDefaultList)
 {
     start();
 
-    EXPECT_EQ(window->Keywords().lines(), defaultKeywords().lines());
+    EXPECT_EQ(keywords->keywords().lines(), defaultKeywords().lines());
     EXPECT_THAT(settingsText(), HasSubstr("[KEYWORD]\r\n0=\\TITRE;\r\n1=\\PROG;\r\n"));
     EXPECT_THAT(settingsText(), HasSubstr("25=\\IMAGE:\r\n"));
 }
@@ -39,8 +39,16 @@ TEST_F(KeywordEditorTest, StartKeepsAStoredList)
     writeFile(iniPath(), "[KEYWORD]\r\n0=\\ONE;\r\n2=\\TWO;\r\n");
     start();
 
-    EXPECT_EQ(window->Keywords().lines(), (std::vector<std::string>{"\\ONE;", "\\TWO;"}));
+    EXPECT_EQ(keywords->keywords().lines(), (std::vector<std::string>{"\\ONE;", "\\TWO;"}));
     EXPECT_THAT(settingsText(), HasSubstr("[KEYWORD]\r\n0=\\ONE;\r\n1=\\TWO;\r\n"));
+}
+
+TEST_F(KeywordEditorTest, TheWindowLoadsTheListWithoutAnEditor)
+{
+    writeFile(iniPath(), "[KEYWORD]\r\n0=\\ONE;\r\n");
+    startWindowOnly({"IniFile=" + iniPath()});
+
+    EXPECT_EQ(keywords->keywords().lines(), (std::vector<std::string>{"\\ONE;"}));
 }
 
 TEST_F(KeywordEditorTest, SavedLinesComeBackUpperCasedWithoutEmptyOnes)
@@ -50,7 +58,7 @@ TEST_F(KeywordEditorTest, SavedLinesComeBackUpperCasedWithoutEmptyOnes)
     saveTyped(QStringLiteral("\\titre;\n\nab\n") + longKeyword + QStringLiteral("\na=\n"));
 
     EXPECT_FALSE(editor->isVisible()) << "Sauver hides the editor";
-    EXPECT_EQ(window->Keywords().count(), 5) << "the lines as typed are in use at once";
+    EXPECT_EQ(keywords->keywords().count(), 5) << "the lines as typed are in use at once";
 
     editor->show();
     EXPECT_EQ(editorPage().keywordsEdit()->toPlainText(),
@@ -63,7 +71,7 @@ TEST_F(KeywordEditorTest, EmptySaveKeepsTheSectionHeaderOnly)
     start();
     saveTyped(QString());
 
-    EXPECT_TRUE(window->Keywords().isEmpty());
+    EXPECT_TRUE(keywords->keywords().isEmpty());
     const std::string settings = settingsText();
     EXPECT_THAT(settings, HasSubstr("[KEYWORD]"));
     EXPECT_THAT(settings, Not(HasSubstr("0=")));
@@ -121,7 +129,7 @@ TEST_F(KeywordEditorByKeys, TabMovesTheFocusAndTypesNothing)
     press(Qt::Key_Space);
 
     EXPECT_FALSE(editor->isVisible()) << "Sauver by the keyboard";
-    EXPECT_EQ(window->Keywords().lines(), defaultKeywords().lines()) << "the stored keywords still match";
+    EXPECT_EQ(keywords->keywords().lines(), defaultKeywords().lines()) << "the stored keywords still match";
 }
 
 TEST_F(KeywordEditorByKeys, ScrollBarOnlyWhenTheListDoesNotFit)
@@ -131,8 +139,7 @@ TEST_F(KeywordEditorByKeys, ScrollBarOnlyWhenTheListDoesNotFit)
         << "26 keywords do not fit";
 
     QTest::mouseClick(editorPage().saveButton(), Qt::LeftButton);
-    window->Keywords() = TextList{"\\ONE;", "\\TWO;"};
-    window->SaveKeywords();
+    keywords->replace(TextList{"\\ONE;", "\\TWO;"});
     QTest::mouseClick(mainPage().keywordsButton(), Qt::LeftButton);
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return !editorPage().keywordsEdit()->verticalScrollBar()->isVisible(); }));

@@ -5,6 +5,7 @@
 
 #include "support/casename.h"
 #include "ui/accessiblenames.h"
+#include "ui/jobtexts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -153,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      QTest::mouseClick(w.launchButton(), Qt::LeftButton);
                                  },
                                  QStringLiteral("Fichier source illisible : Nom de fichier trop long")},
-                      StatusCase{"Progress", [](MainWindow &w, const MainWindowPage &) { w.ShowStatus(progressText(100), 0); },
+                      StatusCase{"Progress", [](MainWindow &w, const MainWindowPage &) { w.showStatus(progressText(100), 0); },
                                  QStringLiteral("Traitement en cours : 100 %")}),
     test::caseName);
 
@@ -234,8 +235,8 @@ TEST_F(InputTest, KeywordsButtonBringsTheEditorBackAboveTheWindow)
     EXPECT_EQ(editorPage().keywordsEdit()->toPlainText(), QStringLiteral("\\EDITED;")) << "not reloaded";
 }
 
-// Without its name and type rows the folder chooser keeps the width they gave
-// its folder list, so a long path shows whole instead of cut in its middle.
+// The folder chooser's folder list takes the width of its window, so a long
+// path shows whole instead of cut in its middle.
 TEST_F(InputTest, FolderChooserShowsALongPathWhole)
 {
     const std::string folder = path(QStringLiteral("listings/src"));
@@ -246,7 +247,7 @@ TEST_F(InputTest, FolderChooserShowsALongPathWhole)
     int needed = 0;
     int room = 0;
     onNextModalDialog([&](QWidget *dialog) {
-        auto *folders = dialog->findChild<QComboBox *>(QStringLiteral("lookInCombo"));
+        auto *folders = dialog->findChild<QComboBox *>(QStringLiteral("folderCombo"));
         QStyleOptionComboBox option;
         option.initFrom(folders);
         const auto roomOf = [&] {
@@ -256,8 +257,7 @@ TEST_F(InputTest, FolderChooserShowsALongPathWhole)
                        .width() -
                 folders->iconSize().width() - 4;
         };
-        const auto *nameField = dialog->findChild<QWidget *>(QStringLiteral("fileNameEdit"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !nameField->isVisible(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return folders->isVisible(); }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         needed = folders->fontMetrics().horizontalAdvance(shown);
         room = roomOf();

@@ -59,7 +59,7 @@ TEST_P(StartTest, FillsTheFieldsFromTheCommandLine)
     EXPECT_EQ(text(mainPage().sourceNameEdit()), GetParam().sourceName);
     EXPECT_EQ(text(mainPage().destinationFolderEdit()), GetParam().destinationFolder);
     EXPECT_EQ(text(mainPage().destinationNameEdit()), GetParam().destinationName);
-    EXPECT_EQ(window->AutoRun(), GetParam().autoRun);
+    EXPECT_EQ(window->autoRun(), GetParam().autoRun);
     EXPECT_TRUE(messages.empty());
 }
 
@@ -123,7 +123,7 @@ TEST_F(MainWindowTest, BadBooleanSkipsTheRestOfTheCreation)
     EXPECT_THAT(messages[0].toStdString(), HasSubstr("peut-etre"));
     EXPECT_EQ(text(mainPage().extensionEdit()), ".lst") << "later controls keep their designed values";
     EXPECT_EQ(text(mainPage().sourceNameEdit()), "");
-    EXPECT_FALSE(window->AutoRun());
+    EXPECT_FALSE(window->autoRun());
 }
 
 TEST_F(MainWindowTest, BadBooleanLeavesTheFoldersReadBeforeItShown)
@@ -154,12 +154,12 @@ TEST_F(MainWindowTest, UnusableSettingsFileIsSaidOnceAndNeverWritten)
     EXPECT_THAT(messages[0].toStdString(), HasSubstr("« " + iniPath() + " » : il contient un octet nul"));
     EXPECT_EQ(text(mainPage().extensionEdit()), ".lst") << "the defaults, not half the file";
     EXPECT_EQ(text(mainPage().sourceNameEdit()), "prog.lst");
-    EXPECT_TRUE(window->AutoRun());
+    EXPECT_TRUE(window->autoRun());
 
     QTest::mouseClick(mainPage().quitButton(), Qt::LeftButton);
     editor.reset();
     window.reset();
-    endSharedSettings();
+    endSettings();
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_EQ(settingsText(), content);
 }
@@ -305,7 +305,7 @@ TEST_F(MainWindowTest, MissingSourceKeepsTheWindowOpen)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
 
     EXPECT_EQ(mainPage().statusLabel()->text(), QStringLiteral("Fichier source inexistant"));
-    EXPECT_FALSE(window->AutoRun());
+    EXPECT_FALSE(window->autoRun());
     EXPECT_TRUE(window->isVisible());
 }
 
@@ -321,7 +321,7 @@ TEST_F(MainWindowTest, FailingPassIsShownAndEndsTheLaunchAsRefused)
 
     EXPECT_TRUE(waitForJobEnd());
     EXPECT_EQ(messages.size(), 1u);
-    EXPECT_FALSE(window->AutoRun());
+    EXPECT_FALSE(window->autoRun());
     EXPECT_TRUE(window->isVisible());
     EXPECT_NE(mainPage().statusLabel()->text(), QStringLiteral("Fin du traitement"));
 }

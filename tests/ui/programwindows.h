@@ -7,6 +7,7 @@
 #include "platform/versioninfo.h"
 #include "settings/settingsfile.h"
 #include "ui/keywordeditor.h"
+#include "ui/keywordlistmodel.h"
 #include "ui/mainwindow.h"
 #include "ui/messagebox.h"
 #include "ui/statusline.h"
@@ -44,8 +45,9 @@ protected:
     {
         editor.reset();
         window.reset();
+        keywords.reset();
         try {
-            endSharedSettings();
+            endSettings();
         } catch (const std::exception &error) {
             ADD_FAILURE() << "final write: " << error.what();
         }
@@ -81,11 +83,26 @@ protected:
 
     void startWithExactly(std::vector<std::string> parameters)
     {
-        initializeVersionText();
-        startSharedSettings(parameters, path(QStringLiteral("kovafilter")), path(QString()));
-        window = std::make_unique<MainWindow>(std::move(parameters));
-        editor = std::make_unique<KeywordEditor>(*window);
+        startWindowOnly(std::move(parameters));
+        editor = std::make_unique<KeywordEditor>(*keywords);
         window->setKeywordEditor(editor.get());
+    }
+
+    // The main window without the keyword editor.
+    void startWindowOnly(std::vector<std::string> parameters)
+    {
+        initializeVersionText();
+        settings = std::make_unique<SettingsFile>(parameters, path(QStringLiteral("kovafilter")), path(QString()));
+        keywords = std::make_unique<KeywordListModel>(*settings);
+        window = std::make_unique<MainWindow>(*settings, *keywords, std::move(parameters));
+    }
+
+    // The settings file's last write, as the program's end makes it; the
+    // settings go even when it fails.
+    void endSettings()
+    {
+        if (const std::unique_ptr<SettingsFile> ending = std::move(settings))
+            ending->Flush();
     }
 
     // The window closes, by itself or by what the test did.
@@ -134,6 +151,9 @@ protected:
     KeywordEditorPage editorPage() const { return KeywordEditorPage(*editor); }
 
     std::vector<QString> messages;
+    std::unique_ptr<SettingsFile> settings;
+    // The program's keyword list in use, shared by its windows.
+    std::unique_ptr<KeywordListModel> keywords;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<KeywordEditor> editor;
 

@@ -108,7 +108,7 @@ bool savePreview(kova::ui::MainWindow &window, const QTemporaryDir &folder, cons
 
 // The two windows side by side on a dark desktop, under whose style and
 // palette they are made: Adwaita's dark style where it is installed.
-bool saveOnDarkDesktop(const std::vector<std::string> &parameters, const char *path)
+bool saveOnDarkDesktop(kova::SettingsFile &settings, const std::vector<std::string> &parameters, const char *path)
 {
     QStyle *style = QStyleFactory::create(QStringLiteral("Adwaita-Dark"));
     if (!style)
@@ -117,8 +117,9 @@ bool saveOnDarkDesktop(const std::vector<std::string> &parameters, const char *p
     QApplication::setPalette(style->name().compare(QStringLiteral("Adwaita-Dark"), Qt::CaseInsensitive) == 0
                                  ? style->standardPalette()
                                  : kova::ui::testing::darkPalette());
-    kova::ui::MainWindow window(parameters);
-    kova::ui::KeywordEditor editor(window);
+    kova::ui::KeywordListModel keywordList(settings);
+    kova::ui::MainWindow window(settings, keywordList, parameters);
+    kova::ui::KeywordEditor editor(keywordList);
     window.setKeywordEditor(&editor);
     window.show();
     QTest::mouseClick(MainWindowPage(window).keywordsButton(), Qt::LeftButton);
@@ -162,13 +163,14 @@ int main(int argc, char **argv)
     const kova::platform::ScopedClock scopedClock(clock);
     // The progress shows as soon as the job runs.
     const kova::ui::ScopedStatusTimes statusTimes(0);
-    kova::startSharedSettings(parameters, folder.filePath(QStringLiteral("kovafilter")).toStdString(),
-                            folder.path().toStdString());
+    kova::SettingsFile settingsFile(parameters, folder.filePath(QStringLiteral("kovafilter")).toStdString(),
+                                    folder.path().toStdString());
 
     bool saved = false;
     {
-        kova::ui::MainWindow window(parameters);
-        kova::ui::KeywordEditor editor(window);
+        kova::ui::KeywordListModel keywords(settingsFile);
+        kova::ui::MainWindow window(settingsFile, keywords, parameters);
+        kova::ui::KeywordEditor editor(keywords);
         window.setKeywordEditor(&editor);
         window.show();
         window.activateWindow();
@@ -180,7 +182,7 @@ int main(int argc, char **argv)
         saved = saveRunningJob(window, folder, argv[3]) && saved;
         saved = savePreview(window, folder, argv[5]) && saved;
     }
-    saved = saveOnDarkDesktop(parameters, argv[4]) && saved;
-    kova::endSharedSettings();
+    saved = saveOnDarkDesktop(settingsFile, parameters, argv[4]) && saved;
+    settingsFile.Flush();
     return saved ? 0 : 1;
 }

@@ -2,7 +2,7 @@
 // text; a text as wide as it needs within its room, wrapped beyond it.
 #include "ui/statusline.h"
 
-#include "ui/windowjob.h"
+#include "ui/jobtexts.h"
 
 #include <QCoreApplication>
 #include <QLabel>
