@@ -14,7 +14,7 @@ SourceRefusal failed(Problem problem, const Job &job, std::string reason = {})
 
 std::optional<SourceRefusal> refusalOfText(const platform::SourceFile &source, const Job &job)
 {
-    const std::string head = source.head(kTextKindSample);
+    const std::string_view head = source.head(kTextKindSample);
     // NUL bytes count where the filter reads text: not after the Ctrl-Z
     // that ends it, where CP/M leaves the rest of its last record.
     switch (textKindOf(head, textAsRead(head))) {

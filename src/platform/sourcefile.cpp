@@ -73,31 +73,32 @@ std::optional<std::uint64_t> SourceFile::regularFileSize() const
     return m_size;
 }
 
-std::string SourceFile::head(std::size_t wanted) const
+std::string_view SourceFile::head(std::size_t wanted) const
 {
     // One byte more than a regular file holds is enough to see its end, and
     // spares a small file a large buffer to clear.
     const std::size_t count =
         m_kind == FileKind::Regular ? static_cast<std::size_t>(std::min<std::uint64_t>(wanted, m_size + 1)) : wanted;
-    std::string bytes(count, '\0');
+    // Kept for the reader to hand on, and given out as it is, not copied.
+    m_head.assign(count, '\0');
     std::size_t filled = 0;
     while (filled < count) {
-        const ssize_t got = ::pread(m_descriptor, bytes.data() + filled, count - filled, static_cast<off_t>(filled));
+        const ssize_t got = ::pread(m_descriptor, m_head.data() + filled, count - filled, static_cast<off_t>(filled));
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0)
+        if (got < 0) {
+            m_head.clear();
             throw FileError(FileError::Operation::Read, m_path, systemReason(errno));
+        }
         filled += static_cast<std::size_t>(got);
         // A regular file reads short only at its end.
         if (got == 0 || m_kind == FileKind::Regular)
             break;
     }
-    bytes.resize(filled);
-    if (m_kind == FileKind::Regular) {
+    m_head.resize(filled);
+    if (m_kind == FileKind::Regular)
         noteEnd(filled, filled, count);
-        m_head = bytes;
-    }
-    return bytes;
+    return m_head;
 }
 
 void SourceFile::noteEnd(std::uint64_t end, std::size_t got, std::size_t asked) const

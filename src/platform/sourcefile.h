@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kova::platform {
 
@@ -40,7 +41,8 @@ public:
 
     // Up to wanted bytes from the start of a regular file, the read position
     // left where it was; the reader hands them on without reading them again.
-    std::string head(std::size_t wanted) const;
+    // Valid until the next head() or until the reader has handed them on.
+    std::string_view head(std::size_t wanted) const;
 
     // Blocks of the file. A stream is waited for in slices; whileWaiting is
     // called between them and may end the wait by throwing.

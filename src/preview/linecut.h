@@ -32,6 +32,9 @@ public:
     explicit LineCutter(TextList keywords);
 
     LineCut cutOf(std::string_view line) const;
+    // The cut of the line starting at lineStart where match, found in a
+    // text holding it, is the line's leftmost keyword.
+    LineCut cutAt(std::size_t lineStart, const KeywordMatch &match) const;
     const TextList &keywords() const { return m_keywords; }
     std::size_t keywordCount() const { return m_keywords.lines().size(); }
     const KeywordMatcher &matcher() const { return m_matcher; }

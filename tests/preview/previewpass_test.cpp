@@ -1,6 +1,7 @@
 #include "preview/previewpass.h"
 
 #include "filter/memorystreams.h"
+#include "support/casename.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,22 @@ const std::string kListing = "0000 3E 00  ; \\TITRE; Essai\r\n"
                              "last ; \\TITRE; end"
                              "\x1A after the end";
 
+// Plain lines, searched many at once: CR LF and LF, two keywords on a line,
+// one first on its line, one in lower case, one cut short by its line's end
+// and a last line without its LF.
+const std::string kPlainListing = "0000 3E 00  ; \\TITRE; Essai\r\n"
+                                  "\\ROUT: Init\n"
+                                  "0002 C9 ; \\rout: x ; \\FIN\r\n"
+                                  "plain\n"
+                                  "\r\n"
+                                  "0004 ; \\TITR\n"
+                                  "E; no keyword ; \\TI\r\n"
+                                  "last ; \\fin";
+
+// More first bytes than are searched one by one: the search goes through a
+// table.
+const TextList kManyFirstBytes{"\\TITRE;", "\\ROUT:", "\\FIN", "Essai", "plain", "C9", "no"};
+
 struct VisitedLine
 {
     std::uint64_t number;
@@ -33,10 +50,11 @@ struct VisitedLine
     LineCut cut;
 };
 
-std::vector<VisitedLine> visited(const std::string &text, PreviewCounts &counts, std::size_t chunk)
+std::vector<VisitedLine> visited(const std::string &text, PreviewCounts &counts, std::size_t chunk,
+                                 const TextList &keywords = kKeywords)
 {
     std::vector<VisitedLine> lines;
-    counts = visitLines(memoryReader(text, chunk), LineCutter(kKeywords),
+    counts = visitLines(memoryReader(text, chunk), LineCutter(keywords),
                         [&](std::uint64_t number, std::string_view line, const LineCut &cut) {
                             lines.push_back({number, std::string(line), cut});
                         });
@@ -44,14 +62,31 @@ std::vector<VisitedLine> visited(const std::string &text, PreviewCounts &counts,
 }
 
 // What a run writes, by the filter itself.
-std::string written(const std::string &text, FilterResult &result)
+std::string written(const std::string &text, FilterResult &result, const TextList &keywords)
 {
     std::string output;
-    result = filterBlocks(memoryReader(text, 7), test::memoryWriter(output), kKeywords);
+    result = filterBlocks(memoryReader(text, 7), test::memoryWriter(output), keywords);
     return output;
 }
 
-class VisitLinesTest : public testing::TestWithParam<std::size_t>
+struct VisitCase
+{
+    const char *name;
+    const std::string &text;
+    std::size_t readSize;
+    const TextList &keywords;
+};
+
+const VisitCase kVisitCases[] = {
+    {"OneByteReads", kListing, 1, kKeywords},
+    {"FiveByteReads", kListing, 5, kKeywords},
+    {"OneRead", kListing, 4096, kKeywords},
+    {"PlainLinesFiveByteReads", kPlainListing, 5, kKeywords},
+    {"PlainLinesOneRead", kPlainListing, 4096, kKeywords},
+    {"PlainLinesManyFirstBytes", kPlainListing, 4096, kManyFirstBytes},
+};
+
+class VisitLinesTest : public testing::TestWithParam<VisitCase>
 {
 };
 
@@ -62,12 +97,13 @@ TEST_P(VisitLinesTest, EachLineLessItsCutIsWhatARunWrites)
     PreviewCounts visitedCounts;
     std::string rebuilt;
     std::uint64_t expectedNumber = 1;
-    for (const VisitedLine &line : visited(kListing, visitedCounts, GetParam())) {
+    const VisitCase &row = GetParam();
+    for (const VisitedLine &line : visited(row.text, visitedCounts, row.readSize, row.keywords)) {
         EXPECT_EQ(line.number, expectedNumber++);
         rebuilt += line.text.substr(line.cut.cutLength) + "\r\n";
     }
     FilterResult runCounts;
-    EXPECT_EQ(rebuilt, written(kListing, runCounts));
+    EXPECT_EQ(rebuilt, written(row.text, runCounts, row.keywords));
     EXPECT_EQ(visitedCounts.pass.lines, runCounts.lines);
     EXPECT_EQ(visitedCounts.pass.bytesRead, runCounts.bytesRead);
     EXPECT_EQ(visitedCounts.pass.bytesAfterEnd, runCounts.bytesAfterEnd);
@@ -76,7 +112,7 @@ TEST_P(VisitLinesTest, EachLineLessItsCutIsWhatARunWrites)
     EXPECT_EQ(visitedCounts.pass.bytesWritten, 0U);
 }
 
-INSTANTIATE_TEST_SUITE_P(ReadSizes, VisitLinesTest, testing::Values(1, 5, 4096));
+INSTANTIATE_TEST_SUITE_P(Cases, VisitLinesTest, testing::ValuesIn(kVisitCases), test::caseName);
 
 TEST(VisitLinesTest, CountsByKeywordWithOneNeverFound)
 {
