@@ -1,6 +1,6 @@
 #include "reports/commandlinehelp.h"
 
-#include "filter/listingfiles.h"
+#include "jobs/listingnames.h"
 
 namespace kova {
 

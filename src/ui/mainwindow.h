@@ -95,7 +95,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-
     // The window's controls; each one's object name is its member name without "m_".
     QGroupBox *m_sourceGroup = nullptr;
     QLabel *m_sourceFolderLabel = nullptr;
