@@ -1,7 +1,7 @@
-// KovaFilter: the program entry of the window program. Start-up work first
-// (version text, CRC tables, the shared settings file), then the main window,
-// the keyword editor and the About box; the event loop runs until the main
-// window closes, then the settings file is written once more.
+// KovaFilter: the program entry of the window program. The shared settings
+// file first, then the main window, the keyword editor and the About box; the
+// event loop runs until the main window closes, then the settings file is
+// written once more.
 //
 // The last write's error goes to stderr with exit status 1: a message box
 // after the windows are gone would leave an automatic run on a server waiting
@@ -26,7 +26,6 @@
 #include "platform/process.h"
 #include "platform/temporaryfiles.h"
 #include "platform/versioninfo.h"
-#include "scramble/crc.h"
 #include "settings/settingsfile.h"
 #include "settings/settingsscrambler.h"
 #include "text/exceptions.h"
@@ -54,11 +53,9 @@ std::string userSettingsFolder()
     return kova::userSettingsFolder(kova::platform::processEnvironment());
 }
 
-void startUnits(std::vector<std::string> parameters)
+void startSettings(std::vector<std::string> parameters)
 {
-    kova::initializeVersionText();
-    QCoreApplication::setApplicationVersion(QString::fromStdString(kova::VersionText()));
-    kova::initializeCrcTables();
+    QCoreApplication::setApplicationVersion(QString::fromStdString(kova::versionText()));
     kova::startSharedSettings(std::move(parameters), kova::platform::executablePath(), userSettingsFolder());
     kova::sharedSettings().setScrambler(kova::makeSettingsScrambler());
 }
@@ -67,7 +64,7 @@ void startUnits(std::vector<std::string> parameters)
 std::string settingsPathFor(const std::vector<std::string> &parameters)
 {
     const std::string path =
-        kova::SettingsFile(parameters, kova::platform::executablePath(), userSettingsFolder()).IniPath();
+        kova::SettingsFile(parameters, kova::platform::executablePath(), userSettingsFolder()).iniPath();
     return path.empty() ? "aucun, faute de dossier personnel" : path;
 }
 
@@ -132,10 +129,11 @@ void printError(const QString &text)
     kova::app::reportError(std::cerr, kProgramName, kova::ui::toBytes(text));
 }
 
-bool endUnits()
+// Writes the shared settings file a last time; false when that fails (said on stderr).
+bool endSettings()
 {
     try {
-        kova::RunOnFile(kova::sharedSettings().IniPath(), kova::endSharedSettings);
+        kova::runOnFile(kova::sharedSettings().iniPath(), kova::endSharedSettings);
         return true;
     } catch (const kova::Exception &error) {
         kova::app::reportError(std::cerr, kProgramName, error.message());
@@ -193,7 +191,7 @@ int runProgram(int argc, char **argv)
     kova::ui::chooseOffscreenWithoutDisplay(argc, argv);
     kova::ui::dropHeadlessPlatformWarnings();
 
-    startUnits(kova::platform::parametersOf(argc, argv));
+    startSettings(kova::platform::parametersOf(argc, argv));
 
     kova::ui::KovaApplication application(argc, argv);
     kova::ui::setDesktopIdentity();
@@ -207,7 +205,7 @@ int runProgram(int argc, char **argv)
     kova::sharedSettings().setParameters(parameters);
 
     const int result = runWindows(application, parameters, kova::ui::runsWithoutDisplay());
-    const bool written = endUnits();
+    const bool written = endSettings();
     return written ? result : kova::app::kFailureStatus;
 }
 

@@ -9,7 +9,7 @@
 // folder (see AtomicFileWriter; a device or pipe is written straight, see
 // OutputFile); the source is never removed. On any failure, a line too long
 // included, the source and an existing destination stay untouched, no
-// temporary file is left, and an EStreamError naming the file and the
+// temporary file is left, and a FileError naming the file and the
 // system's reason is thrown.
 
 #include "filter/keywordmatcher.h"

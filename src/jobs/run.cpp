@@ -42,7 +42,7 @@ JobOutcome failedWith(const Job &job, const std::exception &failure)
         return ended(JobState::Failed, Issue{Problem::UnsafeLink, link->path(), job.source, {}, {}});
     if (const auto *changed = dynamic_cast<const platform::TargetChangedError *>(&failure))
         return ended(JobState::Failed, Issue{Problem::ChangedDuringJob, changed->path(), job.source, {}, {}});
-    return ended(JobState::Failed, fileFailure(job.source, FailureText(failure)));
+    return ended(JobState::Failed, fileFailure(job.source, failureText(failure)));
 }
 
 std::optional<Issue> backupRefusal(const Job &job, const std::string &backup, platform::BackupResult result)
@@ -288,7 +288,7 @@ private:
         } catch (const std::exception &failure) {
             for (; placed < batch.size(); ++placed)
                 m_outcomes[batch[placed].index] =
-                    ended(JobState::Failed, fileFailure(batch[placed].job->source, FailureText(failure)));
+                    ended(JobState::Failed, fileFailure(batch[placed].job->source, failureText(failure)));
         }
     }
 
@@ -363,7 +363,7 @@ public:
             // A failure that is not the program's own (memory running out)
             // still names the file it hit.
             const bool fromStandardInput = m_job.source == kStandardStream;
-            return RunOnFile(fromStandardInput ? m_settings.standardInputName : m_job.source,
+            return runOnFile(fromStandardInput ? m_settings.standardInputName : m_job.source,
                              [&] { return fromStandardInput ? filterStandardInput() : filterFile(); });
         } catch (const PassStopped &) {
             return ended(JobState::Stopped);

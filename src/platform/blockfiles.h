@@ -1,7 +1,7 @@
 #pragma once
 // Files read and written in blocks, as the filter streams them. Every read
 // goes through one loop that retries after a signal; every failure raises an
-// EStreamError naming the file (or the stream's name) and the system's reason.
+// FileError naming the file (or the stream's name) and the system's reason.
 
 #include "platform/filesystem.h"
 
@@ -13,7 +13,7 @@
 namespace kova::platform {
 
 // Where the blocks of a text come from. read fills buffer with up to capacity
-// bytes, 0 at the end of the input, and throws an EStreamError on failure;
+// bytes, 0 at the end of the input, and throws a FileError on failure;
 // name is what errors call the input.
 struct BlockReader
 {
@@ -21,7 +21,7 @@ struct BlockReader
     std::string name;
 };
 
-// Writes all size bytes; throws an EStreamError on failure.
+// Writes all size bytes; throws a FileError on failure.
 using BlockWriter = std::function<void(const char *data, std::size_t size)>;
 
 // Up to capacity bytes of an open descriptor, 0 at its end; a read cut short

@@ -99,21 +99,21 @@ void KeywordEditor::showEvent(QShowEvent *event)
 
 void KeywordEditor::FormCreate()
 {
-    if (!m_mainWindow.LoadKeywords())
+    if (!m_mainWindow.loadKeywords())
         m_mainWindow.Keywords() = typedLines(m_keywordsEdit);
-    m_mainWindow.SaveKeywords();
+    m_mainWindow.saveKeywords();
 }
 
 void KeywordEditor::FormShow()
 {
-    m_mainWindow.LoadKeywords();
+    m_mainWindow.loadKeywords();
     m_keywordsEdit->setPlainText(linesText(m_mainWindow.Keywords()));
 }
 
 void KeywordEditor::onSaveClicked()
 {
     m_mainWindow.Keywords() = typedLines(m_keywordsEdit);
-    m_mainWindow.SaveKeywords();
+    m_mainWindow.saveKeywords();
     close();
 }
 

@@ -412,17 +412,17 @@ void MainWindow::setKeywordEditor(QWidget *editor)
     editor->setParent(this, editor->windowFlags() | Qt::Window);
 }
 
-bool MainWindow::LoadKeywords()
+bool MainWindow::loadKeywords()
 {
-    return kova::LoadKeywords(sharedSettings(), m_keywords);
+    return kova::loadKeywords(sharedSettings(), m_keywords);
 }
 
 // The list in use changed: an open preview shows it at once.
-void MainWindow::SaveKeywords()
+void MainWindow::saveKeywords()
 {
     if (m_preview && m_preview->isVisible())
         m_preview->setKeywords(m_keywords);
-    kova::SaveKeywords(sharedSettings(), m_keywords);
+    kova::saveKeywords(sharedSettings(), m_keywords);
 }
 
 std::string MainWindow::DestinationName(const std::string &sourceName) const
@@ -447,13 +447,13 @@ void MainWindow::ShowStatus(const std::string &message, int milliseconds)
 
 void MainWindow::FormCreate()
 {
-    m_versionLabel->setText(QStringLiteral("Version ") + toQString(VersionText()));
+    m_versionLabel->setText(QStringLiteral("Version ") + toQString(versionText()));
     m_versionLabel->adjustSize();
     SettingsFile &settings = sharedSettings();
-    settings.Defaults().setDelimitedText(windowOptionDefaults());
+    settings.defaults().setDelimitedText(windowOptionDefaults());
     // A file that cannot be used is said once; the window works on with the
     // settings in memory.
-    runGuarded(this, [&settings] { settings.Open(""); });
+    runGuarded(this, [&settings] { settings.open(""); });
     readSettings();
     applyStartParameters();
 }
@@ -749,7 +749,7 @@ void MainWindow::storeOptions()
     options.destinationIsSourceFolder = m_destinationInSourceFolderCheck->isChecked();
     SettingsFile &settings = sharedSettings();
     options.store(settings);
-    settings.UpdateFile();
+    settings.writeChanges();
 }
 
 void MainWindow::onKeepNameClicked()
@@ -825,7 +825,7 @@ void MainWindow::saveDefaultFolder(const QLineEdit *folderField, FolderOption fo
     options.*folder = textOf(folderField);
     SettingsFile &settings = sharedSettings();
     options.store(settings);
-    settings.UpdateFile();
+    settings.writeChanges();
     ShowStatus("Répertoire enregistré par défaut", 1000);
 }
 

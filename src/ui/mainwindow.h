@@ -85,8 +85,8 @@ public:
     const HintSwitch &hints() const { return m_hints; }
 
     TextList &Keywords() { return m_keywords; }
-    bool LoadKeywords();
-    void SaveKeywords();
+    bool loadKeywords();
+    void saveKeywords();
 
     std::string DestinationName(const std::string &sourceName) const;
     // The destination name field for a source name field: with several

@@ -22,14 +22,13 @@ TEST(AboutBoxTest, ShowingFillsTheLabelsAndTitlesTheBox)
     box.show();
 
     EXPECT_EQ(box.windowTitle(), QStringLiteral("KOVA FILTER"));
-    EXPECT_EQ(box.m_versionLabel->text().toStdString(), VersionInfoText(VersionField::FileVersion));
-    EXPECT_EQ(box.m_productNameLabel->text().toStdString(), VersionInfoText(VersionField::ProductName));
+    EXPECT_EQ(box.m_versionLabel->text().toStdString(), versionString(VersionField::FileVersion));
+    EXPECT_EQ(box.m_productNameLabel->text().toStdString(), versionString(VersionField::ProductName));
 }
 
 // No field is left empty, and each says it whole in its place.
 TEST(AboutBoxTest, EveryFieldSaysSomethingThatFits)
 {
-    initializeVersionText();
     AboutBox box;
     box.show();
 
@@ -45,7 +44,6 @@ TEST(AboutBoxTest, EveryFieldSaysSomethingThatFits)
 // A caption ends before its value begins, whatever the font makes of it.
 TEST(AboutBoxTest, EachCaptionIsClearOfItsValue)
 {
-    initializeVersionText();
     AboutBox box;
     box.show();
 

@@ -132,7 +132,7 @@ TEST_F(KeywordEditorByKeys, ScrollBarOnlyWhenTheListDoesNotFit)
 
     QTest::mouseClick(editor->m_saveButton, Qt::LeftButton);
     window->Keywords() = TextList{"\\ONE;", "\\TWO;"};
-    window->SaveKeywords();
+    window->saveKeywords();
     QTest::mouseClick(window->m_keywordsButton, Qt::LeftButton);
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return !editor->m_keywordsEdit->verticalScrollBar()->isVisible(); }));

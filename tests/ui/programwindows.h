@@ -79,7 +79,6 @@ protected:
 
     void startWithExactly(std::vector<std::string> parameters)
     {
-        initializeVersionText();
         startSharedSettings(parameters, path(QStringLiteral("kovafilter")), path(QString()));
         window = std::make_unique<MainWindow>(std::move(parameters));
         editor = std::make_unique<KeywordEditor>(*window);

@@ -149,7 +149,6 @@ int main(int argc, char **argv)
     const kova::ui::ScopedMessageShower errors(
         [](QWidget *, const QString &text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
 
-    kova::initializeVersionText();
     QTemporaryDir folder;
     const std::string settings = folder.filePath(QStringLiteral("kovafilter.Ini")).toStdString();
     const std::vector<std::string> parameters{"IniFile=" + settings, "/home/user/listings/sample.lst", "NOSTART"};

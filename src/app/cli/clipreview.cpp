@@ -31,13 +31,13 @@ public:
     {
         const bool fromStandardInput = m_job.source == jobs::kStandardStream;
         try {
-            return RunOnFile(fromStandardInput ? standardInputName : m_job.source, [&] {
+            return runOnFile(fromStandardInput ? standardInputName : m_job.source, [&] {
                 return fromStandardInput ? visit(platform::descriptorReader(STDIN_FILENO, standardInputName))
                                          : visitFile();
             });
         } catch (const std::exception &failure) {
             return jobs::ended(jobs::JobState::Failed,
-                               jobs::Issue{jobs::Problem::FileFailure, m_job.source, {}, {}, FailureText(failure)});
+                               jobs::Issue{jobs::Problem::FileFailure, m_job.source, {}, {}, failureText(failure)});
         }
     }
 
