@@ -70,8 +70,8 @@ void openSettings(benchmark::State &state, const std::string &shape, std::functi
     std::ofstream(path, std::ios::binary | std::ios::trunc) << content(state.range(0));
     for (auto _ : state) {
         kova::SettingsFile settings;
-        settings.Defaults().assign(kDefaults);
-        benchmark::DoNotOptimize(settings.Open(path.string()));
+        settings.defaults().assign(kDefaults);
+        benchmark::DoNotOptimize(settings.open(path.string()));
         // Nothing is to be written back when the object goes.
         settings.setModified(false);
     }

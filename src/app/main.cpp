@@ -1,6 +1,5 @@
-// KovaFilter: the program entry of the window program. Start-up work first
-// (version text, CRC tables, the program's settings file), then the keyword
-// list in use, the main window, the keyword editor and the About box; the
+// KovaFilter: the program entry of the window program. The program's
+// settings file first, then the keyword list in use, the main window, the keyword editor and the About box; the
 // event loop runs until the main window closes, then the settings file is
 // written once more.
 //
@@ -29,7 +28,6 @@
 #include "platform/temporaryfiles.h"
 #include "platform/versioninfo.h"
 #include "reports/programtext.h"
-#include "scramble/crc.h"
 #include "settings/settingsfile.h"
 #include "settings/settingsscrambler.h"
 #include "text/exceptions.h"
@@ -58,18 +56,11 @@ std::string userSettingsFolder()
     return kova::userSettingsFolder(kova::platform::processEnvironment());
 }
 
-void startUnits()
-{
-    kova::initializeVersionText();
-    QCoreApplication::setApplicationVersion(QString::fromStdString(kova::VersionText()));
-    kova::initializeCrcTables();
-}
-
 // The settings file this command line would use; finding it writes nothing.
 std::string settingsPathFor(const std::vector<std::string> &parameters)
 {
     const std::string path =
-        kova::SettingsFile(parameters, kova::platform::executablePath(), userSettingsFolder()).IniPath();
+        kova::SettingsFile(parameters, kova::platform::executablePath(), userSettingsFolder()).iniPath();
     return path.empty() ? "aucun, faute de dossier personnel" : path;
 }
 
@@ -138,7 +129,7 @@ void printError(const QString &text)
 bool flushSettings(kova::SettingsFile &settings)
 {
     try {
-        kova::RunOnFile(settings.IniPath(), [&settings] { settings.Flush(); });
+        kova::runOnFile(settings.iniPath(), [&settings] { settings.writeNormalised(); });
         return true;
     } catch (const kova::Exception &error) {
         kova::app::reportError(std::cerr, kProgramName, error.message());
@@ -195,10 +186,10 @@ int runProgram(int argc, char **argv)
         return 0;
     kova::platform::ignoreFileSizeLimitSignal();
     QCoreApplication::setApplicationName(QString::fromLatin1(kProgramName));
+    QCoreApplication::setApplicationVersion(QString::fromStdString(kova::versionText()));
     kova::ui::chooseOffscreenWithoutDisplay(argc, argv);
     kova::ui::dropHeadlessPlatformWarnings();
 
-    startUnits();
     kova::SettingsFile settings(kova::platform::parametersOf(argc, argv), kova::platform::executablePath(),
                                 userSettingsFolder());
     settings.setScrambler(kova::makeSettingsScrambler());

@@ -20,7 +20,7 @@ int runProgramEntry(std::string_view program, std::ostream &error, const std::fu
     try {
         return body();
     } catch (const std::exception &failure) {
-        reportError(error, program, FailureText(failure));
+        reportError(error, program, failureText(failure));
     } catch (...) {
         reportError(error, program, "Erreur inconnue");
     }

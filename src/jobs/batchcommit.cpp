@@ -31,7 +31,7 @@ JobOutcome failedWith(const Job &job, const std::exception &failure)
         return ended(JobState::Failed, Issue{Problem::UnsafeLink, link->path(), job.source, {}, {}});
     if (const auto *changed = dynamic_cast<const platform::TargetChangedError *>(&failure))
         return ended(JobState::Failed, Issue{Problem::ChangedDuringJob, changed->path(), job.source, {}, {}});
-    return ended(JobState::Failed, fileFailure(job.source, FailureText(failure)));
+    return ended(JobState::Failed, fileFailure(job.source, failureText(failure)));
 }
 
 std::optional<Issue> backupRefusal(const Job &job, const std::string &backup, platform::BackupResult result)
@@ -149,7 +149,7 @@ void BatchCommit::commit(std::vector<PendingJob> batch) noexcept
     } catch (const std::exception &failure) {
         for (; placed < batch.size(); ++placed)
             m_outcomes[batch[placed].index] =
-                ended(JobState::Failed, fileFailure(batch[placed].job->source, FailureText(failure)));
+                ended(JobState::Failed, fileFailure(batch[placed].job->source, failureText(failure)));
     }
 }
 

@@ -115,7 +115,7 @@ public:
             // A failure that is not the program's own (memory running out)
             // still names the file it hit.
             const bool fromStandardInput = m_job.source == kStandardStream;
-            return RunOnFile(fromStandardInput ? m_settings.standardInputName : m_job.source,
+            return runOnFile(fromStandardInput ? m_settings.standardInputName : m_job.source,
                              [&] { return fromStandardInput ? filterStandardInput() : filterFile(); });
         } catch (const PassStopped &) {
             return ended(JobState::Stopped);

@@ -13,7 +13,7 @@
 
 namespace kova::platform {
 
-// Writes all size bytes; throws an EStreamError on failure.
+// Writes all size bytes; throws an FileError on failure.
 using BlockWriter = std::function<void(const char *data, std::size_t size)>;
 
 // Writes to an open descriptor that this writer does not own; errors name name.

@@ -1,5 +1,5 @@
 #pragma once
-// File services. Every failure raises an EStreamError whose French message
+// File services. Every failure raises a FileError whose French message
 // names the full path and the system's reason. Files are replaced atomically
 // and durably: the new content goes to a temporary file beside the target,
 // reaches the disk, and only then is renamed over the target, so a failure or

@@ -13,7 +13,7 @@
 namespace kova::platform {
 
 // Where the blocks of a text come from. read fills buffer with up to capacity
-// bytes, 0 at the end of the input, and throws an EStreamError on failure;
+// bytes, 0 at the end of the input, and throws an FileError on failure;
 // name is what errors call the input.
 struct BlockReader
 {

@@ -4,17 +4,7 @@
 
 namespace kova {
 
-namespace {
-
-std::string &recordedVersionText()
-{
-    static std::string text;
-    return text;
-}
-
-} // namespace
-
-std::string VersionInfoText(VersionField name)
+std::string versionString(VersionField name)
 {
     switch (name) {
     case VersionField::CompanyName:
@@ -53,14 +43,9 @@ std::string versionAnswer(const std::string &program)
         "Écrit par " + company + ".\n";
 }
 
-const std::string &VersionText()
+std::string versionText()
 {
-    return recordedVersionText();
-}
-
-void initializeVersionText()
-{
-    recordedVersionText() = VersionInfoText(VersionField::FileVersion);
+    return generated::kFileVersion;
 }
 
 } // namespace kova

@@ -18,7 +18,7 @@ enum class VersionField {
 };
 
 // The string of that name; the empty text for a name the program leaves empty.
-std::string VersionInfoText(VersionField name);
+std::string versionString(VersionField name);
 
 // "Copyright (C) 2026 Atelier des outils KOVA": the release's year and the company.
 std::string copyrightText();
@@ -28,8 +28,7 @@ std::string copyrightText();
 // release's year, the licence, the lack of warranty and the authors.
 std::string versionAnswer(const std::string &program);
 
-// The file version recorded at start-up by initializeVersionText().
-const std::string &VersionText();
-void initializeVersionText();
+// The file version, as the windows show it.
+std::string versionText();
 
 } // namespace kova

@@ -34,13 +34,13 @@ PreviewedJob previewJob(const jobs::Job &job, const LineCutter &cutter, const Li
 {
     const bool fromStandardInput = job.source == jobs::kStandardStream;
     try {
-        return RunOnFile(fromStandardInput ? standardInput.name : job.source, [&] {
+        return runOnFile(fromStandardInput ? standardInput.name : job.source, [&] {
             return fromStandardInput ? visited(standardInput.open(), cutter, visit)
                                      : visitedFile(job, cutter, visit);
         });
     } catch (const std::exception &failure) {
         return {jobs::ended(jobs::JobState::Failed,
-                            jobs::Issue{jobs::Problem::FileFailure, job.source, {}, {}, FailureText(failure)}),
+                            jobs::Issue{jobs::Problem::FileFailure, job.source, {}, {}, failureText(failure)}),
                 {}};
     }
 }

@@ -15,7 +15,7 @@ OpenedSource openForPreview(const jobs::Job &job)
         return source;
     } catch (const std::exception &failure) {
         return jobs::SourceRefusal{jobs::JobState::Failed,
-                                   jobs::Issue{jobs::Problem::FileFailure, job.source, {}, {}, FailureText(failure)}};
+                                   jobs::Issue{jobs::Problem::FileFailure, job.source, {}, {}, failureText(failure)}};
     }
 }
 

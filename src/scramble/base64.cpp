@@ -1,8 +1,7 @@
 #include "scramble/base64.h"
 
 #include "text/exceptions.h"
-
-#include <algorithm>
+#include "text/namequoting.h"
 
 namespace kova {
 
@@ -19,13 +18,13 @@ unsigned sextetValue(char c)
         c = '/';
     const size_t position = kAlphabet.find(c);
     if (position == std::string_view::npos)
-        throw ERangeError();
+        throw ValueError("Caractère Base64 invalide : " + quotedName(std::string(1, c)));
     return static_cast<unsigned>(position);
 }
 
 } // namespace
 
-std::string Base64Decode(std::string_view text)
+std::string base64Decoded(std::string_view text)
 {
     std::string result;
     result.reserve(text.size() / 4 * 3 + 2);
@@ -41,21 +40,6 @@ std::string Base64Decode(std::string_view text)
         previous = v;
     }
     return result;
-}
-
-std::string base64Encoded(std::string_view bytes)
-{
-    std::string text;
-    text.reserve((bytes.size() + 2) / 3 * 4);
-    for (size_t at = 0; at < bytes.size(); at += 3) {
-        const size_t count = std::min<size_t>(3, bytes.size() - at);
-        unsigned group = 0;
-        for (size_t i = 0; i < 3; ++i)
-            group = (group << 8) | (i < count ? static_cast<unsigned char>(bytes[at + i]) : 0u);
-        for (size_t i = 0; i < 4; ++i)
-            text += i <= count ? kAlphabet[(group >> (18 - 6 * i)) & 0x3F] : '=';
-    }
-    return text;
 }
 
 } // namespace kova

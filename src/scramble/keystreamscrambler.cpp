@@ -4,6 +4,7 @@
 #include "scramble/base64.h"
 #include "scramble/crc.h"
 #include "text/bytetext.h"
+#include "text/namequoting.h"
 
 #include <array>
 
@@ -80,7 +81,7 @@ int hexDigitValue(char c)
     const int v = static_cast<unsigned char>(c) & 0x4F;
     const int value = v <= 9 ? v : v - 55;
     if (value < 0)
-        throw ERangeError();
+        throw ValueError("Chiffre hexadécimal invalide : " + quotedName(std::string(1, c)));
     return value;
 }
 
@@ -89,19 +90,21 @@ int hexDigitValue(char c)
 std::string hexForm(std::string_view digits)
 {
     if (digits.empty() || digits.size() > kLargest16Bit)
-        throw ERangeError();
+        throw ValueError("Nombre de chiffres hexadécimaux invalide pour une valeur brouillée : "
+                         + std::to_string(digits.size()) + " (de 1 à 65535)");
     std::string form(digits.size() - 1, '\0');
-    HexDecode(digits, form);
+    hexDecode(digits, form);
     form.resize(digits.size() / 2);
     return form;
 }
 
 } // namespace
 
-std::string HexEncode(std::string_view bytes)
+std::string hexEncoded(std::string_view bytes)
 {
     if (bytes.size() > kLargest16Bit)
-        throw ERangeError();
+        throw ValueError("Texte trop long pour l'hexadécimal : " + std::to_string(bytes.size())
+                         + " octets (65535 au plus)");
     std::string hex;
     hex.reserve(2 * bytes.size());
     for (size_t i = 0; i < bytes.size(); ++i) {
@@ -111,10 +114,10 @@ std::string HexEncode(std::string_view bytes)
     return hex;
 }
 
-void HexDecode(std::string_view hex, std::span<char> destination)
+void hexDecode(std::string_view hex, std::span<char> destination)
 {
     if (hex.size() > kLargest16Bit)
-        throw ERangeError();
+        throw ValueError("Hexadécimal trop long : " + std::to_string(hex.size()) + " chiffres (65535 au plus)");
     std::string padded;
     padded.reserve(hex.size() + 1);
     if (hex.size() % 2 == 1)
@@ -122,27 +125,27 @@ void HexDecode(std::string_view hex, std::span<char> destination)
     padded.append(hex);
     const size_t count = padded.size() / 2;
     if (count > destination.size())
-        throw Exception("Conversion Hexa buffer trop petit");
+        throw ValueError("Conversion Hexa buffer trop petit");
     for (size_t i = 0; i < count; ++i) {
         const int high = hexDigitValue(padded[2 * i]);
         const int low = hexDigitValue(padded[2 * i + 1]);
         const int value = (high * 16) | low;
         if (value > 255)
-            throw ERangeError();
+            throw ValueError("Octet hexadécimal invalide : " + quotedName(padded.substr(2 * i, 2)));
         destination[i] = static_cast<char>(value);
     }
 }
 
 KeystreamScrambler::KeystreamScrambler()
 {
-    SetVariant(1);
+    setVariant(1);
 }
 
-void KeystreamScrambler::SetVariant(std::uint16_t variant)
+void KeystreamScrambler::setVariant(std::uint16_t variant)
 {
     const unsigned high = variant >> 4;
     if (high > 255)
-        throw ERangeError();
+        throw ValueError("Variante de brouillage invalide : " + std::to_string(variant) + " (de 0 à 4095)");
     const unsigned low = variant & 15u;
 
     m_generator1.m = kModuli[high & 3];
@@ -156,43 +159,43 @@ void KeystreamScrambler::SetVariant(std::uint16_t variant)
     m_variant = variant;
 }
 
-void KeystreamScrambler::SetSeeds(std::int32_t firstSeed, std::int32_t secondSeed)
+void KeystreamScrambler::setSeeds(std::int32_t firstSeed, std::int32_t secondSeed)
 {
     m_firstState = firstSeed;
     m_secondSeed = secondSeed;
 }
 
-void KeystreamScrambler::AdvanceState(std::int32_t &state, std::int32_t q, std::int32_t a, std::int32_t r,
+void KeystreamScrambler::advanceState(std::int32_t &state, std::int32_t q, std::int32_t a, std::int32_t r,
                            std::int32_t m)
 {
     if (q == 0)
-        throw ProgrammingError("AdvanceState with a divisor of zero");
+        throw ProgrammingError("advanceState with a divisor of zero");
     state = wrappingSub(wrappingMul(a, wrappingRem(state, q)), wrappingMul(r, wrappingQuo(state, q)));
     if (state < 0)
         state = wrappingAdd(state, m);
 }
 
-std::int32_t KeystreamScrambler::NextKey(std::int32_t &firstState, std::int32_t &secondState) const
+std::int32_t KeystreamScrambler::nextKey(std::int32_t &firstState, std::int32_t &secondState) const
 {
     const Generator &g1 = m_generator1;
     const Generator &g2 = m_generator2;
-    AdvanceState(firstState, g1.q, g1.a, g1.r, g1.m);
-    AdvanceState(secondState, g2.q, g2.a, g2.r, g2.m);
+    advanceState(firstState, g1.q, g1.a, g1.r, g1.m);
+    advanceState(secondState, g2.q, g2.a, g2.r, g2.m);
     return wrappingSub(firstState, secondState);
 }
 
 void KeystreamScrambler::applyKeystream(std::span<char> bytes, std::int32_t secondState, int sign)
 {
     for (char &b : bytes) {
-        const int key = NextKey(m_firstState, secondState) & 0xFF;
+        const int key = nextKey(m_firstState, secondState) & 0xFF;
         b = static_cast<char>((static_cast<unsigned char>(b) + sign * key) & 0xFF);
     }
 }
 
-std::string KeystreamScrambler::Scramble(std::string_view text)
+std::string KeystreamScrambler::scramble(std::string_view text)
 {
     const std::uint32_t time = platform::currentClock().tickCount() & 0xFFFF;
-    const std::uint16_t crc = Crc16Text(text);
+    const std::uint16_t crc = crc16OfText(text);
     std::string work(text);
     work.push_back(static_cast<char>(crc & 0xFF));
     work.push_back(static_cast<char>(crc >> 8));
@@ -200,14 +203,15 @@ std::string KeystreamScrambler::Scramble(std::string_view text)
     return static_cast<char>(time >> 8) + work + static_cast<char>(time & 0xFF);
 }
 
-std::string KeystreamScrambler::ScrambleToText(std::string_view text)
+std::string KeystreamScrambler::scrambleToText(std::string_view text)
 {
     if (text.size() > kMaxScrambledText)
-        throw ERangeError();
-    return std::string(kHexMarker) + HexEncode(Scramble(text));
+        throw ValueError("Texte trop long pour être brouillé : " + std::to_string(text.size())
+                         + " octets (32763 au plus)");
+    return std::string(kHexMarker) + hexEncoded(scramble(text));
 }
 
-std::string KeystreamScrambler::Unscramble(std::string_view text)
+std::string KeystreamScrambler::unscramble(std::string_view text)
 {
     if (text.empty())
         return {};
@@ -215,9 +219,10 @@ std::string KeystreamScrambler::Unscramble(std::string_view text)
     if (startsWith(form, kHexMarker))
         form = hexForm(std::string_view(form).substr(kHexMarker.size()));
     if (startsWith(form, kBase64Marker))
-        form = Base64Decode(std::string_view(form).substr(kBase64Marker.size()));
+        form = base64Decoded(std::string_view(form).substr(kBase64Marker.size()));
     if (form.size() < 4)
-        throw ERangeError();
+        throw ValueError("Valeur brouillée trop courte : " + std::to_string(form.size())
+                         + " octet(s) au lieu de 4 au moins");
 
     const int time = byteAt(form, 0) * 256 + byteAt(form, form.size() - 1);
     std::string plain = form.substr(1, form.size() - 2);
@@ -225,8 +230,8 @@ std::string KeystreamScrambler::Unscramble(std::string_view text)
     const size_t textSize = plain.size() - 2;
     const unsigned storedCrc = byteAt(plain, textSize) | (byteAt(plain, textSize + 1) << 8);
     plain.resize(textSize);
-    if (Crc16Text(plain) != storedCrc)
-        throw EErrCrypt();
+    if (crc16OfText(plain) != storedCrc)
+        throw ScrambledValueError();
     return plain;
 }
 

@@ -36,34 +36,6 @@ bool beginsWithIniFileKeyword(const std::string &parameter)
 
 } // namespace
 
-std::string CommandLineText(const std::vector<std::string> &parameters)
-{
-    std::string result;
-    for (const std::string &parameter : parameters) {
-        result += parameter;
-        result += ' ';
-    }
-    return result;
-}
-
-// The keyword is found anywhere, also inside a longer word, kept because
-// callers rely on it; the IniFile parameter goes through findIniFileParameter.
-std::string KeywordValue(const std::string &keyword, const std::string &text,
-                         const std::string &defaultValue, bool ignoreCase)
-{
-    if (keyword.empty())
-        return defaultValue;
-    const size_t found = ignoreCase ? asciiUpper(text).find(asciiUpper(keyword))
-                                    : text.find(keyword);
-    if (found == std::string::npos)
-        return defaultValue;
-    const std::string rest = trimControls(std::string_view(text).substr(found + keyword.size())) + " ";
-    std::string word = rest.substr(0, rest.find(' '));
-    while (word.size() > 1 && (word[0] == ' ' || word[0] == ':' || word[0] == '='))
-        word.erase(0, 1);
-    return word.empty() ? defaultValue : word;
-}
-
 IniFileParameter findIniFileParameter(const std::vector<std::string> &parameters)
 {
     IniFileParameter result;

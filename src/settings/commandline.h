@@ -1,6 +1,5 @@
 #pragma once
-// Command-line helpers: the parameters joined into one text, the general
-// keyword lookup, and the one rule that says which parameters name the
+// The one rule that says which parameters of a command line name the
 // settings file ("IniFile" at the start of a parameter).
 
 #include <optional>
@@ -8,14 +7,6 @@
 #include <vector>
 
 namespace kova {
-
-// Public interface of the unit, which the program reaches only through
-// findIniFileParameter below.
-// Every parameter followed by one blank; empty without parameters.
-std::string CommandLineText(const std::vector<std::string> &parameters);
-// The word after the first occurrence of keyword in text, or defaultValue.
-std::string KeywordValue(const std::string &keyword, const std::string &text,
-                         const std::string &defaultValue, bool ignoreCase);
 
 // Which parameters choose the settings file, and the path they give.
 struct IniFileParameter

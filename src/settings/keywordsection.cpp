@@ -22,16 +22,16 @@ std::string valuePart(const std::string &line)
 
 } // namespace
 
-bool LoadKeywords(const SettingsText &settings, TextList &keywords)
+bool loadKeywords(const SettingsText &settings, TextList &keywords)
 {
-    const TextList stored = settings.ReadSection(kKeywordSection);
+    const TextList stored = settings.readSection(kKeywordSection);
     keywords.clear();
     for (const std::string &line : stored.lines())
         keywords.append(valuePart(line));
     return !stored.isEmpty();
 }
 
-void SaveKeywords(SettingsFile &settings, const TextList &keywords)
+void saveKeywords(SettingsFile &settings, const TextList &keywords)
 {
     TextList section;
     // An empty line is no keyword; its index is skipped.
@@ -39,8 +39,8 @@ void SaveKeywords(SettingsFile &settings, const TextList &keywords)
         if (!keywords.at(i).empty())
             section.append(std::to_string(i) + "=" + asciiUpper(keywords.at(i)));
     }
-    settings.WriteSection(kKeywordSection, std::move(section));
-    settings.UpdateFile();
+    settings.writeSection(kKeywordSection, std::move(section));
+    settings.writeChanges();
 }
 
 } // namespace kova

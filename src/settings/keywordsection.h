@@ -9,8 +9,8 @@
 namespace kova {
 
 // keywords := the stored section's values; true when the section had a line.
-bool LoadKeywords(const SettingsText &settings, TextList &keywords);
+bool loadKeywords(const SettingsText &settings, TextList &keywords);
 // Stores keywords in the section "KEYWORD" and writes the settings file.
-void SaveKeywords(SettingsFile &settings, const TextList &keywords);
+void saveKeywords(SettingsFile &settings, const TextList &keywords);
 
 } // namespace kova

@@ -1,7 +1,5 @@
 #include "settings/sectionedtext.h"
 
-#include "settings/settingstext.h"
-
 #include <algorithm>
 #include <bit>
 
@@ -39,6 +37,25 @@ private:
 };
 
 } // namespace
+
+bool isSectionLine(std::string_view line)
+{
+    const auto first = std::find_if_not(line.begin(), line.end(), isBlankOrControl);
+    return first != line.end() && *first == '[';
+}
+
+std::string sectionNameOf(std::string_view line)
+{
+    const std::string_view fromBracket = line.substr(std::min(line.find('['), line.size()));
+    return fromBracket.size() > 2 ? std::string(fromBracket.substr(1, fromBracket.size() - 2)) : std::string();
+}
+
+std::string sectionHeader(const std::string &name)
+{
+    if (name.empty() || name.front() == '[')
+        return name;
+    return "[" + name + "]";
+}
 
 bool isEntry(std::string_view line)
 {
@@ -191,7 +208,7 @@ bool SectionedText::hasSection(const std::string &name)
 {
     if (name.empty())
         return false;
-    const std::optional<std::size_t> section = find(SettingsText::SectionHeader(name));
+    const std::optional<std::size_t> section = find(sectionHeader(name));
     if (section && sectionNameOf(header(*section)) == name)
         return true;
     if (!m_joinedNamesValid) {

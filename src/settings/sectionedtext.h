@@ -1,9 +1,9 @@
 #pragma once
-// The layout rules that SettingsText's section writes share, and a settings text
-// split at its section lines, so that a whole text merges in one pass: the
-// lines before the first section line, then every section line with the
-// lines up to the next one. Headers and entry names are found through a hash
-// of their case-folded text, each candidate checked with
+// The layout rules of a settings text that SettingsText's operations share,
+// and a settings text split at its section lines, so that a whole text merges
+// in one pass: the lines before the first section line, then every section
+// line with the lines up to the next one. Headers and entry names are found
+// through a hash of their case-folded text, each candidate checked with
 // sameTextIgnoringCase, so a lookup costs about one comparison instead of a
 // scan of the text.
 
@@ -18,6 +18,15 @@
 
 namespace kova {
 
+// Its first character that is not a blank (codes 0 to 32) is "[".
+bool isSectionLine(std::string_view line);
+// The name a section line gives: from its "[" on, less the first and last
+// characters; empty for '[' and '[]'.
+std::string sectionNameOf(std::string_view line);
+// The header line of the section name: "[name]", or name itself when it is
+// empty or begins with "[".
+std::string sectionHeader(const std::string &name);
+
 // A line holding "=".
 bool isEntry(std::string_view line);
 // The text before the first "="; empty when the line has none.
@@ -27,7 +36,7 @@ std::string_view entryNameOf(std::string_view line);
 // empty line when another section follows.
 std::vector<std::string> writtenBody(std::vector<std::string> lines, bool followed);
 
-// Merges lines into target as MergeSection does: each line takes the place of
+// Merges lines into target as mergeSection does: each line takes the place of
 // the first entry of target with the same name ignoring case (a line without
 // "=" has the empty name), or is appended.
 void mergeEntriesByName(std::vector<std::string> &target, const std::vector<std::string> &lines);
@@ -87,10 +96,10 @@ public:
     // The first section whose header equals header ignoring case.
     std::optional<std::size_t> find(const std::string &header);
     std::vector<std::string> nonEmptyLines(std::size_t section) const;
-    // HasSection's test: name is part of the section names joined with CR LF.
+    // hasSection's test: name is part of the section names joined with CR LF.
     bool hasSection(const std::string &name);
 
-    // What WriteSection does with the section found (or none): the header
+    // What writeSection does with the section found (or none): the header
     // becomes header, the body the entries of lines, an empty line goes
     // before the header when the line there is not empty.
     void write(std::optional<std::size_t> section, std::string header, std::vector<std::string> lines);

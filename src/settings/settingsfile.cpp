@@ -6,6 +6,7 @@
 #include "platform/process.h"
 #include "settings/commandline.h"
 #include "settings/editedtext.h"
+#include "settings/sectionedtext.h"
 #include "settings/settingsmerge.h"
 #include "text/exceptions.h"
 #include "text/namequoting.h"
@@ -112,28 +113,15 @@ TextList readSettingsFile(const std::string &path)
 void mergeOverDefaults(SettingsText &settings, const TextList &defaults, const TextList &loaded)
 {
     settings.assign(defaults);
-    settings.MergeText(loaded);
-}
-
-void normaliseEntryNames(SettingsText &settings)
-{
-    for (int i = 0; i < settings.count(); ++i) {
-        const std::string &line = settings.at(i);
-        const size_t equals = line.find('=');
-        if (equals == std::string::npos || equals < 2 || line[equals - 1] != ' ')
-            continue;
-        std::string name = line.substr(0, equals);
-        std::erase(name, ' ');
-        settings.set(i, name + line.substr(equals));
-    }
+    settings.mergeText(loaded);
 }
 
 TextList normalisedSettingsText(const TextList &text)
 {
     SettingsText normalised;
     mergeOverDefaults(normalised, TextList(), text);
-    normaliseEntryNames(normalised);
-    return normalised;
+    normalised.normaliseEntryNames();
+    return normalised.textList();
 }
 
 SettingsFile::SettingsFile()
@@ -147,12 +135,12 @@ SettingsFile::SettingsFile(std::vector<std::string> parameters, std::string exec
     , m_userFolder(std::move(userFolder))
 {
     m_defaults.setDelimiter(';');
-    ResolveFileName(std::string());
+    resolveFileName(std::string());
 }
 
 SettingsFile::~SettingsFile()
 {
-    if (!Modified() || m_iniPath.empty())
+    if (!isModified() || m_iniPath.empty())
         return;
     try {
         writeFile(WriteForm::AsChanged);
@@ -168,7 +156,7 @@ void SettingsFile::setIniPath(std::string path)
     setPath(std::move(path));
 }
 
-void SettingsFile::ResolveFileName(const std::string &name)
+void SettingsFile::resolveFileName(const std::string &name)
 {
     m_folderToCreate.clear();
     const IniFileParameter parameter = findIniFileParameter(m_parameters);
@@ -212,9 +200,9 @@ std::string SettingsFile::inDefaultFolder(const std::string &fileName)
     return folder.empty() ? folder : pathInFolder(folder, fileName);
 }
 
-bool SettingsFile::Open(const std::string &name)
+bool SettingsFile::open(const std::string &name)
 {
-    ResolveFileName(name);
+    resolveFileName(name);
     setModified(false);
     m_refusal.clear();
     if (m_iniPath.empty())
@@ -223,12 +211,12 @@ bool SettingsFile::Open(const std::string &name)
     const bool missing = !platform::statusOf(m_iniPath);
     if (missing) {
         assign(m_defaults);
-        Flush();
+        writeNormalised();
     } else {
         loadOverDefaults();
     }
-    Normalize();
-    m_textRead = *this;
+    normaliseEntryNames();
+    m_textRead = textList();
     return missing;
 }
 
@@ -237,7 +225,7 @@ bool SettingsFile::Open(const std::string &name)
 void SettingsFile::keepInMemoryOnly()
 {
     assign(m_defaults);
-    Normalize();
+    normaliseEntryNames();
     refuseWrites(kNoSettingsFolder);
     m_refusalReported = true;
     throw Exception(kNoSettingsFolder);
@@ -251,7 +239,7 @@ void SettingsFile::loadOverDefaults()
         mergeOverDefaults(*this, m_defaults, readSettingsFile(m_iniPath));
     } catch (const FileError &unusable) {
         assign(m_defaults);
-        Normalize();
+        normaliseEntryNames();
         setModified(false);
         refuseWrites(unusable.reason());
         m_refusalReported = true;
@@ -259,26 +247,21 @@ void SettingsFile::loadOverDefaults()
     }
 }
 
-void SettingsFile::Normalize()
+void SettingsFile::writeChanges()
 {
-    normaliseEntryNames(*this);
-}
-
-void SettingsFile::UpdateFile()
-{
-    if (!Modified())
+    if (!isModified())
         return;
     if (m_iniPath.empty() && m_refusal.empty())
-        throw EFilerError("Fichier non assigné, SettingsFile");
+        throw Exception("Aucun fichier de paramètres n'est choisi : les paramètres ne sont pas enregistrés");
     if (writeFile(WriteForm::AsChanged))
         setModified(false);
 }
 
-void SettingsFile::Flush()
+void SettingsFile::writeNormalised()
 {
     if (m_iniPath.empty())
         return;
-    Normalize();
+    normaliseEntryNames();
     if (writeFile(WriteForm::Normalised))
         setModified(false);
 }
@@ -299,7 +282,7 @@ bool SettingsFile::writeFile(WriteForm form)
     const std::string text = textToWrite(form).text();
     refuseUnreadableSize(m_iniPath, text.size());
     platform::writeWholeFileAtomically(m_iniPath, text);
-    m_textRead = *this;
+    m_textRead = textList();
     return true;
 }
 
@@ -310,11 +293,11 @@ bool SettingsFile::writeFile(WriteForm form)
 TextList SettingsFile::textToWrite(WriteForm form) const
 {
     if (!platform::statusOf(m_iniPath))
-        return *this;
+        return textList();
     TextList onDisk = readSettingsFile(m_iniPath);
     if (form == WriteForm::Normalised)
         onDisk = normalisedSettingsText(onDisk);
-    return changesAppliedOver(onDisk, m_textRead, *this);
+    return changesAppliedOver(onDisk, m_textRead, textList());
 }
 
 void SettingsFile::createConfigFolder() const

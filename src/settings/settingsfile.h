@@ -8,23 +8,24 @@
 // settings folder, created at the first write. A name without a folder lies
 // in the default file's folder. Nothing is read or written beside an
 // installed program.
-// Open loads the file over Defaults or creates it from them. A write takes
-// a lock on the file's folder, applies what this object changed since Open
+// open() loads the file over defaults() or creates it from them. A write takes
+// a lock on the file's folder, applies what this object changed since open
 // or its last write over the file as it is now (another program may have
 // written it meanwhile: see settingsmerge.h) and replaces the file
 // atomically; a failed write raises a FileError (Create or Write) naming
-// the path and keeps Modified. Flush first brings the file as found into the
-// form Open reads it in (see normalisedSettingsText), so the end of a run
-// leaves a normalised file, other programs' sections included. A text over
+// the path and keeps isModified(). writeNormalised first brings the file as
+// found into the form open reads it in (see normalisedSettingsText), so the
+// end of a run leaves a normalised file, other programs' sections included.
+// A text over
 // platform::kWholeFileLimit bytes, which no reader would take back, is never
 // written: the write raises a FileError (Write) and the file stays as it was.
 //
 // Only a regular file (or a link to one) is ever replaced, and only one that
-// Open could read and found to be a settings file (see readSettingsFile).
-// Otherwise the program works on with the defaults in memory: Open raises a
+// open could read and found to be a settings file (see readSettingsFile).
+// Otherwise the program works on with the defaults in memory: open raises a
 // FileError saying why and that the file stays as it is (a FIFO, device or
 // socket is not even opened), and the writes after it are skipped silently,
-// keeping Modified. A path that becomes a FIFO, device or socket later is
+// keeping isModified(). A path that becomes a FIFO, device or socket later is
 // refused at the first write, which raises a FileError (Create) once. A new
 // path, or a new Open, lifts the refusal.
 
@@ -43,22 +44,21 @@ public:
     SettingsFile();
     // userFolder: where the default file goes when none stands beside the
     // executable; empty when the user has no such folder: then there is no
-    // file, Open raises an Exception saying so and later writes are skipped.
+    // file, open raises an Exception saying so and later writes are skipped.
     SettingsFile(std::vector<std::string> parameters, std::string executablePath, std::string userFolder = {});
-    // Writes the text when Modified is set (not normalised); never throws.
+    // Writes the text when isModified() (not normalised); never throws.
     ~SettingsFile() override;
 
-    const std::string &IniPath() const { return m_iniPath; }
+    const std::string &iniPath() const { return m_iniPath; }
     void setIniPath(std::string path);
-    TextList &Defaults() { return m_defaults; }
+    TextList &defaults() { return m_defaults; }
     // The command line the next path resolution reads.
     void setParameters(std::vector<std::string> parameters) { m_parameters = std::move(parameters); }
 
-    void ResolveFileName(const std::string &name);
-    bool Open(const std::string &name);
-    void Normalize();
-    void UpdateFile();
-    void Flush();
+    void resolveFileName(const std::string &name);
+    bool open(const std::string &name);
+    void writeChanges();
+    void writeNormalised();
 
 private:
     std::string defaultFolder();
@@ -66,7 +66,7 @@ private:
     void setPath(std::string path);
     void loadOverDefaults();
     // AsChanged writes the file as found with this object's changes;
-    // Normalised also brings the rest of it into the form Open reads.
+    // Normalised also brings the rest of it into the form open reads.
     enum class WriteForm { AsChanged, Normalised };
     bool writeFile(WriteForm form);
     void createConfigFolder() const;
@@ -100,13 +100,10 @@ std::string userSettingsFolder(const platform::EnvironmentLookup &environment,
 // platform::kWholeFileLimit, or text without a section line (Read): a
 // listing or other data named by mistake. An empty file is a settings file.
 TextList readSettingsFile(const std::string &path);
-// How Open reads a settings text: the defaults, with every section of loaded
+// How open() reads a settings text: the defaults, with every section of loaded
 // merged over them.
 void mergeOverDefaults(SettingsText &settings, const TextList &defaults, const TextList &loaded);
-// Blanks go from an entry name written with a blank before its "="
-// ('Key =v'), never from its value; a name that is one blank (' =x') stays.
-void normaliseEntryNames(SettingsText &settings);
-// A settings text as Open holds it, less the defaults: no line before the
+// A settings text as open() holds it, less the defaults: no line before the
 // first section, sections of entries only (nameless ones left out), one empty
 // line before every header but the first, entry names normalised.
 TextList normalisedSettingsText(const TextList &text);

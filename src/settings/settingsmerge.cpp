@@ -37,28 +37,28 @@ TextList changesAppliedOver(const TextList &onDisk, const TextList &read, const 
 {
     SettingsText result;
     result.assign(onDisk);
-    const TextList resultNames = result.SectionNames();
+    const TextList resultNames = result.sectionNames();
     SettingsText readText;
     readText.assign(read);
     SettingsText nowText;
     nowText.assign(now);
-    const TextList names = nowText.SectionNames();
+    const TextList names = nowText.sectionNames();
     for (const std::string &name : names.lines()) {
-        const std::vector<std::string> readBody = readText.ReadSection(name).lines();
-        const std::vector<std::string> nowBody = nowText.ReadSection(name).lines();
+        const std::vector<std::string> readBody = readText.readSection(name).lines();
+        const std::vector<std::string> nowBody = nowText.readSection(name).lines();
         const bool onDiskToo = std::any_of(resultNames.lines().begin(), resultNames.lines().end(),
                                            [&](const std::string &other) { return sameTextIgnoringCase(name, other); });
         if (nowBody == readBody && onDiskToo)
             continue;
         if (!onDiskToo || !sameEntryNames(readBody, nowBody)) {
-            result.WriteSection(name, TextList(nowBody));
+            result.writeSection(name, TextList(nowBody));
             continue;
         }
-        std::vector<std::string> body = result.ReadSection(name).lines();
+        std::vector<std::string> body = result.readSection(name).lines();
         mergeEntriesByName(body, changedLines(readBody, nowBody));
-        result.WriteSection(name, TextList(body));
+        result.writeSection(name, TextList(body));
     }
-    return result;
+    return result.textList();
 }
 
 } // namespace kova

@@ -28,8 +28,8 @@ SeedPair builtInSeedPair()
 std::string SettingsScrambler::scramble(const std::string &plain) const
 {
     KeystreamScrambler generator;
-    generator.SetSeeds(m_seeds.first, m_seeds.second);
-    return generator.ScrambleToText(plain);
+    generator.setSeeds(m_seeds.first, m_seeds.second);
+    return generator.scrambleToText(plain);
 }
 
 bool SettingsScrambler::isScrambled(const std::string &stored) const
@@ -40,8 +40,8 @@ bool SettingsScrambler::isScrambled(const std::string &stored) const
 std::string SettingsScrambler::unscramble(const std::string &stored) const
 {
     KeystreamScrambler generator;
-    generator.SetSeeds(m_seeds.first, m_seeds.second);
-    return generator.Unscramble(stored);
+    generator.setSeeds(m_seeds.first, m_seeds.second);
+    return generator.unscramble(stored);
 }
 
 std::shared_ptr<const ValueScrambler> makeSettingsScrambler()

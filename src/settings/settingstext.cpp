@@ -4,6 +4,7 @@
 #include "settings/valuescrambler.h"
 #include "text/bytetext.h"
 #include "text/exceptions.h"
+#include "text/namequoting.h"
 
 #include <QLocale>
 
@@ -15,9 +16,9 @@ namespace kova {
 
 namespace {
 
-// MergeSection when HasSection(name), else WriteSection. The two give the
+// mergeSection when hasSection(name), else writeSection. The two give the
 // same text unless the section exists (its header, ignoring case) or the
-// entries repeat a name, so only then does HasSection's substring test run.
+// entries repeat a name, so only then does hasSection's substring test run.
 void mergeOrReplace(SectionedText &target, const std::string &name, std::string header,
                     std::vector<std::string> entries)
 {
@@ -44,10 +45,16 @@ size_t headerIndex(const std::vector<std::string> &all, const std::string &heade
     return all.size();
 }
 
-void requireKey(const std::string &key)
+// "la clé « k » de la section [S]", for the messages about a value.
+std::string keyPlace(const std::string &section, const std::string &key)
+{
+    return "la clé " + quotedName(key) + " de la section " + quotedName(sectionHeader(section));
+}
+
+void requireKey(const std::string &section, const std::string &key)
 {
     if (key.empty())
-        throw ERangeError();
+        throw ValueError("Nom de clé vide dans la section " + quotedName(sectionHeader(section)));
 }
 
 // The separator is read per call: the user's locale may change while running.
@@ -94,6 +101,14 @@ std::optional<bool> decimalIsNonZero(const std::string &text, const std::string 
     return nonZero;
 }
 
+// The first line of a list written without a section name: its header.
+const std::string &headerLineOf(const TextList &list)
+{
+    if (list.isEmpty())
+        throw ValueError("Section sans nom ni ligne d'en-tête : rien à écrire");
+    return list.at(0);
+}
+
 bool isOneOf(const std::string &word, const std::vector<std::string> &words)
 {
     return std::any_of(words.begin(), words.end(),
@@ -102,35 +117,16 @@ bool isOneOf(const std::string &word, const std::vector<std::string> &words)
 
 } // namespace
 
-const std::vector<std::string> &TrueWords()
+const std::vector<std::string> &trueWords()
 {
     static const std::vector<std::string> words{"True", "Oui", "Yes", "O", "Y", "Vrai", "1"};
     return words;
 }
 
-const std::vector<std::string> &FalseWords()
+const std::vector<std::string> &falseWords()
 {
     static const std::vector<std::string> words{"False", "Non", "No", "N", "Faux", "0"};
     return words;
-}
-
-bool isSectionLine(std::string_view line)
-{
-    const auto first = std::find_if_not(line.begin(), line.end(), isBlankOrControl);
-    return first != line.end() && *first == '[';
-}
-
-std::string sectionNameOf(std::string_view line)
-{
-    const std::string_view fromBracket = line.substr(std::min(line.find('['), line.size()));
-    return fromBracket.size() > 2 ? std::string(fromBracket.substr(1, fromBracket.size() - 2)) : std::string();
-}
-
-void SettingsText::Changed(SettingsText &sender)
-{
-    m_modified = true;
-    if (m_onChange)
-        m_onChange(sender);
 }
 
 void SettingsText::setScrambler(std::shared_ptr<const ValueScrambler> scrambler)
@@ -138,32 +134,25 @@ void SettingsText::setScrambler(std::shared_ptr<const ValueScrambler> scrambler)
     m_scrambler = std::move(scrambler);
 }
 
-std::string SettingsText::SectionHeader(const std::string &name)
+TextList SettingsText::readSection(const std::string &name) const
 {
-    if (name.empty() || name.front() == '[')
-        return name;
-    return "[" + name + "]";
-}
-
-TextList SettingsText::ReadSection(const std::string &name) const
-{
-    const std::vector<std::string> &all = lines();
+    const std::vector<std::string> &all = m_lines.lines();
     TextList result;
-    for (size_t i = headerIndex(all, SectionHeader(name)) + 1; i < all.size() && !isSectionLine(all[i]); ++i) {
+    for (size_t i = headerIndex(all, sectionHeader(name)) + 1; i < all.size() && !isSectionLine(all[i]); ++i) {
         if (!all[i].empty())
             result.append(all[i]);
     }
     return result;
 }
 
-void SettingsText::WriteSection(std::string name, TextList list)
+void SettingsText::writeSection(std::string name, TextList list)
 {
     if (name.empty()) {
-        name = list.at(0);
+        name = headerLineOf(list);
         list.remove(0);
     }
-    std::string header = SectionHeader(name);
-    const std::vector<std::string> &old = lines();
+    std::string header = sectionHeader(name);
+    const std::vector<std::string> &old = m_lines.lines();
     const size_t begin = headerIndex(old, header);
     size_t end = begin == old.size() ? begin : begin + 1;
     while (end < old.size() && !isSectionLine(old[end]))
@@ -173,29 +162,29 @@ void SettingsText::WriteSection(std::string name, TextList list)
     // Every allocation comes first: a failure leaves the text as it was.
     std::vector<std::string> result;
     result.reserve(old.size() - (end - begin) + body.size() + 2);
-    std::vector<std::string> previous = takeLines();
+    std::vector<std::string> previous = m_lines.takeLines();
     std::move(previous.begin(), previous.begin() + begin, std::back_inserter(result));
     if (!result.empty() && !result.back().empty())
         result.emplace_back();
     result.push_back(std::move(header));
     std::move(body.begin(), body.end(), std::back_inserter(result));
     std::move(previous.begin() + end, previous.end(), std::back_inserter(result));
-    setLines(std::move(result));
-    Changed(*this);
+    m_lines.setLines(std::move(result));
+    m_modified = true;
 }
 
-void SettingsText::MergeSection(const std::string &name, const TextList &list)
+void SettingsText::mergeSection(const std::string &name, const TextList &list)
 {
-    const std::string sectionName = name.empty() ? list.at(0) : name;
-    std::vector<std::string> merged = ReadSection(sectionName).takeLines();
+    const std::string sectionName = name.empty() ? headerLineOf(list) : name;
+    std::vector<std::string> merged = readSection(sectionName).takeLines();
     mergeEntriesByName(merged, list.lines());
-    WriteSection(sectionName, TextList(std::move(merged)));
+    writeSection(sectionName, TextList(std::move(merged)));
 }
 
-TextList SettingsText::SectionNames() const
+TextList SettingsText::sectionNames() const
 {
     TextList names;
-    for (const std::string &line : lines()) {
+    for (const std::string &line : m_lines.lines()) {
         if (isSectionLine(line))
             names.append(sectionNameOf(line));
     }
@@ -204,24 +193,24 @@ TextList SettingsText::SectionNames() const
 
 // A substring test over all the names ("KEY" finds [KEYWORD]), kept because
 // stored files and callers rely on it.
-bool SettingsText::HasSection(const std::string &name) const
+bool SettingsText::hasSection(const std::string &name) const
 {
     if (name.empty())
         return false;
-    return SectionNames().text().find(name) != std::string::npos;
+    return sectionNames().text().find(name) != std::string::npos;
 }
 
-void SettingsText::MergeText(const TextList &list)
+void SettingsText::mergeText(const TextList &list)
 {
     SectionedText source(list.lines());
-    SectionedText target(lines());
+    SectionedText target(m_lines.lines());
     size_t merged = 0;
     for (size_t i = 0; i < source.sectionCount(); ++i) {
         const std::string name = sectionNameOf(source.header(i));
         // A nameless header ('[]') has no section of its own to merge.
         if (name.empty())
             continue;
-        std::string header = SectionHeader(name);
+        std::string header = sectionHeader(name);
         // A section standing twice is read from its first place both times, kept
         // because stored files and callers rely on it.
         const std::optional<size_t> first = source.find(header);
@@ -231,12 +220,11 @@ void SettingsText::MergeText(const TextList &list)
     }
     std::vector<std::string> result;
     result.reserve(target.lineCount());
-    std::vector<std::string> previous = takeLines();
+    std::vector<std::string> previous = m_lines.takeLines();
     target.moveLinesInto(result, previous);
-    setLines(std::move(result));
-    // As many changes as section writes.
-    for (size_t i = 0; i < merged; ++i)
-        Changed(*this);
+    m_lines.setLines(std::move(result));
+    if (merged > 0)
+        m_modified = true;
 }
 
 bool SettingsText::isScrambledKey(const std::string &key) const
@@ -244,10 +232,10 @@ bool SettingsText::isScrambledKey(const std::string &key) const
     return m_scrambler && startsWith(key, "+");
 }
 
-void SettingsText::WriteString(const std::string &section, const std::string &key, std::string value)
+void SettingsText::writeString(const std::string &section, const std::string &key, std::string value)
 {
-    requireKey(key);
-    TextList entries = ReadSection(section);
+    requireKey(section, key);
+    TextList entries = readSection(section);
     if (isScrambledKey(key))
         value = m_scrambler->scramble(value);
     const int found = entries.indexOfName(key);
@@ -261,56 +249,70 @@ void SettingsText::WriteString(const std::string &section, const std::string &ke
         entries.remove(found);
     }
     // The merge never removes an entry, so an empty value keeps the old one;
-    // kept, as is the second change notice, because stored files and callers rely on them.
-    MergeSection(section, entries);
-    Changed(*this);
+    // kept because stored files and callers rely on it.
+    mergeSection(section, entries);
+    m_modified = true;
 }
 
-std::string SettingsText::ReadEntry(const std::string &section, const std::string &key)
+std::string SettingsText::readEntry(const std::string &section, const std::string &key)
 {
-    requireKey(key);
-    std::string value = ReadSection(section).value(key);
+    requireKey(section, key);
+    std::string value = readSection(section).value(key);
     // A plain "+" value is stored scrambled by this read, kept because stored
     // files and callers rely on it.
     if (isScrambledKey(key)) {
         if (m_scrambler->isScrambled(value))
             value = m_scrambler->unscramble(value);
         else
-            WriteString(section, key, value);
+            writeString(section, key, value);
     }
     return value.empty() ? std::string() : key + "=" + value;
 }
 
-void SettingsText::WriteValue(const std::string &section, const std::string &key,
+void SettingsText::writeValue(const std::string &section, const std::string &key,
                            const std::string &value)
 {
-    WriteString(section, key, trimControls(value));
+    writeString(section, key, trimControls(value));
 }
 
-std::string SettingsText::ReadValue(const std::string &section, const std::string &key)
+std::string SettingsText::readValue(const std::string &section, const std::string &key)
 {
-    const std::string entry = ReadEntry(section, key);
+    const std::string entry = readEntry(section, key);
     const size_t equals = entry.find('=');
     return equals == std::string::npos ? std::string() : trimControls(entry.substr(equals + 1));
 }
 
-void SettingsText::WriteBool(const std::string &section, const std::string &key, bool value)
+void SettingsText::writeBool(const std::string &section, const std::string &key, bool value)
 {
-    WriteString(section, key, value ? TrueWords().front() : FalseWords().front());
+    writeString(section, key, value ? trueWords().front() : falseWords().front());
 }
 
-bool SettingsText::ReadBool(const std::string &section, const std::string &key)
+bool SettingsText::readBool(const std::string &section, const std::string &key)
 {
-    const std::string value = ReadValue(section, key);
+    const std::string value = readValue(section, key);
     if (value.empty())
         return false;
     if (const auto nonZero = decimalIsNonZero(value, userDecimalSeparator()))
         return *nonZero;
-    if (isOneOf(value, TrueWords()))
+    if (isOneOf(value, trueWords()))
         return true;
-    if (isOneOf(value, FalseWords()))
+    if (isOneOf(value, falseWords()))
         return false;
-    throw EConvertError("'" + value + "' is not a valid boolean value");
+    throw ValueError("Valeur booléenne invalide : " + quotedName(value) + " pour " + keyPlace(section, key)
+                     + " (True, False, Oui, Non, 1, 0…)");
+}
+
+void SettingsText::normaliseEntryNames()
+{
+    for (int i = 0; i < m_lines.count(); ++i) {
+        const std::string &line = m_lines.at(i);
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos || equals < 2 || line[equals - 1] != ' ')
+            continue;
+        std::string name = line.substr(0, equals);
+        std::erase(name, ' ');
+        m_lines.set(i, name + line.substr(equals));
+    }
 }
 
 } // namespace kova

@@ -5,12 +5,11 @@
 // Every value write rewrites its whole section. Names compare ignoring case;
 // blanks count. A section line is one whose first non-blank character is "[",
 // so a "[" inside a value is data. Section operations take time in proportion
-// to the text. Errors: ERangeError for an empty key, EStringListError for a
-// nameless section write with an empty list, EConvertError for a bad boolean.
+// to the text. Errors: a ValueError for an empty key, a nameless section
+// write with an empty list or a bad boolean, naming the section and key.
 
 #include "text/textlist.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,55 +19,58 @@ namespace kova {
 
 class ValueScrambler;
 
-// The words ReadBool takes for true and false (any case); WriteBool writes the first.
-const std::vector<std::string> &TrueWords();
-const std::vector<std::string> &FalseWords();
+// The words readBool takes for true and false (any case); writeBool writes the first.
+const std::vector<std::string> &trueWords();
+const std::vector<std::string> &falseWords();
 
-// Its first character that is not a blank (codes 0 to 32) is "[".
-bool isSectionLine(std::string_view line);
-// The name a section line gives: from its "[" on, less the first and last
-// characters; empty for '[' and '[]'.
-std::string sectionNameOf(std::string_view line);
-
-class SettingsText : public TextList
+class SettingsText
 {
 public:
-    using ChangeHandler = std::function<void(SettingsText &sender)>;
-
     SettingsText() = default;
+    virtual ~SettingsText() = default;
+    SettingsText(const SettingsText &) = default;
+    SettingsText &operator=(const SettingsText &) = default;
 
-    static std::string Version() { return "1.0.0.3"; }
+    const TextList &textList() const { return m_lines; }
+    const std::vector<std::string> &lines() const { return m_lines.lines(); }
+    // Every line followed by CR LF.
+    std::string text() const { return m_lines.text(); }
+    // The whole text replaced, as TextList::setText splits it; not a change.
+    void setText(std::string_view text) { m_lines.setText(text); }
+    void assign(const TextList &lines) { m_lines.assign(lines); }
+    void clear() { m_lines.clear(); }
+    // The entry of the text whose "=" comes after name (see TextList::value).
+    std::string value(std::string_view name) const { return m_lines.value(name); }
 
-    bool Modified() const { return m_modified; }
+    bool isModified() const { return m_modified; }
     void setModified(bool modified) { m_modified = modified; }
-    // Public interface of the store; the program installs no handler.
-    const ChangeHandler &OnChange() const { return m_onChange; }
-    void setOnChange(ChangeHandler handler) { m_onChange = std::move(handler); }
-    void Changed(SettingsText &sender);
 
     // Keys beginning with "+" go through scrambler (shared, may be null).
     void setScrambler(std::shared_ptr<const ValueScrambler> scrambler);
 
-    static std::string SectionHeader(const std::string &name);
-    TextList ReadSection(const std::string &name) const;
-    void WriteSection(std::string name, TextList list);
-    void MergeSection(const std::string &name, const TextList &list);
-    TextList SectionNames() const;
-    bool HasSection(const std::string &name) const;
-    void MergeText(const TextList &list);
+    TextList readSection(const std::string &name) const;
+    void writeSection(std::string name, TextList list);
+    void mergeSection(const std::string &name, const TextList &list);
+    TextList sectionNames() const;
+    bool hasSection(const std::string &name) const;
+    void mergeText(const TextList &list);
 
-    void WriteString(const std::string &section, const std::string &key, std::string value);
-    std::string ReadEntry(const std::string &section, const std::string &key);
-    void WriteValue(const std::string &section, const std::string &key, const std::string &value);
-    std::string ReadValue(const std::string &section, const std::string &key);
-    void WriteBool(const std::string &section, const std::string &key, bool value);
-    bool ReadBool(const std::string &section, const std::string &key);
+    void writeString(const std::string &section, const std::string &key, std::string value);
+    std::string readEntry(const std::string &section, const std::string &key);
+    void writeValue(const std::string &section, const std::string &key, const std::string &value);
+    std::string readValue(const std::string &section, const std::string &key);
+    void writeBool(const std::string &section, const std::string &key, bool value);
+    bool readBool(const std::string &section, const std::string &key);
+
+    // Blanks go from an entry name written with a blank before its "="
+    // ('Key =v'), never from its value; a name that is one blank (' =x') stays.
+    void normaliseEntryNames();
 
 private:
     bool isScrambledKey(const std::string &key) const;
 
+    TextList m_lines;
     bool m_modified = false;
-    ChangeHandler m_onChange;
     std::shared_ptr<const ValueScrambler> m_scrambler;
 };
 

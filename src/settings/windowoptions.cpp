@@ -20,26 +20,26 @@ constexpr const char *kFindFolderKey = "Path Find File";
 void storeValue(SettingsText &settings, const char *key, const std::optional<std::string> &value)
 {
     if (value)
-        settings.WriteValue(kSection, key, *value);
+        settings.writeValue(kSection, key, *value);
 }
 
 void storeBool(SettingsText &settings, const char *key, std::optional<bool> value)
 {
     if (value)
-        settings.WriteBool(kSection, key, *value);
+        settings.writeBool(kSection, key, *value);
 }
 
 } // namespace
 
 void WindowOptions::load(SettingsText &settings)
 {
-    sourceFolder = settings.ReadValue(kSection, kSourceFolderKey);
-    destinationFolder = settings.ReadValue(kSection, kDestinationFolderKey);
-    keepName = settings.ReadBool(kSection, kKeepNameKey);
-    extension = settings.ReadValue(kSection, kExtensionKey);
-    filter = settings.ReadValue(kSection, kFilterKey);
-    exitAfterJob = settings.ReadBool(kSection, kExitAfterJobKey);
-    destinationIsSourceFolder = settings.ReadBool(kSection, kSameFolderKey);
+    sourceFolder = settings.readValue(kSection, kSourceFolderKey);
+    destinationFolder = settings.readValue(kSection, kDestinationFolderKey);
+    keepName = settings.readBool(kSection, kKeepNameKey);
+    extension = settings.readValue(kSection, kExtensionKey);
+    filter = settings.readValue(kSection, kFilterKey);
+    exitAfterJob = settings.readBool(kSection, kExitAfterJobKey);
+    destinationIsSourceFolder = settings.readBool(kSection, kSameFolderKey);
 }
 
 void WindowOptions::store(SettingsText &settings) const
@@ -67,7 +67,7 @@ SettingsText readWindowSettings(const std::string &path)
     defaults.setDelimitedText(windowOptionDefaults());
     SettingsText settings;
     mergeOverDefaults(settings, defaults, readSettingsFile(path));
-    normaliseEntryNames(settings);
+    settings.normaliseEntryNames();
     return settings;
 }
 

@@ -3,7 +3,7 @@
 // settings text keeps them. A field is set when it was read from the text or
 // is to be written to it: load reads the window's keys in their fixed order,
 // store writes the set fields only, in that same order, and never writes the
-// file. A bad boolean makes load raise EConvertError; the fields read before
+// file. A bad boolean makes load raise ValueError; the fields read before
 // it stay set, so a caller can still use them.
 
 #include <optional>

@@ -26,7 +26,7 @@ std::string fileErrorMessage(FileError::Operation operation, const std::string &
 } // namespace
 
 FileError::FileError(Operation operation, const std::string &path, const std::string &reason)
-    : EStreamError(fileErrorMessage(operation, path, reason)),
+    : Exception(fileErrorMessage(operation, path, reason)),
       m_operation(operation),
       m_path(path),
       m_reason(reason)
@@ -82,7 +82,7 @@ std::string systemReason(int errorNumber)
     }
 }
 
-std::string FailureText(const std::exception &error)
+std::string failureText(const std::exception &error)
 {
     if (const auto *own = dynamic_cast<const Exception *>(&error))
         return own->message();

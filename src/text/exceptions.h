@@ -19,44 +19,26 @@ private:
     std::string m_message;
 };
 
-// A fault of the program itself (a unit used before its start-up): no user
-// input leads here, so it is no Exception and its text is for developers.
+// A fault of the program itself (a null divisor, the shared settings used
+// before they are made): no user input leads here, so it is no Exception and
+// its text is for developers.
 class ProgrammingError : public std::logic_error
 {
     using std::logic_error::logic_error;
 };
 
-// An index or a value outside its declared range.
-class ERangeError : public Exception
-{
-public:
-    ERangeError() : Exception("Range check error") {}
-};
-
-class EConvertError : public Exception
+// A value that cannot be what it is taken for: a line index outside its list,
+// a text that is no boolean, a digit of no hexadecimal or Base64 alphabet, a
+// length over what a stored form holds. The message names the value and,
+// where known, the section and key it comes from.
+class ValueError : public Exception
 {
     using Exception::Exception;
-};
-
-class EStringListError : public Exception
-{
-    using Exception::Exception;
-};
-
-// Errors about files: the message names the full path and the system's reason.
-class EStreamError : public Exception
-{
-    using Exception::Exception;
-};
-
-class EFilerError : public EStreamError
-{
-    using EStreamError::EStreamError;
 };
 
 // A file could not be opened, created, read, written or processed. The
 // message names the operation, the full path and the system's reason.
-class FileError : public EStreamError
+class FileError : public Exception
 {
 public:
     enum class Operation { Open, Create, Read, Write, Process };
@@ -83,20 +65,20 @@ std::string systemReason(int errorNumber);
 
 // What to tell the user about error: the message of the program's own errors,
 // a French reason for the others ("Mémoire insuffisante" for std::bad_alloc).
-std::string FailureText(const std::exception &error);
+std::string failureText(const std::exception &error);
 
 // Runs step, working on the file at path. The program's own errors pass
 // unchanged; any other standard exception leaves as a FileError (Process)
 // naming path, once the stack inside step has unwound.
 template <typename Step>
-decltype(auto) RunOnFile(const std::string &path, Step &&step)
+decltype(auto) runOnFile(const std::string &path, Step &&step)
 {
     try {
         return step();
     } catch (const Exception &) {
         throw;
     } catch (const std::exception &error) {
-        throw FileError(FileError::Operation::Process, path, FailureText(error));
+        throw FileError(FileError::Operation::Process, path, failureText(error));
     }
 }
 

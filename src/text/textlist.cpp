@@ -9,25 +9,6 @@ namespace kova {
 
 namespace {
 
-bool needsQuotes(std::string_view item, char delimiter, char quote)
-{
-    return std::any_of(item.begin(), item.end(), [&](char c) {
-        return isBlankOrControl(c) || c == quote || c == delimiter;
-    });
-}
-
-std::string quoted(std::string_view item, char quote)
-{
-    std::string result(1, quote);
-    for (char c : item) {
-        result += c;
-        if (c == quote)
-            result += quote;
-    }
-    result += quote;
-    return result;
-}
-
 // Reads a quoted item starting at the opening quote; pos ends after the closing one.
 std::string readQuoted(std::string_view text, size_t &pos, char quote)
 {
@@ -54,29 +35,49 @@ void skipBlanks(std::string_view text, size_t &pos)
         ++pos;
 }
 
+// Items separated by delimiter or by unquoted blanks (see setDelimitedText).
+std::vector<std::string> splitDelimitedText(std::string_view text, char delimiter, char quote)
+{
+    std::vector<std::string> items;
+    size_t pos = 0;
+    skipBlanks(text, pos);
+    while (pos < text.size()) {
+        if (text[pos] == quote) {
+            items.push_back(readQuoted(text, pos, quote));
+        } else {
+            const size_t start = pos;
+            while (pos < text.size() && !isBlankOrControl(text[pos]) && text[pos] != delimiter)
+                ++pos;
+            items.emplace_back(text.substr(start, pos - start));
+        }
+        skipBlanks(text, pos);
+        if (pos < text.size() && text[pos] == delimiter) {
+            if (pos + 1 == text.size())
+                items.emplace_back();
+            ++pos;
+            skipBlanks(text, pos);
+        }
+    }
+    return items;
+}
+
 } // namespace
 
 const std::string &TextList::at(int index) const
 {
-    checkIndex(index, count());
+    checkIndex(index);
     return m_lines[static_cast<size_t>(index)];
 }
 
 void TextList::set(int index, std::string line)
 {
-    checkIndex(index, count());
+    checkIndex(index);
     m_lines[static_cast<size_t>(index)] = std::move(line);
-}
-
-void TextList::insert(int index, std::string line)
-{
-    checkIndex(index, count() + 1);
-    m_lines.insert(m_lines.begin() + index, std::move(line));
 }
 
 void TextList::remove(int index)
 {
-    checkIndex(index, count());
+    checkIndex(index);
     m_lines.erase(m_lines.begin() + index);
 }
 
@@ -85,19 +86,11 @@ void TextList::append(std::string line)
     m_lines.push_back(std::move(line));
 }
 
-void TextList::checkIndex(int index, int limit) const
+void TextList::checkIndex(int index) const
 {
-    if (index < 0 || index >= limit)
-        throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
-}
-
-int TextList::indexOf(std::string_view text) const
-{
-    for (int i = 0; i < count(); ++i) {
-        if (sameTextIgnoringCase(m_lines[static_cast<size_t>(i)], text))
-            return i;
-    }
-    return -1;
+    if (index < 0 || index >= count())
+        throw ValueError("Ligne n° " + std::to_string(index) + " hors de la liste, qui en compte "
+                         + std::to_string(count()));
 }
 
 int TextList::indexOfName(std::string_view name) const
@@ -152,63 +145,9 @@ void TextList::setText(std::string_view text)
     }
 }
 
-std::string TextList::delimitedText() const
-{
-    return kova::delimitedText(m_lines, m_delimiter, m_quoteChar);
-}
-
 void TextList::setDelimitedText(std::string_view text)
 {
     m_lines = splitDelimitedText(text, m_delimiter, m_quoteChar);
-}
-
-std::string TextList::commaText() const
-{
-    return kova::delimitedText(m_lines, ',', m_quoteChar);
-}
-
-void TextList::setCommaText(std::string_view text)
-{
-    m_lines = splitDelimitedText(text, ',', m_quoteChar);
-}
-
-std::string delimitedText(const std::vector<std::string> &items, char delimiter, char quote)
-{
-    // A single empty item is quoted so that it reads back as one line.
-    if (items.size() == 1 && items.front().empty())
-        return std::string(2, quote);
-    std::string result;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (i > 0)
-            result += delimiter;
-        result += needsQuotes(items[i], delimiter, quote) ? quoted(items[i], quote) : items[i];
-    }
-    return result;
-}
-
-std::vector<std::string> splitDelimitedText(std::string_view text, char delimiter, char quote)
-{
-    std::vector<std::string> items;
-    size_t pos = 0;
-    skipBlanks(text, pos);
-    while (pos < text.size()) {
-        if (text[pos] == quote) {
-            items.push_back(readQuoted(text, pos, quote));
-        } else {
-            const size_t start = pos;
-            while (pos < text.size() && !isBlankOrControl(text[pos]) && text[pos] != delimiter)
-                ++pos;
-            items.emplace_back(text.substr(start, pos - start));
-        }
-        skipBlanks(text, pos);
-        if (pos < text.size() && text[pos] == delimiter) {
-            if (pos + 1 == text.size())
-                items.emplace_back();
-            ++pos;
-            skipBlanks(text, pos);
-        }
-    }
-    return items;
 }
 
 } // namespace kova

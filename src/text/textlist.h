@@ -1,8 +1,7 @@
 #pragma once
-// An ordered list of 8-bit text lines: index access, insertion, deletion,
-// appending; unsorted, equal lines allowed. Lookups ignore case with the
-// user's locale (blanks count). Out-of-range indexes raise EStringListError
-// "List index out of bounds (i)".
+// An ordered list of 8-bit text lines: index access, deletion, appending;
+// unsorted, equal lines allowed. Lookups ignore case with the user's locale
+// (blanks count). An index outside the list raises a ValueError naming it.
 
 #include <string>
 #include <string_view>
@@ -17,16 +16,11 @@ public:
     TextList() = default;
     TextList(std::initializer_list<std::string> lines) : m_lines(lines) {}
     explicit TextList(std::vector<std::string> lines) : m_lines(std::move(lines)) {}
-    virtual ~TextList() = default;
-    TextList(const TextList &) = default;
-    TextList &operator=(const TextList &) = default;
 
     int count() const { return static_cast<int>(m_lines.size()); }
     bool isEmpty() const { return m_lines.empty(); }
     const std::string &at(int index) const;
     void set(int index, std::string line);
-    // Public interface of the list, though the program itself never inserts.
-    void insert(int index, std::string line);
     void remove(int index);
     void append(std::string line);
     void clear() { m_lines.clear(); }
@@ -36,9 +30,6 @@ public:
     std::vector<std::string> takeLines() { return std::exchange(m_lines, {}); }
     void setLines(std::vector<std::string> lines) { m_lines = std::move(lines); }
 
-    // The first line equal to text, ignoring case; -1 when none. Public
-    // interface of the list; the program itself looks lines up by name.
-    int indexOf(std::string_view text) const;
     // The first line holding "=" whose text before it equals name, ignoring case; -1 when none.
     int indexOfName(std::string_view name) const;
     // The found line's text after as many characters as the name has plus one.
@@ -53,26 +44,17 @@ public:
     char delimiter() const { return m_delimiter; }
     void setDelimiter(char delimiter) { m_delimiter = delimiter; }
 
-    // Items separated by the delimiter; an item holding a blank, a control
-    // character, the quote or the delimiter is quoted (inner quotes doubled).
-    // Public interface of the list, as are the comma texts below; the program
-    // itself only reads delimited text.
-    std::string delimitedText() const;
-    // Reads items separated by the delimiter or by unquoted blanks; a
+    // Reads items separated by the delimiter or by unquoted blanks; an item
+    // in quotes keeps its blanks and delimiters (a doubled quote is one); a
     // delimiter at the very end adds one empty line.
     void setDelimitedText(std::string_view text);
-    std::string commaText() const;
-    void setCommaText(std::string_view text);
 
 private:
-    void checkIndex(int index, int limit) const;
+    void checkIndex(int index) const;
 
     std::vector<std::string> m_lines;
     char m_delimiter = ',';
     char m_quoteChar = '"';
 };
-
-std::string delimitedText(const std::vector<std::string> &items, char delimiter, char quote);
-std::vector<std::string> splitDelimitedText(std::string_view text, char delimiter, char quote);
 
 } // namespace kova

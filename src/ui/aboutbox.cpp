@@ -155,8 +155,8 @@ void AboutBox::showEvent(QShowEvent *event)
 
 void AboutBox::showVersionInfo()
 {
-    m_productNameLabel->setText(toQString(VersionInfoText(VersionField::ProductName)));
-    m_versionLabel->setText(toQString(VersionInfoText(VersionField::FileVersion)));
+    m_productNameLabel->setText(toQString(versionString(VersionField::ProductName)));
+    m_versionLabel->setText(toQString(versionString(VersionField::FileVersion)));
     // The program's version strings leave these two empty: the box says the
     // copyright and the licence as --version does.
     m_copyrightLabel->setText(toQString(copyrightText()));

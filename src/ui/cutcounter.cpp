@@ -64,7 +64,7 @@ void CutCounter::count(std::stop_token stop, std::uint64_t pass, const platform:
             emit counted(counts);
         });
     } catch (const std::exception &failure) {
-        const QString message = toQString(FailureText(failure));
+        const QString message = toQString(failureText(failure));
         tell(pass, [this, message] {
             m_counting = false;
             emit failed(message);

@@ -17,7 +17,7 @@ bool runGuarded(QWidget *owner, const std::function<void()> &handler)
         return true;
     } catch (const std::exception &error) {
         // The program's own errors and the standard ones (out of memory) alike.
-        showMessage(owner, toQString(FailureText(error)));
+        showMessage(owner, toQString(failureText(error)));
     } catch (...) {
         showMessage(owner, QStringLiteral("Erreur inconnue"));
     }

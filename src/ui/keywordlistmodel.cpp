@@ -16,14 +16,14 @@ KeywordListModel::KeywordListModel(SettingsFile &settings, QObject *parent)
 void KeywordListModel::load()
 {
     TextList stored;
-    setKeywords(LoadKeywords(m_settings, stored) ? std::move(stored) : defaultKeywords());
-    SaveKeywords(m_settings, m_keywords);
+    setKeywords(loadKeywords(m_settings, stored) ? std::move(stored) : defaultKeywords());
+    saveKeywords(m_settings, m_keywords);
 }
 
 void KeywordListModel::reload()
 {
     TextList stored;
-    LoadKeywords(m_settings, stored);
+    loadKeywords(m_settings, stored);
     setKeywords(std::move(stored));
 }
 
@@ -31,7 +31,7 @@ void KeywordListModel::reload()
 void KeywordListModel::replace(TextList keywords)
 {
     setKeywords(std::move(keywords));
-    SaveKeywords(m_settings, m_keywords);
+    saveKeywords(m_settings, m_keywords);
 }
 
 void KeywordListModel::setKeywords(TextList keywords)

@@ -454,10 +454,10 @@ void MainWindow::showStatus(const std::string &message, int milliseconds)
 // of the options a bad one kept from being read.
 void MainWindow::startUp()
 {
-    m_versionLabel->setText(QStringLiteral("Version ") + toQString(VersionText()));
+    m_versionLabel->setText(QStringLiteral("Version ") + toQString(versionText()));
     m_versionLabel->adjustSize();
-    m_settings.Defaults().setDelimitedText(windowOptionDefaults());
-    runGuarded(this, [this] { m_settings.Open(""); });
+    m_settings.defaults().setDelimitedText(windowOptionDefaults());
+    runGuarded(this, [this] { m_settings.open(""); });
     runGuarded(this, [this] {
         readSettings();
         applyStartParameters();
@@ -666,7 +666,7 @@ void MainWindow::storeOptions()
     options.exitAfterJob = m_quitAfterJobCheck->isChecked();
     options.destinationIsSourceFolder = m_destinationInSourceFolderCheck->isChecked();
     options.store(m_settings);
-    m_settings.UpdateFile();
+    m_settings.writeChanges();
 }
 
 void MainWindow::onKeepNameClicked()
@@ -741,7 +741,7 @@ void MainWindow::saveDefaultFolder(const QLineEdit *folderField, FolderOption fo
     WindowOptions options;
     options.*folder = textOf(folderField);
     options.store(m_settings);
-    m_settings.UpdateFile();
+    m_settings.writeChanges();
     showStatus("Répertoire enregistré par défaut", 1000);
 }
 

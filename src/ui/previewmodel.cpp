@@ -139,7 +139,7 @@ void PreviewModel::fail(const std::exception &failure) const
 {
     if (std::exchange(m_failed, true))
         return;
-    emit const_cast<PreviewModel *>(this)->readFailed(toQString(FailureText(failure)));
+    emit const_cast<PreviewModel *>(this)->readFailed(toQString(failureText(failure)));
 }
 
 } // namespace kova::ui

@@ -1,6 +1,6 @@
-// Base64Decode of any text against a bit-by-bit model of the rule (both
+// base64Decoded of any text against a bit-by-bit model of the rule (both
 // alphabets, the first "=" ends the text, an incomplete last group gives its
-// whole bytes, any other character is a range error); and any bytes, encoded
+// whole bytes, any other character is a value error); and any bytes, encoded
 // in either alphabet with or without padding, read back.
 
 #include "base64encode.h"
@@ -50,10 +50,10 @@ void checkAgainstModel(std::string_view text)
 {
     const std::optional<std::string> expected = modelDecode(text);
     try {
-        const std::string decoded = Base64Decode(text);
+        const std::string decoded = base64Decoded(text);
         expect(expected.has_value(), "a character outside both alphabets is refused");
         expectEqual(decoded, *expected, "decoded bytes equal the model's");
-    } catch (const ERangeError &) {
+    } catch (const ValueError &) {
         expect(!expected, "a text of both alphabets is accepted");
     }
 }
@@ -62,7 +62,7 @@ void checkEncodingReadsBack(std::string_view bytes)
 {
     for (const std::string_view alphabet : {kStandardAlphabet, kUrlSafeAlphabet}) {
         for (const bool padded : {true, false})
-            expectEqual(Base64Decode(base64Encode(bytes, alphabet, padded)), bytes, "encoded bytes decode back");
+            expectEqual(base64Decoded(base64Encode(bytes, alphabet, padded)), bytes, "encoded bytes decode back");
     }
 }
 

@@ -1,6 +1,6 @@
-// HexDecode of any text into a destination a little too small, exact or a
+// hexDecode of any text into a destination a little too small, exact or a
 // little too large, checked against the usual reading of hexadecimal digits;
-// and HexEncode of any bytes read back, in upper and in lower case.
+// and hexEncoded of any bytes read back, in upper and in lower case.
 
 #include "fuzzinput.h"
 #include "scramble/keystreamscrambler.h"
@@ -61,14 +61,14 @@ void checkDecodingAnyText(std::string_view hex, std::size_t capacity)
     const std::optional<std::string> usual = usualDecode(hex);
     std::vector<char> destination(capacity, kUntouched);
     try {
-        HexDecode(hex, destination);
-    } catch (const ERangeError &) {
-        expect(!usual || hex.size() > kLongestHexText, "usual digits decode without a range error");
-        return;
-    } catch (const Exception &error) {
-        expectEqual(error.message(), "Conversion Hexa buffer trop petit", "the only other error is the size error");
-        expect(count > capacity, "the size error only when the bytes do not fit");
-        expect(untouchedFrom(destination, 0), "the size error writes nothing");
+        hexDecode(hex, destination);
+    } catch (const ValueError &error) {
+        if (error.message() == "Conversion Hexa buffer trop petit") {
+            expect(count > capacity, "the size error only when the bytes do not fit");
+            expect(untouchedFrom(destination, 0), "the size error writes nothing");
+            return;
+        }
+        expect(!usual || hex.size() > kLongestHexText, "usual digits decode without a value error");
         return;
     }
     expect(count <= capacity, "bytes that do not fit raise the size error");
@@ -86,14 +86,14 @@ std::string lowerCase(std::string text)
 
 void checkEncodingReadsBack(std::string_view bytes)
 {
-    const std::string hex = HexEncode(bytes);
+    const std::string hex = hexEncoded(bytes);
     expect(hex.size() == 2 * bytes.size(), "two digits per byte");
     expect(std::all_of(hex.begin(), hex.end(),
                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }),
            "only upper-case digits");
     for (const std::string &digits : {hex, lowerCase(hex)}) {
         std::vector<char> destination(bytes.size());
-        HexDecode(digits, destination);
+        hexDecode(digits, destination);
         expectEqual(std::string_view(destination.data(), destination.size()), bytes, "encoded bytes decode back");
     }
 }

@@ -6,7 +6,6 @@
 
 #include "base64encode.h"
 #include "fuzzinput.h"
-#include "scramble/crc.h"
 #include "scramble/keystreamscrambler.h"
 #include "settings/settingsscrambler.h"
 #include "text/exceptions.h"
@@ -66,7 +65,7 @@ void checkDamageIsRefused(const SettingsScrambler &scrambler, std::string form)
     form[position] = static_cast<char>(form[position] ^ (1 << form.size() % 8));
     try {
         scrambler.unscramble(std::string(kBase64Marker) + base64Encode(form));
-    } catch (const EErrCrypt &) {
+    } catch (const ScrambledValueError &) {
         return;
     }
     fail("a damaged form is refused");
@@ -91,10 +90,7 @@ void checkValueReadsBack(const SettingsScrambler &scrambler, const std::string &
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    static const SettingsScrambler scrambler = [] {
-        initializeCrcTables();
-        return SettingsScrambler(builtInSeedPair());
-    }();
+    static const SettingsScrambler scrambler(builtInSeedPair());
     const std::string text(reinterpret_cast<const char *>(data), size);
     checkReadingAnyText(scrambler, text);
     if (text.size() <= kLongestReadableValue)

@@ -3,14 +3,13 @@
 // then normalised. Normalising only drops the blanks of an entry name that
 // ends with a blank; values stay byte for byte. Every entry reads as a value
 // and as a boolean or fails with the program's own errors. A value written
-// with WriteValue reads back with ReadValue as its trimmed self (an empty one
+// with writeValue reads back with readValue as its trimmed self (an empty one
 // leaves the old value, but for a "+" key), at once and after the text is
 // saved and merged over the defaults at the next start, unless its key stands
 // twice in its section.
 // Input: defaults, loaded text, section, key and value, split at NUL bytes.
 
 #include "fuzzinput.h"
-#include "scramble/crc.h"
 #include "settings/settingsfile.h"
 #include "settings/settingsscrambler.h"
 #include "text/bytetext.h"
@@ -31,7 +30,6 @@ class PathlessSettingsFile : public SettingsFile
 public:
     PathlessSettingsFile()
     {
-        initializeCrcTables();
         setIniPath({});
         setScrambler(makeSettingsScrambler());
     }
@@ -83,7 +81,7 @@ TextList normalizedLines(const TextList &lines)
 void checkNormalizing(SettingsFile &file)
 {
     const std::vector<std::string> before = file.lines();
-    file.Normalize();
+    file.normaliseEntryNames();
     expect(file.lines().size() == before.size(), "normalising keeps every line");
     for (std::size_t i = 0; i < before.size(); ++i)
         expectEqual(file.lines()[i], normalizedLine(before[i]), "normalising changes entry names only");
@@ -94,22 +92,22 @@ void startWith(SettingsFile &file, const TextList &defaults, std::string_view lo
     TextList loaded;
     loaded.setText(loadedText);
     file.assign(defaults);
-    file.MergeText(loaded);
+    file.mergeText(loaded);
     checkNormalizing(file);
 }
 
 void checkEveryEntryReads(SettingsFile &file)
 {
-    const TextList sections = file.SectionNames();
+    const TextList sections = file.sectionNames();
     for (const std::string &section : sections.lines()) {
-        const TextList entries = file.ReadSection(section);
+        const TextList entries = file.readSection(section);
         for (const std::string &entry : entries.lines()) {
             const std::string key = entry.substr(0, entry.find('='));
             if (key.empty() || key.size() == entry.size())
                 continue;
             try {
-                file.ReadValue(section, key);
-                file.ReadBool(section, key);
+                file.readValue(section, key);
+                file.readBool(section, key);
             } catch (const Exception &) {
                 // Not a boolean, or a damaged scrambled value: refused with a message.
             }
@@ -120,7 +118,7 @@ void checkEveryEntryReads(SettingsFile &file)
 std::optional<std::string> readValue(SettingsFile &file, const std::string &section, const std::string &key)
 {
     try {
-        return file.ReadValue(section, key);
+        return file.readValue(section, key);
     } catch (const Exception &) {
         return std::nullopt;
     }
@@ -128,7 +126,7 @@ std::optional<std::string> readValue(SettingsFile &file, const std::string &sect
 
 int entriesNamed(const SettingsText &data, const std::string &section, const std::string &key)
 {
-    TextList entries = data.ReadSection(section);
+    TextList entries = data.readSection(section);
     int count = 0;
     for (int found = entries.indexOfName(key); found >= 0; found = entries.indexOfName(key)) {
         entries.remove(found);
@@ -151,15 +149,15 @@ void checkWrittenValueReadsBack(SettingsFile &file, const TextList &defaults, co
     // An empty value is not stored, but the scrambled text of an empty value is.
     if (trimmed.empty() && !scrambledKey) {
         const std::optional<std::string> before = readValue(file, section, key);
-        file.WriteValue(section, key, value);
+        file.writeValue(section, key, value);
         if (before)
-            expectEqual(file.ReadValue(section, key), *before, "an empty value leaves the old one");
+            expectEqual(file.readValue(section, key), *before, "an empty value leaves the old one");
         return;
     }
-    file.WriteValue(section, key, value);
-    expectEqual(file.ReadValue(section, key), trimmed, "a written value reads back");
+    file.writeValue(section, key, value);
+    expectEqual(file.readValue(section, key), trimmed, "a written value reads back");
     startWith(file, defaults, file.text());
-    expectEqual(file.ReadValue(section, key), trimmed, "a written value reads back at the next start");
+    expectEqual(file.readValue(section, key), trimmed, "a written value reads back at the next start");
 }
 
 } // namespace

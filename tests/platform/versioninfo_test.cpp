@@ -23,7 +23,7 @@ class VersionStrings : public ::testing::TestWithParam<Case>
 
 TEST_P(VersionStrings, AreTheProgramsOwn)
 {
-    EXPECT_EQ(VersionInfoText(GetParam().info), GetParam().expected);
+    EXPECT_EQ(versionString(GetParam().info), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -39,15 +39,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"Comments", VersionField::Comments, ""}),
     [](const ::testing::TestParamInfo<Case> &row) { return row.param.name; });
 
-TEST(VersionInfoText, NameOutsideTheListGivesTheEmptyText)
+TEST(VersionString, NameOutsideTheListGivesTheEmptyText)
 {
-    EXPECT_EQ(VersionInfoText(static_cast<VersionField>(42)), "");
+    EXPECT_EQ(versionString(static_cast<VersionField>(42)), "");
 }
 
-TEST(VersionText, RecordsTheFileVersionAtStartUp)
+TEST(VersionText, IsTheFileVersion)
 {
-    initializeVersionText();
-    EXPECT_EQ(VersionText(), "1.0.2.1");
+    EXPECT_EQ(versionText(), "1.0.2.1");
 }
 
 } // namespace

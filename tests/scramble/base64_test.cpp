@@ -3,6 +3,7 @@
 #include "text/exceptions.h"
 
 #include "support/casename.h"
+#include "support/expectthrow.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ class Base64Decoding : public testing::TestWithParam<DecodeCase>
 
 TEST_P(Base64Decoding, GivesTheBytes)
 {
-    EXPECT_EQ(Base64Decode(GetParam().text), GetParam().bytes);
+    EXPECT_EQ(base64Decoded(GetParam().text), GetParam().bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -42,33 +43,11 @@ INSTANTIATE_TEST_SUITE_P(
                     DecodeCase{"Empty", "", ""},
                     DecodeCase{"PlusAndSlash", "+/+/", "\xfb\xff\xbf"},
                     DecodeCase{"UrlSafe", "-_-_", "\xfb\xff\xbf"},  // URL-safe
-                    DecodeCase{"MixedAlphabets", "+_-/AA", "\xfb\xff\xbf\0"s}),
-    test::caseName);
-
-struct EncodeCase
-{
-    const char *name;
-    std::string bytes;
-    std::string text;
-};
-
-class Base64Encoding : public testing::TestWithParam<EncodeCase>
-{
-};
-
-// The RFC 4648 vectors, and bytes that are no text; each decodes back.
-TEST_P(Base64Encoding, WritesTheStandardAlphabetAndDecodesBack)
-{
-    EXPECT_EQ(base64Encoded(GetParam().bytes), GetParam().text);
-    EXPECT_EQ(Base64Decode(GetParam().text), GetParam().bytes);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Base64Encoding,
-    testing::Values(EncodeCase{"Empty", "", ""}, EncodeCase{"OneByte", "f", "Zg=="},
-                    EncodeCase{"TwoBytes", "fo", "Zm8="}, EncodeCase{"WholeGroup", "foo", "Zm9v"},
-                    EncodeCase{"GroupAndOne", "foob", "Zm9vYg=="}, EncodeCase{"TwoGroups", "foobar", "Zm9vYmFy"},
-                    EncodeCase{"HighAndNulBytes", "\xE9t\xE9\0\xFF"s, "6XTpAP8="}),
+                    DecodeCase{"MixedAlphabets", "+_-/AA", "\xfb\xff\xbf\0"s},
+                    // RFC 4648's vectors, and bytes that are no text
+                    DecodeCase{"RfcOneByte", "Zg==", "f"}, DecodeCase{"RfcTwoBytes", "Zm8=", "fo"},
+                    DecodeCase{"RfcGroupAndOne", "Zm9vYg==", "foob"}, DecodeCase{"RfcTwoGroups", "Zm9vYmFy", "foobar"},
+                    DecodeCase{"HighAndNulBytes", "6XTpAP8=", "\xE9t\xE9\0\xFF"s}),
     test::caseName);
 
 struct RefusalCase
@@ -81,9 +60,14 @@ class Base64Refusal : public testing::TestWithParam<RefusalCase>
 {
 };
 
-TEST_P(Base64Refusal, RaisesTheRangeError)
+TEST_P(Base64Refusal, RaisesAValueError)
 {
-    EXPECT_THROW(Base64Decode(GetParam().text), ERangeError);
+    EXPECT_THROW(base64Decoded(GetParam().text), ValueError);
+}
+
+TEST(Base64Refusal, NamesTheCharacter)
+{
+    EXPECT_THROW_MSG(base64Decoded("QU*D"), ValueError, "Caractère Base64 invalide : « * »");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Base64Refusal,

@@ -17,8 +17,6 @@ using test::PrintTo;
 
 class CrcTest : public testing::Test
 {
-protected:
-    static void SetUpTestSuite() { initializeCrcTables(); }
 };
 
 struct CheckValueCase
@@ -36,7 +34,7 @@ class CrcCheckValue : public CrcTest, public testing::WithParamInterface<CheckVa
 TEST_P(CrcCheckValue, MatchesTheCatalogue)
 {
     const CheckValueCase &c = GetParam();
-    EXPECT_EQ(CrcOfBuffer(c.bytes, 0, static_cast<std::uint32_t>(c.bytes.size()), c.kind, 1), c.crc);
+    EXPECT_EQ(crcOfBuffer(c.bytes, 0, static_cast<std::uint32_t>(c.bytes.size()), c.kind, 1), c.crc);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,17 +51,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CrcTest, TextCrcIsTheSixteenBitCrcOfEveryByte)
 {
-    EXPECT_EQ(Crc16Text("123456789"), 0x2189);
-    EXPECT_EQ(Crc16Text(""), 0);
-    EXPECT_NE(Crc16Text("ab\0c"s), Crc16Text("abc"));
+    EXPECT_EQ(crc16OfText("123456789"), 0x2189);
+    EXPECT_EQ(crc16OfText(""), 0);
+    EXPECT_NE(crc16OfText("ab\0c"s), crc16OfText("abc"));
 }
 
 TEST_F(CrcTest, OffsetAndCountChooseTheRun)
 {
-    EXPECT_EQ(CrcOfBuffer("xx123456789yy", 2, 9, CrcKind::Crc16, 1), 0x2189u);
-    EXPECT_EQ(CrcOfBuffer("xx123456789yy", 2, 9, CrcKind::Crc32, 1), 0x2DFD2D88u);
-    EXPECT_EQ(CrcOfBuffer("abc", 1, 0, CrcKind::Crc16, 1), 0u);
-    EXPECT_EQ(CrcOfBuffer("abc", 1, 0, CrcKind::Crc32, 2), 0u);
+    EXPECT_EQ(crcOfBuffer("xx123456789yy", 2, 9, CrcKind::Crc16, 1), 0x2189u);
+    EXPECT_EQ(crcOfBuffer("xx123456789yy", 2, 9, CrcKind::Crc32, 1), 0x2DFD2D88u);
+    EXPECT_EQ(crcOfBuffer("abc", 1, 0, CrcKind::Crc16, 1), 0u);
+    EXPECT_EQ(crcOfBuffer("abc", 1, 0, CrcKind::Crc32, 2), 0u);
 }
 
 struct WideCase
@@ -84,7 +82,7 @@ TEST_P(CrcWideCharacters, MatchTheirEightBitForm)
     const auto characters = static_cast<std::uint32_t>(c.wide.size() / 2);
     const auto bytes = static_cast<std::uint32_t>(c.narrow.size());
     for (const CrcKind kind : {CrcKind::Crc16, CrcKind::Crc32})
-        EXPECT_EQ(CrcOfBuffer(c.wide, 0, characters, kind, 2), CrcOfBuffer(c.narrow, 0, bytes, kind, 1));
+        EXPECT_EQ(crcOfBuffer(c.wide, 0, characters, kind, 2), crcOfBuffer(c.narrow, 0, bytes, kind, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CrcWideCharacters,
@@ -96,18 +94,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, CrcWideCharacters,
 
 TEST_F(CrcTest, RefusesRunsOutsideTheBufferAndOtherWidths)
 {
-    EXPECT_THROW(CrcOfBuffer("abc", 1, 3, CrcKind::Crc16, 1), ERangeError);
-    EXPECT_THROW(CrcOfBuffer("abc", 0, 2, CrcKind::Crc32, 2), ERangeError);
-    EXPECT_THROW(CrcOfBuffer("abc", 4, 0, CrcKind::Crc16, 1), ERangeError);
-    EXPECT_THROW(CrcOfBuffer("abc", 0, 0xFFFFFFFFu, CrcKind::Crc16, 2), ERangeError);
-    EXPECT_THROW(CrcOfBuffer("abcd", 0, 1, CrcKind::Crc16, 4), ERangeError);
-}
-
-TEST_F(CrcTest, TablesHoldTheReflectedPolynomials)
-{
-    EXPECT_EQ(Crc16Table()[128], 0x8408);
-    EXPECT_EQ(Crc32Table()[128], 0xEDB88320u);
-    EXPECT_EQ(Crc32Table()[255], 0x2D02EF8Du);
+    EXPECT_THROW(crcOfBuffer("abc", 1, 3, CrcKind::Crc16, 1), ValueError);
+    EXPECT_THROW(crcOfBuffer("abc", 0, 2, CrcKind::Crc32, 2), ValueError);
+    EXPECT_THROW(crcOfBuffer("abc", 4, 0, CrcKind::Crc16, 1), ValueError);
+    EXPECT_THROW(crcOfBuffer("abc", 0, 0xFFFFFFFFu, CrcKind::Crc16, 2), ValueError);
+    EXPECT_THROW(crcOfBuffer("abcd", 0, 1, CrcKind::Crc16, 4), ValueError);
 }
 
 } // namespace

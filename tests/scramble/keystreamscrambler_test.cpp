@@ -1,7 +1,6 @@
 #include "scramble/keystreamscrambler.h"
 
 #include "platform/clock.h"
-#include "scramble/crc.h"
 
 #include "support/casename.h"
 #include "support/expectthrow.h"
@@ -32,12 +31,12 @@ std::string everyByte(size_t size)
     return text;
 }
 
-TEST(HexEncode, WritesTwoUpperCaseDigitsPerByte)
+TEST(HexEncoded, WritesTwoUpperCaseDigitsPerByte)
 {
-    EXPECT_EQ(HexEncode("\x00\xab\xff"s), "00ABFF");
-    EXPECT_EQ(HexEncode(""), "");
-    EXPECT_EQ(HexEncode(std::string(65535, '\x5a')).size(), 131070u);
-    EXPECT_THROW(HexEncode(std::string(65536, '\0')), ERangeError);
+    EXPECT_EQ(hexEncoded("\x00\xab\xff"s), "00ABFF");
+    EXPECT_EQ(hexEncoded(""), "");
+    EXPECT_EQ(hexEncoded(std::string(65535, '\x5a')).size(), 131070u);
+    EXPECT_THROW(hexEncoded(std::string(65536, '\0')), ValueError);
 }
 
 struct HexDecodeCase
@@ -58,13 +57,12 @@ TEST_P(HexDecoding, WritesTheBytesOrFails)
     const HexDecodeCase &c = GetParam();
     std::string destination(c.capacity, '*');
     if (c.error)
-        EXPECT_THROW_MSG(HexDecode(c.hex, destination), Exception, *c.error);
+        EXPECT_THROW_MSG(hexDecode(c.hex, destination), Exception, *c.error);
     else
-        EXPECT_NO_THROW(HexDecode(c.hex, destination));
+        EXPECT_NO_THROW(hexDecode(c.hex, destination));
     EXPECT_EQ(destination, c.written);
 }
 
-const std::string kRange = "Range check error";
 const std::string kTooSmall = "Conversion Hexa buffer trop petit";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -75,17 +73,19 @@ INSTANTIATE_TEST_SUITE_P(
         HexDecodeCase{"UpperAndLowerCase", "00ABff", 4, "\x00\xab\xff*"s, std::nullopt},
         HexDecodeCase{"BlankIsZero", " 1", 1, "\x01", std::nullopt},  // a blank reads as 0
         HexDecodeCase{"GAsLowDigit", "0G", 1, "\x10", std::nullopt},  // "G" reads 16, harmless as a low digit
-        HexDecodeCase{"GAsHighDigit", "G0", 1, "*", kRange},           // but a byte above 255 as a high one
-        HexDecodeCase{"NegativeDigit", ":0", 1, "*", kRange},          // negative digit value
-        HexDecodeCase{"EarlierBytesKept", "41:0", 2, "A*", kRange},    // earlier bytes stay written
+        // but a byte above 255 as a high one
+        HexDecodeCase{"GAsHighDigit", "G0", 1, "*", "Octet hexadécimal invalide : « G0 »"},
+        HexDecodeCase{"NegativeDigit", ":0", 1, "*", "Chiffre hexadécimal invalide : « : »"},
+        // earlier bytes stay written
+        HexDecodeCase{"EarlierBytesKept", "41:0", 2, "A*", "Chiffre hexadécimal invalide : « : »"},
         HexDecodeCase{"Empty", "", 0, "", std::nullopt}),
     test::caseName);
 
 TEST(HexDecode, RefusesMoreThan65535Digits)
 {
     std::string destination(40000, '\0');
-    EXPECT_NO_THROW(HexDecode(std::string(65535, '0'), destination));
-    EXPECT_THROW(HexDecode(std::string(65536, '0'), destination), ERangeError);
+    EXPECT_NO_THROW(hexDecode(std::string(65535, '0'), destination));
+    EXPECT_THROW(hexDecode(std::string(65536, '0'), destination), ValueError);
 }
 
 struct AdvanceCase
@@ -104,7 +104,7 @@ TEST_P(AdvanceState, TakesOneWrappedSchrageStep)
 {
     const AdvanceCase &c = GetParam();
     std::int32_t state = c.state;
-    KeystreamScrambler::AdvanceState(state, c.q, c.a, c.r, c.m);
+    KeystreamScrambler::advanceState(state, c.q, c.a, c.r, c.m);
     EXPECT_EQ(state, c.next);
 }
 
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AdvanceState, RefusesADivisorOfZero)
 {
     std::int32_t state = 5;
-    EXPECT_THROW(KeystreamScrambler::AdvanceState(state, 0, 1, 1, 1), ProgrammingError);
+    EXPECT_THROW(KeystreamScrambler::advanceState(state, 0, 1, 1, 1), ProgrammingError);
 }
 
 struct KeystreamCase
@@ -150,12 +150,12 @@ TEST_P(Keystream, FollowsTheVariantsConstants)
 {
     const KeystreamCase &c = GetParam();
     KeystreamScrambler generator;
-    generator.SetVariant(c.variant);
+    generator.setVariant(c.variant);
     std::int32_t first = c.first;
     std::int32_t second = c.second;
     std::vector<std::int32_t> keys;
     for (size_t i = 0; i < c.keys.size(); ++i)
-        keys.push_back(generator.NextKey(first, second));
+        keys.push_back(generator.nextKey(first, second));
     EXPECT_EQ(keys, c.keys);
 }
 
@@ -172,8 +172,8 @@ TEST(KeystreamScrambler, CreatesVariantOneAndRefusesVariantsAbove4095)
 {
     KeystreamScrambler generator;
     EXPECT_EQ(generator.variant(), 1);
-    EXPECT_NO_THROW(generator.SetVariant(4095));
-    EXPECT_THROW(generator.SetVariant(4096), ERangeError);
+    EXPECT_NO_THROW(generator.setVariant(4095));
+    EXPECT_THROW(generator.setVariant(4096), ValueError);
     EXPECT_EQ(generator.variant(), 4095);
 }
 
@@ -181,19 +181,17 @@ TEST(KeystreamScrambler, CreatesVariantOneAndRefusesVariantsAbove4095)
 class Scrambling : public testing::Test
 {
 protected:
-    static void SetUpTestSuite() { initializeCrcTables(); }
-
     static KeystreamScrambler seeded(std::int32_t first = kSeed1, std::int32_t second = kSeed2)
     {
         KeystreamScrambler generator;
-        generator.SetSeeds(first, second);
+        generator.setSeeds(first, second);
         return generator;
     }
 
     static std::string roundTrip(const std::string &text)
     {
-        const std::string form = seeded().ScrambleToText(text);
-        return seeded().Unscramble(form);
+        const std::string form = seeded().scrambleToText(text);
+        return seeded().unscramble(form);
     }
 
     platform::FixedClock m_clock{0x0005'1234};
@@ -202,28 +200,28 @@ protected:
 
 TEST_F(Scrambling, FramesTheKeyedTextAndCrcWithTheTime)
 {
-    const std::string form = seeded().Scramble("abc");
+    const std::string form = seeded().scramble("abc");
     ASSERT_EQ(form.size(), 3u + 4u);
     EXPECT_EQ(form.front(), '\x12');  // ticks modulo 65536
     EXPECT_EQ(form.back(), '\x34');
-    EXPECT_EQ(seeded().Scramble("abc"), form);
-    EXPECT_NE(seeded(kSeed1, kSeed2 + 1).Scramble("abc"), form);
-    EXPECT_NE(seeded(kSeed1 + 1, kSeed2).Scramble("abc"), form);
+    EXPECT_EQ(seeded().scramble("abc"), form);
+    EXPECT_NE(seeded(kSeed1, kSeed2 + 1).scramble("abc"), form);
+    EXPECT_NE(seeded(kSeed1 + 1, kSeed2).scramble("abc"), form);
 
     platform::FixedClock later(0x1235);
     platform::ScopedClock useLater(later);
-    EXPECT_NE(seeded().Scramble("abc").substr(1, 5), form.substr(1, 5));
+    EXPECT_NE(seeded().scramble("abc").substr(1, 5), form.substr(1, 5));
 }
 
 TEST_F(Scrambling, TextFormIsUpperCaseHexOfTheForm)
 {
     const std::string text = everyByte(40);
-    const std::string form = seeded().ScrambleToText(text);
+    const std::string form = seeded().scrambleToText(text);
     EXPECT_EQ(form.size(), 2 * text.size() + 13);
-    EXPECT_EQ(form, "<CRH>" + HexEncode(seeded().Scramble(text)));
+    EXPECT_EQ(form, "<CRH>" + hexEncoded(seeded().scramble(text)));
     EXPECT_EQ(form.substr(5, 2), "12");
     EXPECT_EQ(form.substr(form.size() - 2), "34");
-    EXPECT_EQ(seeded().ScrambleToText("").size(), 13u);
+    EXPECT_EQ(seeded().scrambleToText("").size(), 13u);
 }
 
 struct RoundTripCase
@@ -257,14 +255,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTrip,
 TEST_F(Scrambling, MarkersInsideATextAreNoPassThrough)
 {
     const std::string text = "x<CRH>41";
-    EXPECT_EQ(seeded().Scramble(text).size(), text.size() + 4);
-    EXPECT_NE(seeded().ScrambleToText(text), "<CRH>" + HexEncode(text));
+    EXPECT_EQ(seeded().scramble(text).size(), text.size() + 4);
+    EXPECT_NE(seeded().scrambleToText(text), "<CRH>" + hexEncoded(text));
 }
 
 TEST_F(Scrambling, RefusesTextsTooLongToReadBack)
 {
-    EXPECT_NO_THROW(seeded().ScrambleToText(std::string(32763, 'x')));
-    EXPECT_THROW(seeded().ScrambleToText(std::string(32764, 'x')), ERangeError);
+    EXPECT_NO_THROW(seeded().scrambleToText(std::string(32763, 'x')));
+    EXPECT_THROW(seeded().scrambleToText(std::string(32764, 'x')), ValueError);
 }
 
 // Positions 1 to n + 2 of the form carry keyed text and CRC; the keystream does
@@ -272,12 +270,12 @@ TEST_F(Scrambling, RefusesTextsTooLongToReadBack)
 TEST_F(Scrambling, AnyChangedScrambledByteFailsTheCrc)
 {
     for (const std::string &text : {"abc"s, ""s, everyByte(300)}) {
-        const std::string form = seeded().Scramble(text);
+        const std::string form = seeded().scramble(text);
         for (size_t position = 1; position + 1 < form.size(); ++position) {
             for (const int delta : {1, 0x80, 0xFF}) {
                 std::string damaged = form;
                 damaged[position] = static_cast<char>(damaged[position] + delta);
-                EXPECT_THROW(seeded().Unscramble(damaged), EErrCrypt)
+                EXPECT_THROW(seeded().unscramble(damaged), ScrambledValueError)
                     << "position " << position << " delta " << delta;
             }
         }
@@ -286,24 +284,24 @@ TEST_F(Scrambling, AnyChangedScrambledByteFailsTheCrc)
 
 TEST_F(Scrambling, OtherSeedsOrVariantOrAUsedGeneratorFailTheCrc)
 {
-    const std::string form = seeded().ScrambleToText("secret");
-    EXPECT_THROW(seeded(kSeed1 + 1, kSeed2).Unscramble(form), EErrCrypt);
-    EXPECT_THROW(seeded(kSeed1, kSeed2 - 1).Unscramble(form), EErrCrypt);
+    const std::string form = seeded().scrambleToText("secret");
+    EXPECT_THROW(seeded(kSeed1 + 1, kSeed2).unscramble(form), ScrambledValueError);
+    EXPECT_THROW(seeded(kSeed1, kSeed2 - 1).unscramble(form), ScrambledValueError);
 
     KeystreamScrambler otherVariant = seeded();
-    otherVariant.SetVariant(2);
-    EXPECT_THROW(otherVariant.Unscramble(form), EErrCrypt);
+    otherVariant.setVariant(2);
+    EXPECT_THROW(otherVariant.unscramble(form), ScrambledValueError);
 
     KeystreamScrambler used = seeded();
-    EXPECT_EQ(used.Unscramble(form), "secret");
-    EXPECT_THROW(used.Unscramble(form), EErrCrypt);
-    used.SetSeeds(kSeed1, kSeed2);
-    EXPECT_EQ(used.Unscramble(form), "secret");
+    EXPECT_EQ(used.unscramble(form), "secret");
+    EXPECT_THROW(used.unscramble(form), ScrambledValueError);
+    used.setSeeds(kSeed1, kSeed2);
+    EXPECT_EQ(used.unscramble(form), "secret");
 }
 
 TEST_F(Scrambling, CrcErrorCarriesItsMessage)
 {
-    EXPECT_THROW_MSG(seeded().Unscramble("\x12\x00\x00\x00\x34"s), Exception, "Erreur sur des données cryptées");
+    EXPECT_THROW_MSG(seeded().unscramble("\x12\x00\x00\x00\x34"s), Exception, "Erreur sur des données cryptées");
 }
 
 struct RefusalCase
@@ -319,36 +317,39 @@ class UnscrambleRefusal : public Scrambling, public testing::WithParamInterface<
 
 TEST_P(UnscrambleRefusal, NamesTheFault)
 {
-    EXPECT_THROW_MSG(seeded().Unscramble(GetParam().form), Exception, GetParam().message);
+    EXPECT_THROW_MSG(seeded().unscramble(GetParam().form), Exception, GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnscrambleRefusal,
-    testing::Values(RefusalCase{"HexMarkerOnly", "<CRH>", kRange},
+    testing::Values(RefusalCase{"HexMarkerOnly", "<CRH>",
+                                "Nombre de chiffres hexadécimaux invalide pour une valeur brouillée : 0 (de 1 à 65535)"},
                     RefusalCase{"OneDigit", "<CRH>1", kTooSmall},
-                    RefusalCase{"TwoDigits", "<CRH>12", kRange},
-                    RefusalCase{"ThreeDigits", "<CRH>123", kRange},
-                    RefusalCase{"SixDigits", "<CRH>123456", kRange},
-                    RefusalCase{"SevenDigits", "<CRH>1234567", kRange},  // 7 digits keep 3 bytes
-                    RefusalCase{"TooManyDigits", "<CRH>" + std::string(65536, '0'), kRange},
-                    RefusalCase{"Base64MarkerOnly", "<CR6>", kRange},
-                    RefusalCase{"Base64Form", "<CR6>QUJD", kRange},
-                    RefusalCase{"NoMarker", "abc", kRange}),
+                    RefusalCase{"TwoDigits", "<CRH>12", "Valeur brouillée trop courte : 1 octet(s) au lieu de 4 au moins"},
+                    RefusalCase{"ThreeDigits", "<CRH>123", "Valeur brouillée trop courte : 1 octet(s) au lieu de 4 au moins"},
+                    RefusalCase{"SixDigits", "<CRH>123456", "Valeur brouillée trop courte : 3 octet(s) au lieu de 4 au moins"},
+                    // 7 digits keep 3 bytes
+                    RefusalCase{"SevenDigits", "<CRH>1234567", "Valeur brouillée trop courte : 3 octet(s) au lieu de 4 au moins"},
+                    RefusalCase{"TooManyDigits", "<CRH>" + std::string(65536, '0'),
+                                "Nombre de chiffres hexadécimaux invalide pour une valeur brouillée : 65536 (de 1 à 65535)"},
+                    RefusalCase{"Base64MarkerOnly", "<CR6>", "Valeur brouillée trop courte : 0 octet(s) au lieu de 4 au moins"},
+                    RefusalCase{"Base64Form", "<CR6>QUJD", "Valeur brouillée trop courte : 3 octet(s) au lieu de 4 au moins"},
+                    RefusalCase{"NoMarker", "abc", "Valeur brouillée trop courte : 3 octet(s) au lieu de 4 au moins"}),
     test::caseName);
 
 TEST_F(Scrambling, EmptyFormGivesTheEmptyText)
 {
-    EXPECT_EQ(seeded().Unscramble(""), "");
+    EXPECT_EQ(seeded().unscramble(""), "");
 }
 
 TEST_F(Scrambling, ReadsEveryTextFormOfARealForm)
 {
-    const std::string form = seeded().Scramble("abc");
-    ASSERT_EQ(HexEncode(form), "128B0E943FFC34");  // Base64 "EosOlD/8NA=="
+    const std::string form = seeded().scramble("abc");
+    ASSERT_EQ(hexEncoded(form), "128B0E943FFC34");  // Base64 "EosOlD/8NA=="
     for (const std::string &stored :
          {form, "<CRH>128B0E943FFC34"s, "<CRH>128b0e943ffc34"s, "<CR6>EosOlD/8NA=="s,
-          "<CR6>EosOlD_8NA=="s, "<CR6>EosOlD/8NA"s, "<CRH>" + HexEncode("<CR6>EosOlD_8NA==")})
-        EXPECT_EQ(seeded().Unscramble(stored), "abc") << stored;
+          "<CR6>EosOlD_8NA=="s, "<CR6>EosOlD/8NA"s, "<CRH>" + hexEncoded("<CR6>EosOlD_8NA==")})
+        EXPECT_EQ(seeded().unscramble(stored), "abc") << stored;
 }
 
 // An odd count of digits decodes with a "0" in front and drops the last byte.
@@ -356,9 +357,9 @@ TEST_F(Scrambling, ReadsOddDigitCountsShiftedByAZero)
 {
     platform::FixedClock early(0x0534);
     platform::ScopedClock useEarly(early);
-    const std::string earlyHex = HexEncode(seeded().Scramble("abc"));
+    const std::string earlyHex = hexEncoded(seeded().scramble("abc"));
     ASSERT_EQ(earlyHex.front(), '0');
-    EXPECT_EQ(seeded().Unscramble("<CRH>" + earlyHex.substr(1) + "99"), "abc");
+    EXPECT_EQ(seeded().unscramble("<CRH>" + earlyHex.substr(1) + "99"), "abc");
 }
 
 } // namespace

@@ -15,48 +15,6 @@ using test::PrintTo;
 
 using Parameters = std::vector<std::string>;
 
-TEST(CommandLineTextTest, EveryParameterFollowedByOneBlank)
-{
-    EXPECT_EQ(CommandLineText({}), "");
-    EXPECT_EQ(CommandLineText({"a", "b c"}), "a b c ");
-}
-
-struct KeywordCase
-{
-    const char *name;
-    Parameters parameters;
-    std::string expected;
-    bool ignoreCase = true;
-};
-
-class KeywordValueTable : public testing::TestWithParam<KeywordCase> {};
-
-TEST_P(KeywordValueTable, FindsWordAfterKeyword)
-{
-    const KeywordCase &c = GetParam();
-    EXPECT_EQ(KeywordValue("IniFile", CommandLineText(c.parameters), "d", c.ignoreCase), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    KeywordValueTest, KeywordValueTable,
-    testing::Values(KeywordCase{"EqualsMark", {"IniFile=C:\\a.ini"}, "C:\\a.ini"},
-                    KeywordCase{"NextParameter", {"IniFile", "C:\\a.ini"}, "C:\\a.ini"},
-                    KeywordCase{"ColonInCapitals", {"INIFILE:C:\\a.ini"}, "C:\\a.ini"},
-                    KeywordCase{"MarkThenColon", {"IniFile=:x"}, "x"},
-                    KeywordCase{"EqualsAsNextWord", {"IniFile", "=", "C:\\a.ini"}, "="},
-                    KeywordCase{"ColonAsNextWord", {"IniFile:", "C:\\a.ini"}, ":"},
-                    KeywordCase{"KeywordLastGivesDefault", {"a.lst", "IniFile"}, "d"},
-                    KeywordCase{"KeywordInsideAPath", {"C:\\inifiles\\src.lst"}, "s\\src.lst"},
-                    KeywordCase{"StopsAtBlank", {"IniFile=C:\\My Files\\a.ini"}, "C:\\My"},
-                    KeywordCase{"FirstOfTwo", {"a.lst", "IniFile=x.ini", "IniFile=y.ini"}, "x.ini"},
-                    KeywordCase{"CaseMatters", {"inifile=x"}, "d", false}),
-    test::caseName);
-
-TEST(KeywordValueTest, EmptyKeywordIsNeverFound)
-{
-    EXPECT_EQ(KeywordValue("", "IniFile=x", "d", true), "d");
-}
-
 struct IniFileCase
 {
     const char *name;

@@ -50,15 +50,15 @@ TEST(DefaultKeywordList, IsTheTwentySixMarkersInOrder)
 
 TEST_F(KeywordListTest, DefaultsAreStoredWithTheirIndexesAndReadBack)
 {
-    SaveKeywords(settings, defaultKeywords());
-    const TextList section = settings.ReadSection("KEYWORD");
+    saveKeywords(settings, defaultKeywords());
+    const TextList section = settings.readSection("KEYWORD");
     EXPECT_EQ(section.at(0), "0=\\TITRE;");
     EXPECT_EQ(section.at(12), "12=\\IMAGE;");
     EXPECT_EQ(section.at(13), "13=\\TITRE:");
     EXPECT_EQ(section.at(25), "25=\\IMAGE:");
 
     TextList loaded;
-    EXPECT_TRUE(LoadKeywords(settings, loaded));
+    EXPECT_TRUE(loadKeywords(settings, loaded));
     EXPECT_EQ(loaded.lines(), defaultKeywords().lines());
 }
 
@@ -74,10 +74,10 @@ class SaveKeywordsCase : public KeywordListTest, public testing::WithParamInterf
 TEST_P(SaveKeywordsCase, ReplacesSectionAndWritesFile)
 {
     settings.assign(TextList{"[KEYWORD]", "0=\\OLD;", "7=\\OLDER;", "", "[X]", "k=v"});
-    SaveKeywords(settings, TextList(GetParam().keywords));
-    EXPECT_EQ(settings.ReadSection("KEYWORD").lines(), GetParam().stored);
-    EXPECT_EQ(settings.at(settings.count() - 1), "k=v");
-    EXPECT_FALSE(settings.Modified());
+    saveKeywords(settings, TextList(GetParam().keywords));
+    EXPECT_EQ(settings.readSection("KEYWORD").lines(), GetParam().stored);
+    EXPECT_EQ(settings.lines().back(), "k=v");
+    EXPECT_FALSE(settings.isModified());
     EXPECT_EQ(platform::readWholeFile(path()), settings.text());
 }
 
@@ -98,9 +98,9 @@ protected:
     std::unique_ptr<SettingsFile> restart()
     {
         auto next = std::make_unique<SettingsFile>();
-        next->Defaults().assign(TextList{"[KOVAFILTER]", "Path Find File=./", "New file ext=.lst",
+        next->defaults().assign(TextList{"[KOVAFILTER]", "Path Find File=./", "New file ext=.lst",
                                          "Exit after job=False", ""});
-        next->Open(path());
+        next->open(path());
         return next;
     }
 };
@@ -108,28 +108,28 @@ protected:
 TEST_F(KeywordsAcrossRestarts, EveryTypedKeywordComesBack)
 {
     const TextList typed{"\\B", "\\A[;", "", "[X]", "\\TITRE;"};
-    SaveKeywords(*restart(), typed);
+    saveKeywords(*restart(), typed);
 
     TextList loaded;
-    EXPECT_TRUE(LoadKeywords(*restart(), loaded));
+    EXPECT_TRUE(loadKeywords(*restart(), loaded));
     EXPECT_EQ(loaded.lines(), (Lines{"\\B", "\\A[;", "[X]", "\\TITRE;"}));
 }
 
 TEST_F(KeywordsAcrossRestarts, FolderWithBracketsLeavesLaterOptionsIntact)
 {
     auto first = restart();
-    first->WriteValue("KOVAFILTER", "Path Find File", "/data/proj [1]/");
-    first->WriteBool("KOVAFILTER", "Exit after job", true);
-    SaveKeywords(*first, TextList{"\\A[;", "\\B;"});
-    first->Flush();
+    first->writeValue("KOVAFILTER", "Path Find File", "/data/proj [1]/");
+    first->writeBool("KOVAFILTER", "Exit after job", true);
+    saveKeywords(*first, TextList{"\\A[;", "\\B;"});
+    first->writeNormalised();
 
     auto second = restart();
-    EXPECT_EQ(second->ReadValue("KOVAFILTER", "Path Find File"), "/data/proj [1]/");
-    EXPECT_TRUE(second->ReadBool("KOVAFILTER", "Exit after job"));
-    EXPECT_EQ(second->ReadValue("KOVAFILTER", "New file ext"), ".lst");
-    EXPECT_EQ(second->SectionNames().lines(), (Lines{"KOVAFILTER", "KEYWORD"})) << "no junk header";
+    EXPECT_EQ(second->readValue("KOVAFILTER", "Path Find File"), "/data/proj [1]/");
+    EXPECT_TRUE(second->readBool("KOVAFILTER", "Exit after job"));
+    EXPECT_EQ(second->readValue("KOVAFILTER", "New file ext"), ".lst");
+    EXPECT_EQ(second->sectionNames().lines(), (Lines{"KOVAFILTER", "KEYWORD"})) << "no junk header";
     TextList loaded;
-    LoadKeywords(*second, loaded);
+    loadKeywords(*second, loaded);
     EXPECT_EQ(loaded.lines(), (Lines{"\\A[;", "\\B;"}));
 }
 
@@ -148,7 +148,7 @@ TEST_P(LoadKeywordsCase, TakesValuePartOfEveryStoredLine)
     SettingsText settings;
     settings.assign(TextList(GetParam().text));
     TextList keywords{"previous"};
-    EXPECT_EQ(LoadKeywords(settings, keywords), GetParam().found);
+    EXPECT_EQ(loadKeywords(settings, keywords), GetParam().found);
     EXPECT_EQ(keywords.lines(), GetParam().keywords);
 }
 
@@ -166,8 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(KeywordListTest, WriteErrorReachesCallerAfterSectionIsReplaced)
 {
     settings.setIniPath(m_temp.filePath("missing/k.ini").toStdString());
-    EXPECT_FILE_ERROR(SaveKeywords(settings, TextList{"\\NEW;"}), Create, testing::_);
-    EXPECT_EQ(settings.ReadSection("KEYWORD").lines(), (Lines{"0=\\NEW;"}));
+    EXPECT_FILE_ERROR(saveKeywords(settings, TextList{"\\NEW;"}), Create, testing::_);
+    EXPECT_EQ(settings.readSection("KEYWORD").lines(), (Lines{"0=\\NEW;"}));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // A settings text split at its section lines: entries merged by name ignoring
 // case, sections found by header ignoring case (and by part of a name, as
-// HasSection does), sections written in place or added with the empty line
+// hasSection does), sections written in place or added with the empty line
 // that separates them, and the whole text put back together line for line.
 #include "settings/sectionedtext.h"
 
@@ -106,7 +106,7 @@ TEST(SectionedText, SplitsAtSectionLinesAndFindsHeadersIgnoringCase)
     EXPECT_EQ(wholeText(text, lines), kText) << "nothing written, nothing changes";
 }
 
-// HasSection looks for the name inside the section names joined with CR LF:
+// hasSection looks for the name inside the section names joined with CR LF:
 // part of a name counts, across two names too, but no empty name.
 TEST(SectionedText, HasSectionFindsAnyPartOfTheNames)
 {

@@ -80,7 +80,7 @@ protected:
     {
         useCommandLine({"IniFile=" + path});
         auto file = std::make_unique<SettingsFile>(m_parameters, m_executable);
-        file->Defaults().assign(TextList(kDefaults));
+        file->defaults().assign(TextList(kDefaults));
         return file;
     }
 
@@ -106,10 +106,10 @@ TEST_P(IniPathResolution, FollowsCommandLineThenNameThenExecutable)
     const PathCase &c = GetParam();
     useCommandLine(c.parameters, inBin(c.executable));
     SettingsFile file = newFile();
-    file.ResolveFileName(c.openName);
+    file.resolveFileName(c.openName);
     const std::string expected = c.expected.rfind("@/", 0) == 0
         ? inBin(c.expected.substr(2)) : c.expected;
-    EXPECT_EQ(file.IniPath(), expected);
+    EXPECT_EQ(file.iniPath(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -156,7 +156,7 @@ TEST_P(DefaultFilePlace, BesideTheExecutableOnlyWhenAFileIsThere)
     const std::string expected = c.expected.rfind("@/", 0) == 0 ? inBin(c.expected.substr(2))
         : c.expected.rfind("~/", 0) == 0                        ? userFolder() + "/" + c.expected.substr(2)
                                                                 : c.expected;
-    EXPECT_EQ(newFile().IniPath(), expected);
+    EXPECT_EQ(newFile().iniPath(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -177,14 +177,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UserFolderTest, WithoutAUserFolderNothingIsWritten)
 {
     SettingsFile file(m_parameters, m_executable, "");
-    file.Defaults().assign(TextList(kDefaults));
-    EXPECT_EQ(file.IniPath(), "");
-    EXPECT_THROW_MSG(file.Open(""), Exception, testing::StartsWith("Aucun dossier personnel"));
+    file.defaults().assign(TextList(kDefaults));
+    EXPECT_EQ(file.iniPath(), "");
+    EXPECT_THROW_MSG(file.open(""), Exception, testing::StartsWith("Aucun dossier personnel"));
     EXPECT_EQ(file.text(), TextList(kDefaults).text());
 
-    file.WriteString("S", "a", "changed");
-    EXPECT_NO_THROW(file.UpdateFile());
-    EXPECT_NO_THROW(file.Flush());
+    file.writeString("S", "a", "changed");
+    EXPECT_NO_THROW(file.writeChanges());
+    EXPECT_NO_THROW(file.writeNormalised());
     EXPECT_TRUE(QDir(QString::fromStdString(binFolder())).isEmpty());
 }
 
@@ -192,18 +192,18 @@ TEST_F(UserFolderTest, APortableCopyServesWithoutAUserFolder)
 {
     writeFile(inBin("kovafilter.Ini"), "[S]\r\na=portable\r\n");
     SettingsFile file(m_parameters, m_executable, "");
-    file.Defaults().assign(TextList(kDefaults));
-    EXPECT_FALSE(file.Open(""));
-    EXPECT_EQ(file.IniPath(), inBin("kovafilter.Ini"));
-    EXPECT_EQ(file.ReadEntry("S", "a"), "a=portable");
+    file.defaults().assign(TextList(kDefaults));
+    EXPECT_FALSE(file.open(""));
+    EXPECT_EQ(file.iniPath(), inBin("kovafilter.Ini"));
+    EXPECT_EQ(file.readEntry("S", "a"), "a=portable");
 }
 
 TEST_F(UserFolderTest, FirstOpenCreatesTheFolderAndTheFile)
 {
     SettingsFile file = newFile();
-    file.Defaults().assign(TextList(kDefaults));
+    file.defaults().assign(TextList(kDefaults));
     const std::string expected = userFolder() + "/kovafilter.Ini";
-    EXPECT_TRUE(file.Open(""));
+    EXPECT_TRUE(file.open(""));
     EXPECT_EQ(platform::readWholeFile(expected), "[S]\r\na=1\r\nb=2\r\n\r\n");
     EXPECT_FALSE(platform::fileExists(inBin("kovafilter.Ini")));
 }
@@ -217,7 +217,7 @@ TEST_F(UserFolderTest, FolderThatCannotBeCreatedIsNamedWithItsReason)
     std::filesystem::create_symlink(inRoot("nowhere/x"), folder);
 
     SettingsFile file = newFile();
-    EXPECT_FILE_ERROR(file.Open(""), Create,
+    EXPECT_FILE_ERROR(file.open(""), Create,
                      "Impossible de créer le fichier « " + folder + "/kovafilter.Ini » : le dossier « " + folder
                          + " » n'a pas pu être créé : " + systemReason(EEXIST));
 }
@@ -258,9 +258,9 @@ TEST_P(OpenOverDefaults, MergesFileIntoDefaults)
     if (c.content)
         writeFile(path, *c.content);
     auto file = fileAt(path);
-    EXPECT_EQ(file->Open(""), c.created);
+    EXPECT_EQ(file->open(""), c.created);
     EXPECT_EQ(file->lines(), c.expected);
-    EXPECT_EQ(file->Modified(), c.modified);
+    EXPECT_EQ(file->isModified(), c.modified);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -287,8 +287,8 @@ TEST_F(SettingsFileTest, CreatedFileHoldsDefaultsWithCrLf)
 {
     const std::string path = inRoot("a.ini");
     auto file = fileAt(path);
-    file->Defaults().append("Path src. File =x");
-    EXPECT_TRUE(file->Open(""));
+    file->defaults().append("Path src. File =x");
+    EXPECT_TRUE(file->open(""));
     EXPECT_EQ(platform::readWholeFile(path), "[S]\r\na=1\r\nb=2\r\n\r\nPathsrc.File=x\r\n");
 }
 
@@ -297,8 +297,8 @@ TEST_F(SettingsFileTest, LineFeedFileIsWrittenBackWithCrLf)
     const std::string path = inRoot("a.ini");
     writeFile(path, "[S]\na=1\nb=2\n");
     auto file = fileAt(path);
-    file->Open("");
-    file->UpdateFile();
+    file->open("");
+    file->writeChanges();
     EXPECT_EQ(platform::readWholeFile(path), "[S]\r\na=1\r\nb=2\r\n");
 }
 
@@ -315,9 +315,9 @@ TEST_P(NormalizeLines, RemovesBlanksFromANameWrittenWithABlankBeforeItsEquals)
 {
     SettingsFile file;
     file.assign(TextList{GetParam().line});
-    file.Normalize();
-    EXPECT_EQ(file.at(0), GetParam().expected);
-    EXPECT_FALSE(file.Modified());
+    file.normaliseEntryNames();
+    EXPECT_EQ(file.lines().at(0), GetParam().expected);
+    EXPECT_FALSE(file.isModified());
 }
 
 INSTANTIATE_TEST_SUITE_P(SettingsFileTest, NormalizeLines,
@@ -336,29 +336,29 @@ TEST_F(SettingsFileTest, UpdateFileAfterLoadingWritesAfterCreatingDoesNot)
 {
     const std::string path = inRoot("a.ini");
     auto created = fileAt(path);
-    ASSERT_TRUE(created->Open(""));
+    ASSERT_TRUE(created->open(""));
     ::unlink(path.c_str());
-    created->UpdateFile();
+    created->writeChanges();
     EXPECT_FALSE(platform::fileExists(path));
 
     writeFile(path, "[S]\r\nb=9\r\n");
     auto loaded = fileAt(path);
-    ASSERT_FALSE(loaded->Open(""));
+    ASSERT_FALSE(loaded->open(""));
     ::unlink(path.c_str());
-    loaded->UpdateFile();
+    loaded->writeChanges();
     EXPECT_EQ(platform::readWholeFile(path), "[S]\r\na=1\r\nb=9\r\n");
-    EXPECT_FALSE(loaded->Modified());
+    EXPECT_FALSE(loaded->isModified());
 }
 
 TEST_F(SettingsFileTest, UpdateFileWritesUnnormalisedAndFlushNormalisesAlways)
 {
     const std::string path = inRoot("a.ini");
     auto file = fileAt(path);
-    file->Open("");
-    file->WriteValue("S", "k x ", "1");
-    file->UpdateFile();
+    file->open("");
+    file->writeValue("S", "k x ", "1");
+    file->writeChanges();
     EXPECT_EQ(platform::readWholeFile(path), "[S]\r\na=1\r\nb=2\r\nk x =1\r\n");
-    file->Flush();
+    file->writeNormalised();
     EXPECT_EQ(platform::readWholeFile(path), "[S]\r\na=1\r\nb=2\r\nkx=1\r\n");
 }
 
@@ -367,14 +367,14 @@ TEST_F(SettingsFileTest, DestructorWritesOnlyWhenModified)
     const std::string path = inRoot("a.ini");
     {
         auto file = fileAt(path);
-        file->Open("");
-        file->WriteValue("S", "k x ", "1");
+        file->open("");
+        file->writeValue("S", "k x ", "1");
     }
     EXPECT_EQ(platform::readWholeFile(path), "[S]\r\na=1\r\nb=2\r\nk x =1\r\n");
     {
         auto file = fileAt(path);
-        file->Open("");
-        file->UpdateFile();
+        file->open("");
+        file->writeChanges();
         ::unlink(path.c_str());
     }
     EXPECT_FALSE(platform::fileExists(path));
@@ -383,7 +383,7 @@ TEST_F(SettingsFileTest, DestructorWritesOnlyWhenModified)
 TEST_F(SettingsFileTest, DestructorSwallowsWriteError)
 {
     auto file = fileAt(inRoot("missing/a.ini"));
-    file->WriteValue("S", "k", "1");
+    file->writeValue("S", "k", "1");
     EXPECT_NO_THROW(file.reset());
 }
 
@@ -392,10 +392,10 @@ TEST_F(SettingsFileTest, FolderAsPathIsRefusedWithTheDefaultsInMemory)
     const std::string path = inRoot("folder.ini");
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path)));
     auto file = fileAt(path);
-    file->Defaults().append("k x =1");
-    EXPECT_FILE_ERROR(file->Open(""), Open, testing::HasSubstr("« " + path + " » : c'est un dossier"));
+    file->defaults().append("k x =1");
+    EXPECT_FILE_ERROR(file->open(""), Open, testing::HasSubstr("« " + path + " » : c'est un dossier"));
     EXPECT_EQ(file->lines(), (Lines{"[S]", "a=1", "b=2", "", "kx=1"}));
-    EXPECT_FALSE(file->Modified());
+    EXPECT_FALSE(file->isModified());
 }
 
 TEST_F(SettingsFileTest, DanglingLinkIsAMissingFileCreatedWhereItLeads)
@@ -404,7 +404,7 @@ TEST_F(SettingsFileTest, DanglingLinkIsAMissingFileCreatedWhereItLeads)
     std::filesystem::create_symlink(inRoot("kept/a.ini"), path);
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(inRoot("kept"))));
     auto file = fileAt(path);
-    EXPECT_TRUE(file->Open(""));
+    EXPECT_TRUE(file->open(""));
     EXPECT_TRUE(std::filesystem::is_symlink(path));
     EXPECT_EQ(platform::readWholeFile(inRoot("kept/a.ini")), "[S]\r\na=1\r\nb=2\r\n\r\n");
 }
@@ -413,23 +413,24 @@ TEST_F(SettingsFileTest, FailedWriteRaisesCreationErrorAndKeepsModified)
 {
     const std::string path = inRoot("missing/a.ini");
     auto file = fileAt(path);
-    file->WriteValue("S", "k x ", "1");
+    file->writeValue("S", "k x ", "1");
     for (const bool flush : {false, true}) {
-        EXPECT_FILE_ERROR(flush ? file->Flush() : file->UpdateFile(), Create,
+        EXPECT_FILE_ERROR(flush ? file->writeNormalised() : file->writeChanges(), Create,
                          testing::StartsWith("Impossible de créer le fichier « " + path + " » : "));
-        EXPECT_TRUE(file->Modified());
+        EXPECT_TRUE(file->isModified());
     }
     EXPECT_EQ(file->lines(), (Lines{"[S]", "kx=1"}));
 }
 
-TEST_F(SettingsFileTest, UpdateFileWithoutPathIsFilerError)
+TEST_F(SettingsFileTest, WriteChangesWithoutPathSaysNoFileIsChosen)
 {
     SettingsFile file = newFile();
     file.setIniPath("");
-    file.WriteValue("S", "k", "1");
-    EXPECT_THROW_MSG(file.UpdateFile(), EFilerError, "Fichier non assigné, SettingsFile");
-    EXPECT_TRUE(file.Modified());
-    EXPECT_NO_THROW(file.Flush());
+    file.writeValue("S", "k", "1");
+    EXPECT_THROW_MSG(file.writeChanges(), Exception,
+                     "Aucun fichier de paramètres n'est choisi : les paramètres ne sont pas enregistrés");
+    EXPECT_TRUE(file.isModified());
+    EXPECT_NO_THROW(file.writeNormalised());
 }
 
 // What a settings path holds in the tests below.
@@ -536,16 +537,16 @@ TEST_P(FileNotReplaced, WorksInMemoryAndTellsOnce)
 
     auto file = fileAt(path);
     file->assign(TextList{"[K]", "keep=1"});
-    EXPECT_THROW_MSG(file->Open(""), FileError,
+    EXPECT_THROW_MSG(file->open(""), FileError,
                      testing::EndsWith("« " + path + " » : " + c.reason
                                        + " ; les paramètres restent en mémoire, ce fichier n'est pas remplacé"));
     EXPECT_EQ(file->lines(), kDefaults) << "the program works on with the defaults";
-    EXPECT_FALSE(file->Modified());
+    EXPECT_FALSE(file->isModified());
 
-    file->WriteValue("S", "a", "2");
-    EXPECT_NO_THROW(file->UpdateFile()) << "the user was told once";
-    EXPECT_NO_THROW(file->Flush());
-    EXPECT_TRUE(file->Modified());
+    file->writeValue("S", "a", "2");
+    EXPECT_NO_THROW(file->writeChanges()) << "the user was told once";
+    EXPECT_NO_THROW(file->writeNormalised());
+    EXPECT_TRUE(file->isModified());
     file.reset();
     EXPECT_EQ(state(path), before);
 }
@@ -578,10 +579,10 @@ TEST_F(SettingsFileTest, DeviceIsRefusedWithoutOpeningIt)
     const std::string path = inRoot("a.ini");
     std::filesystem::create_symlink("/dev/null", path);
     auto file = fileAt(path);
-    EXPECT_FILE_ERROR(file->Open(""), Open,
+    EXPECT_FILE_ERROR(file->open(""), Open,
                      "Impossible d'ouvrir le fichier « " + path + " » : ce n'est pas un fichier ordinaire"
                      " ; les paramètres restent en mémoire, ce fichier n'est pas remplacé");
-    EXPECT_FALSE(file->Modified());
+    EXPECT_FALSE(file->isModified());
 }
 
 TEST_F(SettingsFileTest, PathThatBecameAFifoIsNotReplaced)
@@ -589,13 +590,13 @@ TEST_F(SettingsFileTest, PathThatBecameAFifoIsNotReplaced)
     const std::string path = inRoot("a.ini");
     writeFile(path, "[S]\r\nb=9\r\n");
     auto file = fileAt(path);
-    file->Open("");
+    file->open("");
     ASSERT_EQ(::unlink(path.c_str()), 0);
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
 
-    file->WriteValue("S", "k", "1");
-    EXPECT_FILE_ERROR(file->UpdateFile(), Create, testing::_);
-    EXPECT_NO_THROW(file->Flush());
+    file->writeValue("S", "k", "1");
+    EXPECT_FILE_ERROR(file->writeChanges(), Create, testing::_);
+    EXPECT_NO_THROW(file->writeNormalised());
     EXPECT_TRUE(std::filesystem::is_fifo(path));
 }
 
@@ -604,9 +605,9 @@ TEST_F(SettingsFileTest, EmptyFileIsASettingsFile)
     const std::string path = inRoot("a.ini");
     writeFile(path, "");
     auto file = fileAt(path);
-    EXPECT_FALSE(file->Open(""));
-    file->WriteValue("S", "k", "1");
-    file->UpdateFile();
+    EXPECT_FALSE(file->open(""));
+    file->writeValue("S", "k", "1");
+    file->writeChanges();
     EXPECT_EQ(platform::readWholeFile(path), "[S]\r\na=1\r\nb=2\r\nk=1\r\n");
 }
 
@@ -616,11 +617,11 @@ TEST_F(SettingsFileTest, OpenOfAnotherPathAfterAnUnreadableFileCreatesIt)
     const SocketAt socket(unreadable);
     ASSERT_TRUE(socket.bound());
     SettingsFile file = newFile();
-    file.Defaults().assign(TextList(kDefaults));
-    EXPECT_FILE_ERROR(file.Open(unreadable), Open, testing::_);
+    file.defaults().assign(TextList(kDefaults));
+    EXPECT_FILE_ERROR(file.open(unreadable), Open, testing::_);
 
     const std::string other = inRoot("b.ini");
-    EXPECT_TRUE(file.Open(other));
+    EXPECT_TRUE(file.open(other));
     EXPECT_EQ(platform::readWholeFile(other), "[S]\r\na=1\r\nb=2\r\n\r\n");
 }
 
@@ -628,15 +629,15 @@ TEST_F(SettingsFileTest, WrittenFileReadsBackToSameText)
 {
     const std::string path = inRoot("a.ini");
     auto writer = fileAt(path);
-    writer->Open("");
-    writer->WriteValue("T", "Path src. File", "x y");
-    writer->WriteBool("S", "b", true);
-    writer->WriteSection("KEYWORD", TextList{"0=\\TITRE;", "1=\\PROG;"});
-    writer->WriteString("T", "empty", "");
-    writer->Flush();
+    writer->open("");
+    writer->writeValue("T", "Path src. File", "x y");
+    writer->writeBool("S", "b", true);
+    writer->writeSection("KEYWORD", TextList{"0=\\TITRE;", "1=\\PROG;"});
+    writer->writeString("T", "empty", "");
+    writer->writeNormalised();
 
     auto reader = fileAt(path);
-    EXPECT_FALSE(reader->Open(""));
+    EXPECT_FALSE(reader->open(""));
     EXPECT_EQ(reader->lines(), writer->lines());
     EXPECT_EQ(reader->text(), platform::readWholeFile(path));
 }
@@ -653,15 +654,15 @@ TEST_P(TwoProgramsOnOneFile, NeitherUndoesWhatTheOtherSaved)
     writeFile(path, "[KEYWORD]\r\n0=\\TITRE;\r\n\r\n[T]\r\nFilter=*.lst\r\nExt=.lst\r\n");
     auto editor = fileAt(path);
     auto window = fileAt(path);
-    editor->Open("");
-    window->Open("");
+    editor->open("");
+    window->open("");
     const auto saveKeywords = [&] {
-        editor->WriteSection("KEYWORD", TextList{"0=\\TITRE;", "1=\\NEW:"});
-        editor->UpdateFile();
+        editor->writeSection("KEYWORD", TextList{"0=\\TITRE;", "1=\\NEW:"});
+        editor->writeChanges();
     };
     const auto storeOption = [&] {
-        window->WriteString("T", "Ext", ".out");
-        window->UpdateFile();
+        window->writeString("T", "Ext", ".out");
+        window->writeChanges();
     };
     if (keywordsFirst) {
         saveKeywords();
@@ -670,8 +671,8 @@ TEST_P(TwoProgramsOnOneFile, NeitherUndoesWhatTheOtherSaved)
         storeOption();
         saveKeywords();
     }
-    editor->Flush();
-    window->Flush();
+    editor->writeNormalised();
+    window->writeNormalised();
 
     EXPECT_EQ(platform::readWholeFile(path), "[KEYWORD]\r\n0=\\TITRE;\r\n1=\\NEW:\r\n\r\n[T]\r\nFilter=*.lst\r\nExt=.out\r\n"
                                              "\r\n[S]\r\na=1\r\nb=2\r\n");
@@ -703,13 +704,13 @@ TEST_P(EndOfRunWrite, LeavesTheFileNormalised)
     const std::string path = inRoot("a.ini");
     writeFile(path, c.atOpen);
     auto file = fileAt(path);
-    ASSERT_FALSE(file->Open(""));
+    ASSERT_FALSE(file->open(""));
     if (c.meanwhile)
         writeFile(path, *c.meanwhile);
     if (c.storesX5)
-        file->WriteValue("X", "k", "5");
+        file->writeValue("X", "k", "5");
 
-    file->Flush();
+    file->writeNormalised();
 
     EXPECT_EQ(platform::readWholeFile(path), c.expected);
 }
@@ -755,20 +756,20 @@ TEST_P(WriteSize, NeverPassesWhatTheReaderTakes)
     const std::string found = start + std::string(c.sizeFound - start.size() - c.lineEnd.size(), 'x') + c.lineEnd;
     writeFile(path, found);
     auto file = fileAt(path);
-    ASSERT_FALSE(file->Open(""));
-    ASSERT_TRUE(file->Modified());
+    ASSERT_FALSE(file->open(""));
+    ASSERT_TRUE(file->isModified());
 
     if (!c.refused) {
-        EXPECT_NO_THROW(file->Flush());
+        EXPECT_NO_THROW(file->writeNormalised());
         EXPECT_EQ(readSettingsFile(path).lines(), file->lines());
         return;
     }
     for (const bool flush : {false, true}) {
-        EXPECT_FILE_ERROR(flush ? file->Flush() : file->UpdateFile(), Write,
+        EXPECT_FILE_ERROR(flush ? file->writeNormalised() : file->writeChanges(), Write,
                           "Erreur d'écriture du fichier « " + path + " » : il ferait " +
                               std::to_string(platform::kWholeFileLimit + 4) +
                               " octets, plus que la taille permise à la lecture (16 Mio) : il n'est pas remplacé");
-        EXPECT_TRUE(file->Modified());
+        EXPECT_TRUE(file->isModified());
         EXPECT_TRUE(platform::readWholeFile(path) == found) << "the file as it was";
     }
 }
@@ -782,19 +783,19 @@ TEST_F(SettingsFileTest, ReplacedCommandLineChoosesThePathAtTheNextResolution)
 {
     SettingsFile file = newFile();
     file.setParameters({"IniFile=" + inRoot("a.ini")});
-    EXPECT_EQ(file.IniPath(), inBin("kovafilter.Ini"));
-    file.Defaults().assign(TextList(kDefaults));
-    EXPECT_TRUE(file.Open(""));
-    EXPECT_EQ(file.IniPath(), inRoot("a.ini"));
+    EXPECT_EQ(file.iniPath(), inBin("kovafilter.Ini"));
+    file.defaults().assign(TextList(kDefaults));
+    EXPECT_TRUE(file.open(""));
+    EXPECT_EQ(file.iniPath(), inRoot("a.ini"));
     EXPECT_EQ(platform::readWholeFile(inRoot("a.ini")), "[S]\r\na=1\r\nb=2\r\n\r\n");
 }
 
 TEST_F(SettingsFileTest, FlushWritesTheNormalisedText)
 {
     SettingsFile file(m_parameters, m_executable, binFolder());
-    EXPECT_EQ(file.IniPath(), inBin("kovafilter.Ini"));
+    EXPECT_EQ(file.iniPath(), inBin("kovafilter.Ini"));
     file.assign(TextList{"[S]", "k x =1"});
-    file.Flush();
+    file.writeNormalised();
     EXPECT_EQ(platform::readWholeFile(inBin("kovafilter.Ini")), "[S]\r\nkx=1\r\n");
 }
 
@@ -802,7 +803,7 @@ TEST_F(SettingsFileTest, FlushPassesOnItsError)
 {
     SettingsFile file(m_parameters, m_executable, binFolder());
     file.setIniPath(inRoot("missing/a.ini"));
-    EXPECT_FILE_ERROR(file.Flush(), Create, testing::_);
+    EXPECT_FILE_ERROR(file.writeNormalised(), Create, testing::_);
 }
 
 } // namespace

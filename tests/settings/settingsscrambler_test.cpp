@@ -1,7 +1,6 @@
 #include "settings/settingsscrambler.h"
 
 #include "platform/clock.h"
-#include "scramble/crc.h"
 #include "scramble/keystreamscrambler.h"
 #include "settings/settingstext.h"
 
@@ -30,8 +29,6 @@ bool samePair(SeedPair a, SeedPair b)
 
 class SettingsScramblerTest : public testing::Test
 {
-protected:
-    static void SetUpTestSuite() { initializeCrcTables(); }
 };
 
 struct PinCase
@@ -105,7 +102,7 @@ TEST_F(SettingsScramblerTest, ProgramScramblerUsesTheBuiltInPair)
     const SettingsScrambler otherSeeds({builtInSeedPair().first, builtInSeedPair().second + 1});
     const std::string stored = scrambler->scramble("valeur");
     EXPECT_EQ(sameSeeds.unscramble(stored), "valeur");
-    EXPECT_THROW(otherSeeds.unscramble(stored), EErrCrypt);
+    EXPECT_THROW(otherSeeds.unscramble(stored), ScrambledValueError);
 }
 
 // A settings text with the program's scrambler and a fixed tick count.
@@ -121,7 +118,7 @@ protected:
 
     std::string storedValue(const std::string &key) const
     {
-        return m_data.ReadSection("S").value(key);
+        return m_data.readSection("S").value(key);
     }
 
     platform::FixedClock m_clock{0x4321};
@@ -131,33 +128,33 @@ protected:
 
 TEST_F(ScrambledKeys, PlainValueIsReadAndStoredScrambled)
 {
-    EXPECT_EQ(m_data.ReadEntry("S", "+x"), "+x=abc");
-    EXPECT_TRUE(m_data.Modified());
+    EXPECT_EQ(m_data.readEntry("S", "+x"), "+x=abc");
+    EXPECT_TRUE(m_data.isModified());
     EXPECT_EQ(storedValue("+x"), makeSettingsScrambler()->scramble("abc"));
     EXPECT_EQ(storedValue("+x").substr(0, 5), "<CRH>");
 
     m_data.setModified(false);
-    EXPECT_EQ(m_data.ReadEntry("S", "+x"), "+x=abc");
-    EXPECT_EQ(m_data.ReadValue("S", "+X"), "abc");
+    EXPECT_EQ(m_data.readEntry("S", "+x"), "+x=abc");
+    EXPECT_EQ(m_data.readValue("S", "+X"), "abc");
     EXPECT_EQ(storedValue("y"), "plain");
 }
 
 TEST_F(ScrambledKeys, WrittenValueIsStoredScrambled)
 {
-    m_data.WriteString("S", "+pw", "\0secret\xff"s);
+    m_data.writeString("S", "+pw", "\0secret\xff"s);
     EXPECT_NE(storedValue("+pw").find("<CRH>"), std::string::npos);
-    EXPECT_EQ(m_data.ReadEntry("S", "+pw"), "+pw=\0secret\xff"s);
+    EXPECT_EQ(m_data.readEntry("S", "+pw"), "+pw=\0secret\xff"s);
 
-    m_data.WriteString("S", "+pw", "");  // the empty text has a scrambled form too
+    m_data.writeString("S", "+pw", "");  // the empty text has a scrambled form too
     EXPECT_EQ(storedValue("+pw"), makeSettingsScrambler()->scramble(""));
-    EXPECT_EQ(m_data.ReadEntry("S", "+pw"), "");
+    EXPECT_EQ(m_data.readEntry("S", "+pw"), "");
 }
 
 TEST_F(ScrambledKeys, DamagedValueFailsAndLeavesTheTextAlone)
 {
     m_data.setText("[S]\r\n+x=<CRH>128B0E943FFD34\r\n");
     const std::string before = m_data.text();
-    EXPECT_THROW(m_data.ReadEntry("S", "+x"), EErrCrypt);
+    EXPECT_THROW(m_data.readEntry("S", "+x"), ScrambledValueError);
     EXPECT_EQ(m_data.text(), before);
 }
 

@@ -1,3 +1,4 @@
+#include "settings/sectionedtext.h"
 #include "settings/settingstext.h"
 
 #include "settings/valuescrambler.h"
@@ -37,10 +38,10 @@ TEST(SettingsTextTest, ReadSectionFindsHeaderIgnoringCaseAndStopsAtNextSectionLi
 {
     const SettingsText data = textOf({"top=0", "[A]", "x=1", "", "  ", "p=C:\\[x]", "q=2", " \t[C]", "z=3",
                                    "[B]", "y=2", "[\xc3\x89" "cole]", "e=1"});
-    EXPECT_EQ(data.ReadSection("a").lines(), (Lines{"x=1", "  ", "p=C:\\[x]", "q=2"}));
-    EXPECT_EQ(data.ReadSection("[B]").lines(), (Lines{"y=2"}));
-    EXPECT_EQ(data.ReadSection("\xc3\xa9" "COLE").lines(), (Lines{"e=1"}));
-    EXPECT_TRUE(data.ReadSection("C").isEmpty());
+    EXPECT_EQ(data.readSection("a").lines(), (Lines{"x=1", "  ", "p=C:\\[x]", "q=2"}));
+    EXPECT_EQ(data.readSection("[B]").lines(), (Lines{"y=2"}));
+    EXPECT_EQ(data.readSection("\xc3\xa9" "COLE").lines(), (Lines{"e=1"}));
+    EXPECT_TRUE(data.readSection("C").isEmpty());
 }
 
 struct SectionLineCase
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SettingsTextTest, HeaderWithBlanksAroundBracketsIsNotTheSection)
 {
     const SettingsText data = textOf({" [A] ", "x=1"});
-    EXPECT_TRUE(data.ReadSection("A").isEmpty());
+    EXPECT_TRUE(data.readSection("A").isEmpty());
 }
 
 struct WriteCase
@@ -89,9 +90,9 @@ TEST_P(WriteStringLayout, RewritesTheWholeSection)
 {
     const WriteCase &c = GetParam();
     SettingsText data = textOf(c.before);
-    data.WriteString(c.section, c.key, c.value);
+    data.writeString(c.section, c.key, c.value);
     EXPECT_EQ(data.lines(), c.after);
-    EXPECT_TRUE(data.Modified());
+    EXPECT_TRUE(data.isModified());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -120,28 +121,28 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SettingsTextTest, WriteSectionWithEmptyNameTakesNameFromFirstLine)
 {
     SettingsText data;
-    data.WriteSection("", TextList{"[N]", "a=1", "no equals"});
+    data.writeSection("", TextList{"[N]", "a=1", "no equals"});
     EXPECT_EQ(data.lines(), (Lines{"[N]", "a=1"}));
 }
 
 TEST(SettingsTextTest, MergeSectionKeepsPlacesAndLastLineOfANameWins)
 {
     SettingsText data = textOf({"[A]", "x=1", "y=1"});
-    data.MergeSection("A", TextList{"x=9", "w=0", "X=8"});
+    data.mergeSection("A", TextList{"x=9", "w=0", "X=8"});
     EXPECT_EQ(data.lines(), (Lines{"[A]", "X=8", "y=1", "w=0"}));
 }
 
 TEST(SettingsTextTest, MergeSectionLineWithoutEqualsReplacesNamelessEntryAndIsDropped)
 {
     SettingsText data = textOf({"[A]", "=old", "x=1"});
-    data.MergeSection("A", TextList{"note"});
+    data.mergeSection("A", TextList{"note"});
     EXPECT_EQ(data.lines(), (Lines{"[A]", "x=1"}));
 }
 
 TEST(SettingsTextTest, MergeSectionWithEmptyNameUsesFirstLineAsName)
 {
     SettingsText data = textOf({"[N]", "a=1"});
-    data.MergeSection("", TextList{"[N]", "b=2"});
+    data.mergeSection("", TextList{"[N]", "b=2"});
     EXPECT_EQ(data.lines(), (Lines{"[N]", "a=1", "b=2"}));
 }
 
@@ -149,63 +150,63 @@ TEST(SettingsTextTest, NamelessSectionWriteWithEmptyListFailsWithoutChange)
 {
     SettingsText data = textOf(kTwoSections);
     for (const bool merge : {false, true}) {
-        EXPECT_THROW_MSG(merge ? data.MergeSection("", TextList()) : data.WriteSection("", TextList()),
-                         EStringListError, "List index out of bounds (0)");
+        EXPECT_THROW_MSG(merge ? data.mergeSection("", TextList()) : data.writeSection("", TextList()),
+                         ValueError, "Section sans nom ni ligne d'en-tête : rien à écrire");
     }
     EXPECT_EQ(data.lines(), kTwoSections);
-    EXPECT_FALSE(data.Modified());
+    EXPECT_FALSE(data.isModified());
 }
 
 TEST(SettingsTextTest, SectionNamesTakeEverySectionLineFromItsBracketLessFirstAndLastCharacter)
 {
     const SettingsText data = textOf({"[A]", "p=C:\\[x]", "[]", "[", "  [B]", "\t[KEYWORD]", "[C"});
-    EXPECT_EQ(data.SectionNames().lines(), (Lines{"A", "", "", "B", "KEYWORD", ""}));
+    EXPECT_EQ(data.sectionNames().lines(), (Lines{"A", "", "", "B", "KEYWORD", ""}));
 }
 
 TEST(SettingsTextTest, HasSectionIsACaseSensitiveSubstringTest)
 {
     const SettingsText data = textOf({"[KEYWORD]", "0=x"});
-    EXPECT_TRUE(data.HasSection("KEY"));
-    EXPECT_TRUE(data.HasSection("KEYWORD"));
-    EXPECT_FALSE(data.HasSection("keyword"));
-    EXPECT_FALSE(data.HasSection(""));
+    EXPECT_TRUE(data.hasSection("KEY"));
+    EXPECT_TRUE(data.hasSection("KEYWORD"));
+    EXPECT_FALSE(data.hasSection("keyword"));
+    EXPECT_FALSE(data.hasSection(""));
 }
 
 TEST(SettingsTextTest, MergeTextMergesSectionsOfSameNameAndAppendsOthers)
 {
     SettingsText data = textOf({"[A]", "x=1", "y=1", "", "[B]", "b=1"});
-    data.MergeText(TextList{"junk", "[A]", "x=2", "z=3", "", "[C]", "c=1", "[A]", "x=7"});
+    data.mergeText(TextList{"junk", "[A]", "x=2", "z=3", "", "[C]", "c=1", "[A]", "x=7"});
     EXPECT_EQ(data.lines(), (Lines{"[A]", "x=2", "y=1", "z=3", "", "[B]", "b=1", "", "[C]", "c=1"}));
 }
 
 TEST(SettingsTextTest, MergeTextReplacesSectionWhoseNameDiffersInCase)
 {
     SettingsText data = textOf({"[A]", "x=1", "y=1"});
-    data.MergeText(TextList{"[a]", "x=2"});
+    data.mergeText(TextList{"[a]", "x=2"});
     EXPECT_EQ(data.lines(), (Lines{"[a]", "x=2"}));
 }
 
 TEST(SettingsTextTest, MergeTextLeavesOutNamelessSections)
 {
     SettingsText data = textOf({"[A]", "x=1"});
-    data.MergeText(TextList{"[]", "q=1", "[B]", "b=1"});
+    data.mergeText(TextList{"[]", "q=1", "[B]", "b=1"});
     EXPECT_EQ(data.lines(), (Lines{"[A]", "x=1", "", "[B]", "b=1"}));
 }
 
-// MergeText stands for these steps, taken section by section.
+// mergeText stands for these steps, taken section by section.
 void mergeTextStepByStep(SettingsText &data, const TextList &list)
 {
     SettingsText source;
     source.assign(list);
-    const TextList names = source.SectionNames();
+    const TextList names = source.sectionNames();
     for (const std::string &name : names.lines()) {
         if (name.empty())
             continue;
-        TextList entries = source.ReadSection(name);
-        if (data.HasSection(name))
-            data.MergeSection(name, entries);
+        TextList entries = source.readSection(name);
+        if (data.hasSection(name))
+            data.mergeSection(name, entries);
         else
-            data.WriteSection(name, std::move(entries));
+            data.writeSection(name, std::move(entries));
     }
 }
 
@@ -224,16 +225,12 @@ TEST_P(MergeTextCases, GivesTheTextOfItsSectionBySectionSteps)
     const MergeTextCase &c = GetParam();
     SettingsText data = textOf(c.before);
     SettingsText stepByStep = textOf(c.before);
-    int changes = 0;
-    data.setOnChange([&](SettingsText &) { ++changes; });
-    int steps = 0;
-    stepByStep.setOnChange([&](SettingsText &) { ++steps; });
 
-    data.MergeText(TextList(c.list));
+    data.mergeText(TextList(c.list));
     mergeTextStepByStep(stepByStep, TextList(c.list));
     EXPECT_EQ(data.lines(), c.after);
     EXPECT_EQ(stepByStep.lines(), c.after);
-    EXPECT_EQ(changes, steps);
+    EXPECT_EQ(data.isModified(), stepByStep.isModified());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -275,7 +272,7 @@ TEST(SettingsTextTest, MergeTextOfRandomTextsGivesItsStepsText)
         const TextList list(randomLines());
         SettingsText data = textOf(before);
         SettingsText stepByStep = textOf(before);
-        data.MergeText(list);
+        data.mergeText(list);
         mergeTextStepByStep(stepByStep, list);
         ASSERT_EQ(data.lines(), stepByStep.lines()) << "case " << i;
     }
@@ -296,9 +293,9 @@ TEST_P(ReadEntryAndValue, GivesKeyAsWrittenAndValueTrimmed)
 {
     const ReadCase &c = GetParam();
     SettingsText data = textOf({"[A]", c.entry});
-    EXPECT_EQ(data.ReadEntry("A", c.key), c.entryRead);
-    EXPECT_EQ(data.ReadValue("A", c.key), c.valueRead);
-    EXPECT_FALSE(data.Modified());
+    EXPECT_EQ(data.readEntry("A", c.key), c.entryRead);
+    EXPECT_EQ(data.readValue("A", c.key), c.valueRead);
+    EXPECT_FALSE(data.isModified());
 }
 
 INSTANTIATE_TEST_SUITE_P(SettingsTextTest, ReadEntryAndValue,
@@ -313,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(SettingsTextTest, ReadEntryAndValue,
 TEST(SettingsTextTest, WriteValueTrimsTheValue)
 {
     SettingsText data;
-    data.WriteValue("A", "k", " \t v w \r");
+    data.writeValue("A", "k", " \t v w \r");
     EXPECT_EQ(data.lines(), (Lines{"[A]", "k=v w"}));
 }
 
@@ -321,30 +318,25 @@ TEST(SettingsTextTest, EmptyKeyIsARangeErrorBeforeAnyChange)
 {
     SettingsText data = textOf(kTwoSections);
     const std::vector<std::function<void()>> operations{
-        [&] { data.WriteString("A", "", "v"); }, [&] { data.ReadEntry("A", ""); },
-        [&] { data.WriteValue("A", "", "v"); },  [&] { data.ReadValue("A", ""); },
-        [&] { data.WriteBool("A", "", true); },  [&] { data.ReadBool("A", ""); },
+        [&] { data.writeString("A", "", "v"); }, [&] { data.readEntry("A", ""); },
+        [&] { data.writeValue("A", "", "v"); },  [&] { data.readValue("A", ""); },
+        [&] { data.writeBool("A", "", true); },  [&] { data.readBool("A", ""); },
     };
     for (const auto &operation : operations) {
-        EXPECT_THROW_MSG(operation(), ERangeError, "Range check error");
+        EXPECT_THROW_MSG(operation(), ValueError, "Nom de clé vide dans la section « [A] »");
     }
     EXPECT_EQ(data.lines(), kTwoSections);
-    EXPECT_FALSE(data.Modified());
+    EXPECT_FALSE(data.isModified());
 }
 
-TEST(SettingsTextTest, ChangedSetsModifiedAndCallsOnChangeWithSender)
+TEST(SettingsTextTest, WritesSetModified)
 {
     SettingsText data;
-    int calls = 0;
-    data.setOnChange([&](SettingsText &sender) {
-        EXPECT_EQ(&sender, &data);
-        ++calls;
-    });
-    data.WriteSection("A", TextList{"x=1"});
-    EXPECT_EQ(calls, 1);
-    data.WriteString("A", "x", "2");
-    EXPECT_EQ(calls, 3);
-    EXPECT_TRUE(data.Modified());
+    data.writeSection("A", TextList{"x=1"});
+    EXPECT_TRUE(data.isModified());
+    data.setModified(false);
+    data.writeString("A", "x", "2");
+    EXPECT_TRUE(data.isModified());
 }
 
 struct BoolCase
@@ -359,7 +351,7 @@ class ReadBoolValue : public testing::TestWithParam<BoolCase> {};
 TEST_P(ReadBoolValue, AcceptsWordsAndNumbers)
 {
     SettingsText data = textOf({"[A]", "b=" + GetParam().stored});
-    EXPECT_EQ(data.ReadBool("A", "b"), GetParam().expected) << GetParam().stored;
+    EXPECT_EQ(data.readBool("A", "b"), GetParam().expected) << GetParam().stored;
 }
 
 INSTANTIATE_TEST_SUITE_P(SettingsTextTest, ReadBoolValue,
@@ -376,25 +368,27 @@ TEST(SettingsTextTest, ReadBoolReadsTheUsersDecimalSeparator)
 {
     const std::string separator = QLocale::system().decimalPoint().toLocal8Bit().toStdString();
     SettingsText data = textOf({"[A]", "zero=0" + separator + "0", "half=0" + separator + "5"});
-    EXPECT_FALSE(data.ReadBool("A", "zero"));
-    EXPECT_TRUE(data.ReadBool("A", "half"));
-    EXPECT_FALSE(data.ReadBool("A", "missing"));
+    EXPECT_FALSE(data.readBool("A", "zero"));
+    EXPECT_TRUE(data.readBool("A", "half"));
+    EXPECT_FALSE(data.readBool("A", "missing"));
 }
 
 TEST(SettingsTextTest, ReadBoolRefusesOtherTexts)
 {
     for (const std::string value : {"maybe", "1e", "1x", "-"}) {
         SettingsText data = textOf({"[A]", "b=" + value});
-        EXPECT_THROW_MSG(data.ReadBool("A", "b"), EConvertError, "'" + value + "' is not a valid boolean value");
-        EXPECT_FALSE(data.Modified());
+        EXPECT_THROW_MSG(data.readBool("A", "b"), ValueError,
+                         "Valeur booléenne invalide : « " + value
+                             + " » pour la clé « b » de la section « [A] » (True, False, Oui, Non, 1, 0…)");
+        EXPECT_FALSE(data.isModified());
     }
 }
 
 TEST(SettingsTextTest, WriteBoolWritesFirstWords)
 {
     SettingsText data;
-    data.WriteBool("A", "t", true);
-    data.WriteBool("A", "f", false);
+    data.writeBool("A", "t", true);
+    data.writeBool("A", "f", false);
     EXPECT_EQ(data.lines(), (Lines{"[A]", "t=True", "f=False"}));
 }
 
@@ -427,41 +421,41 @@ protected:
 
 TEST_F(ScrambledKeys, WriteStoresScrambledFormEvenOfEmptyValue)
 {
-    data.WriteString("S", "+k", "abc");
-    data.WriteString("S", "+e", "");
-    data.WriteString("S", "plain", "abc");
+    data.writeString("S", "+k", "abc");
+    data.writeString("S", "+e", "");
+    data.writeString("S", "plain", "abc");
     EXPECT_EQ(data.lines(), (Lines{"[S]", "+k=<CRH>abc", "+e=<CRH>", "plain=abc"}));
-    EXPECT_EQ(data.ReadValue("S", "+k"), "abc");
+    EXPECT_EQ(data.readValue("S", "+k"), "abc");
 }
 
 TEST_F(ScrambledKeys, PlainValueIsReadAsIsAndStoredScrambled)
 {
     data.assign(TextList{"[S]", "+k=abc"});
-    EXPECT_EQ(data.ReadEntry("S", "+K"), "+K=abc");
+    EXPECT_EQ(data.readEntry("S", "+K"), "+K=abc");
     EXPECT_EQ(data.lines(), (Lines{"[S]", "+K=<CRH>abc"}));
-    EXPECT_TRUE(data.Modified());
-    EXPECT_EQ(data.ReadEntry("S", "+k"), "+k=abc");
+    EXPECT_TRUE(data.isModified());
+    EXPECT_EQ(data.readEntry("S", "+k"), "+k=abc");
 }
 
 TEST_F(ScrambledKeys, MissingKeyGetsScrambledEmptyValue)
 {
-    EXPECT_EQ(data.ReadEntry("S", "+k"), "");
+    EXPECT_EQ(data.readEntry("S", "+k"), "");
     EXPECT_EQ(data.lines(), (Lines{"[S]", "+k=<CRH>"}));
 }
 
 TEST_F(ScrambledKeys, UnscrambleErrorPassesOnWithoutChange)
 {
     data.assign(TextList{"[S]", "+k=<CRH>!"});
-    EXPECT_THROW(data.ReadEntry("S", "+k"), Exception);
+    EXPECT_THROW(data.readEntry("S", "+k"), Exception);
     EXPECT_EQ(data.lines(), (Lines{"[S]", "+k=<CRH>!"}));
-    EXPECT_FALSE(data.Modified());
+    EXPECT_FALSE(data.isModified());
 }
 
 TEST(SettingsTextTest, PlusKeysAreOrdinaryWithoutScrambler)
 {
     SettingsText data = textOf({"[S]", "+k=abc"});
-    EXPECT_EQ(data.ReadEntry("S", "+k"), "+k=abc");
-    data.WriteString("S", "+n", "v");
+    EXPECT_EQ(data.readEntry("S", "+k"), "+k=abc");
+    data.writeString("S", "+n", "v");
     EXPECT_EQ(data.lines(), (Lines{"[S]", "+k=abc", "+n=v"}));
 }
 

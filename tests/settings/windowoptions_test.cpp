@@ -90,7 +90,7 @@ TEST_P(WindowOptionsBadBoolean, StopsTheLoadKeepingTheFieldsReadBefore)
     SettingsText settings = settingsOf({"[KOVAFILTER]", "Path src. File=/in", "Path dest. File=/out",
                                      "New file ext=.txt", "Filter=*.S", GetParam().key + "=peut-etre"});
     WindowOptions options;
-    EXPECT_THROW(options.load(settings), EConvertError);
+    EXPECT_THROW(options.load(settings), ValueError);
 
     const bool read[] = {bool(options.sourceFolder), bool(options.destinationFolder), bool(options.keepName),
                          bool(options.extension), bool(options.filter), bool(options.exitAfterJob),
@@ -145,7 +145,7 @@ TEST(WindowOptionsTest, StoresNothingWhenNoFieldIsSet)
 {
     SettingsText settings = settingsOf({"[KOVAFILTER]", "Filter=*.S"});
     WindowOptions().store(settings);
-    EXPECT_FALSE(settings.Modified());
+    EXPECT_FALSE(settings.isModified());
     EXPECT_EQ(settings.lines(), (Lines{"[KOVAFILTER]", "Filter=*.S"}));
 }
 
@@ -221,8 +221,8 @@ TEST_P(WindowSettingsFile, ReadsAsTheWindowOpensItWithoutWriting)
     EXPECT_EQ(platform::readWholeFile(path), GetParam().content);
 
     SettingsFile opened({}, folder.path("kovafilter"));
-    opened.Defaults().setDelimitedText(windowOptionDefaults());
-    const std::string openRefusal = refusalOf([&] { opened.Open(path); });
+    opened.defaults().setDelimitedText(windowOptionDefaults());
+    const std::string openRefusal = refusalOf([&] { opened.open(path); });
     EXPECT_EQ(openRefusal.substr(0, readRefusal.size()), readRefusal);
     EXPECT_EQ(openRefusal.empty(), readRefusal.empty());
     if (readRefusal.empty()) {

@@ -65,11 +65,11 @@ class FailuresOnAFile : public testing::TestWithParam<FailureCase>
 TEST_P(FailuresOnAFile, NameTheFileInFrench)
 {
     try {
-        RunOnFile("/data/prog.lst", GetParam().step);
+        runOnFile("/data/prog.lst", GetParam().step);
         ADD_FAILURE() << "nothing thrown";
     } catch (const Exception &error) {
         EXPECT_EQ(error.message(), GetParam().message);
-        EXPECT_EQ(FailureText(error), GetParam().message);
+        EXPECT_EQ(failureText(error), GetParam().message);
     }
 }
 
@@ -116,9 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FailureText, SaysOutOfMemoryInFrench)
 {
-    EXPECT_EQ(FailureText(std::bad_alloc()), "Mémoire insuffisante");
-    EXPECT_EQ(FailureText(std::bad_array_new_length()), "Mémoire insuffisante");
-    EXPECT_EQ(FailureText(std::runtime_error("boom")), "Erreur inattendue (boom)");
+    EXPECT_EQ(failureText(std::bad_alloc()), "Mémoire insuffisante");
+    EXPECT_EQ(failureText(std::bad_array_new_length()), "Mémoire insuffisante");
+    EXPECT_EQ(failureText(std::runtime_error("boom")), "Erreur inattendue (boom)");
 }
 
 } // namespace

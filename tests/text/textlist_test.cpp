@@ -17,17 +17,16 @@ using Lines = std::vector<std::string>;
 
 TEST(TextList, IndexErrorsNameTheIndex)
 {
-    TextList list{"a"};
-    EXPECT_NO_THROW(list.insert(1, "b"));
-    EXPECT_THROW_MSG(list.remove(2), EStringListError, "List index out of bounds (2)");
-    EXPECT_THROW(list.at(-1), EStringListError);
+    TextList list{"a", "b"};
+    EXPECT_THROW_MSG(list.remove(2), ValueError, "Ligne n° 2 hors de la liste, qui en compte 2");
+    EXPECT_THROW_MSG(list.at(-1), ValueError, "Ligne n° -1 hors de la liste, qui en compte 2");
+    EXPECT_THROW(list.set(2, "c"), ValueError);
+    EXPECT_EQ(list.lines(), (Lines{"a", "b"}));
 }
 
 TEST(TextList, FindsLinesAndNamesIgnoringCase)
 {
     const TextList list{"[KeyWord]", "Path =x", "path=y", "x=1=2", "=v"};
-    EXPECT_EQ(list.indexOf("[keyword]"), 0);
-    EXPECT_EQ(list.indexOf("keyword"), -1);
     EXPECT_EQ(list.indexOfName("PATH"), 2);  // 'Path ' has a blank in its name
     EXPECT_EQ(list.indexOfName("Path "), 1);
     EXPECT_EQ(list.value("X"), "1=2");
@@ -80,13 +79,11 @@ class DelimitedText : public testing::TestWithParam<DelimitedCase>
 {
 };
 
-TEST_P(DelimitedText, QuotesOnlyWhereNeededAndReadsBack)
+TEST_P(DelimitedText, ReadsQuotedAndPlainItems)
 {
-    TextList list(GetParam().lines);
-    EXPECT_EQ(list.commaText(), GetParam().text);
-    TextList copy;
-    copy.setCommaText(list.commaText());
-    EXPECT_EQ(copy.lines(), GetParam().lines);
+    TextList list;
+    list.setDelimitedText(GetParam().text);
+    EXPECT_EQ(list.lines(), GetParam().lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,7 +109,7 @@ TEST(DelimitedText, ReadsQuotedItemsWithTheirOwnDelimiter)
 TEST(DelimitedText, UnquotedBlanksSeparateItems)
 {
     TextList list;
-    list.setCommaText(" a b , c");
+    list.setDelimitedText(" a b , c");
     EXPECT_EQ(list.lines(), (Lines{"a", "b", "c"}));
 }
 

@@ -28,14 +28,13 @@ TEST(AboutBoxTest, ShowingFillsTheLabelsAndTitlesTheBox)
 
     const AboutBoxPage page(box);
     EXPECT_EQ(box.windowTitle(), QStringLiteral("KOVA FILTER"));
-    EXPECT_EQ(page.versionLabel()->text().toStdString(), VersionInfoText(VersionField::FileVersion));
-    EXPECT_EQ(page.productNameLabel()->text().toStdString(), VersionInfoText(VersionField::ProductName));
+    EXPECT_EQ(page.versionLabel()->text().toStdString(), versionString(VersionField::FileVersion));
+    EXPECT_EQ(page.productNameLabel()->text().toStdString(), versionString(VersionField::ProductName));
 }
 
 // No field is left empty, and each says it whole in its place.
 TEST(AboutBoxTest, EveryFieldSaysSomethingThatFits)
 {
-    initializeVersionText();
     AboutBox box;
     box.show();
 
@@ -52,7 +51,6 @@ TEST(AboutBoxTest, EveryFieldSaysSomethingThatFits)
 // A caption ends before its value begins, whatever the font makes of it.
 TEST(AboutBoxTest, EachCaptionIsClearOfItsValue)
 {
-    initializeVersionText();
     AboutBox box;
     box.show();
 

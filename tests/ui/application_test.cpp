@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ThrowCase{"OutOfMemory", [] { throw std::bad_alloc(); }, "Mémoire insuffisante"},
                     ThrowCase{"OtherStandardError", [] { throw std::invalid_argument("stoi"); },
                               "Erreur inattendue (stoi)"},
-                    ThrowCase{"OwnError", [] { throw EConvertError("« x » n'est pas un booléen"); },
+                    ThrowCase{"OwnError", [] { throw ValueError("« x » n'est pas un booléen"); },
                               "« x » n'est pas un booléen"},
                     ThrowCase{"NoStandardException", [] { throw 42; }, "Erreur inconnue"}),
     [](const testing::TestParamInfo<ThrowCase> &row) { return std::string(row.param.name); });
@@ -114,7 +114,7 @@ TEST(MessageBox, ShowsAnErrorAsAnError)
     });
     poll.start(10);
 
-    runGuarded(nullptr, [] { throw EConvertError("« x » n'est pas un booléen"); });
+    runGuarded(nullptr, [] { throw ValueError("« x » n'est pas un booléen"); });
 
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(text.toStdString(), "« x » n'est pas un booléen");

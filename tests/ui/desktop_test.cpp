@@ -74,7 +74,7 @@ TEST_F(AboutBoxAccessTest, FOneShowsTheFilledBoxAboveTheWindow)
     AboutBox *box = access->box();
     ASSERT_TRUE(box->isVisible());
     EXPECT_EQ(box->windowTitle(), QStringLiteral("KOVA FILTER"));
-    EXPECT_EQ(AboutBoxPage(*box).productNameLabel()->text().toStdString(), VersionInfoText(VersionField::ProductName));
+    EXPECT_EQ(AboutBoxPage(*box).productNameLabel()->text().toStdString(), versionString(VersionField::ProductName));
     EXPECT_EQ(box->parentWidget(), window.get()) << "kept above the main window";
 }
 

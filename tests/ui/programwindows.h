@@ -91,7 +91,6 @@ protected:
     // The main window without the keyword editor.
     void startWindowOnly(std::vector<std::string> parameters)
     {
-        initializeVersionText();
         settings = std::make_unique<SettingsFile>(parameters, path(QStringLiteral("kovafilter")), path(QString()));
         keywords = std::make_unique<KeywordListModel>(*settings);
         window = std::make_unique<MainWindow>(*settings, *keywords, std::move(parameters));
@@ -102,7 +101,7 @@ protected:
     void endSettings()
     {
         if (const std::unique_ptr<SettingsFile> ending = std::move(settings))
-            ending->Flush();
+            ending->writeNormalised();
     }
 
     // The window closes, by itself or by what the test did.

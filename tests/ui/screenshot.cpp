@@ -155,7 +155,6 @@ int main(int argc, char **argv)
     const kova::ui::ScopedMessageShower errors(
         [](QWidget *, const QString &text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
 
-    kova::initializeVersionText();
     QTemporaryDir folder;
     const std::string settings = folder.filePath(QStringLiteral("kovafilter.Ini")).toStdString();
     const std::vector<std::string> parameters{"IniFile=" + settings, "/home/user/listings/sample.lst", "NOSTART"};
@@ -183,6 +182,6 @@ int main(int argc, char **argv)
         saved = savePreview(window, folder, argv[5]) && saved;
     }
     saved = saveOnDarkDesktop(settingsFile, parameters, argv[4]) && saved;
-    settingsFile.Flush();
+    settingsFile.writeNormalised();
     return saved ? 0 : 1;
 }

@@ -60,7 +60,7 @@ void applySettings(const std::string &path, FilterSetup &setup)
 {
     SettingsText settings = readWindowSettings(path);
     TextList keywords;
-    if (LoadKeywords(settings, keywords))
+    if (loadKeywords(settings, keywords))
         setup.keywords = std::move(keywords);
     WindowOptions options;
     try {
@@ -79,7 +79,7 @@ template <typename Step>
 void readOptionFile(const char *option, const std::string &path, Step &&step)
 {
     try {
-        RunOnFile(path, step);
+        runOnFile(path, step);
     } catch (const Exception &unusable) {
         throw UsageError(std::string(option) + " : " + unusable.message());
     }
