@@ -38,25 +38,33 @@ std::string manyPages()
     return text;
 }
 
-// The lines every page should give: each line as the whole pass reads it.
-std::vector<PreviewLine> expectedLines(const std::string &text, const TextList &keywords)
+// Each line as the whole pass reads it: its number, its bytes and its cut.
+struct PassLine
 {
-    std::vector<PreviewLine> lines;
+    std::uint64_t number;
+    std::string text;
+    LineCut cut;
+};
+
+std::vector<PassLine> wholePassLines(const std::string &text, const TextList &keywords)
+{
+    std::vector<PassLine> lines;
     visitLines(test::memoryReader(text, 4096), LineCutter(keywords),
                [&](std::uint64_t number, std::string_view line, const LineCut &cut) {
-                   const std::size_t from = heldStart(line, cut);
-                   lines.push_back({number, std::string(line.substr(from, kMostShownBytes)), from, line.size(), cut});
+                   lines.push_back({number, std::string(line), cut});
                });
     return lines;
 }
 
-void expectSameLine(const PreviewLine &line, const PreviewLine &expected)
+// A page's line is the pass's line, held from where the page says (where it
+// is held from is checked with written-out values below).
+void expectSameLine(const PreviewLine &line, const PassLine &expected)
 {
     EXPECT_EQ(line.number, expected.number);
-    EXPECT_EQ(line.text, expected.text) << "line " << expected.number;
-    EXPECT_EQ(line.heldFrom, expected.heldFrom) << "line " << expected.number;
-    EXPECT_EQ(line.length, expected.length) << "line " << expected.number;
+    EXPECT_EQ(line.length, expected.text.size()) << "line " << expected.number;
     EXPECT_EQ(line.cut, expected.cut) << "line " << expected.number;
+    ASSERT_LE(line.heldFrom, expected.text.size()) << "line " << expected.number;
+    EXPECT_EQ(line.text, expected.text.substr(line.heldFrom, kMostShownBytes)) << "line " << expected.number;
 }
 
 class PreviewPagesTest : public testing::Test
@@ -100,7 +108,7 @@ TEST_F(PreviewPagesTest, LinesFoundAPageAtATime)
 TEST_F(PreviewPagesTest, EveryLineAsTheWholePassReadsItInAnyOrder)
 {
     const std::string text = manyPages();
-    const std::vector<PreviewLine> expected = expectedLines(text, kKeywords);
+    const std::vector<PassLine> expected = wholePassLines(text, kKeywords);
     PreviewPages &pages = pagesOf(text);
     findAll(pages);
     ASSERT_EQ(pages.linesFound(), expected.size());
@@ -108,6 +116,8 @@ TEST_F(PreviewPagesTest, EveryLineAsTheWholePassReadsItInAnyOrder)
         expectSameLine(pages.line(i), expected[i]);
     for (std::size_t i = expected.size(); i-- > 0;)
         expectSameLine(pages.line(i), expected[i]);
+    EXPECT_EQ(pages.line(kLinesPerPage).heldFrom, kLongLine + 1 - kCutBytesBeforeKeyword)
+        << "the long line read again is held where its keyword shows";
 }
 
 // A long line is held in part: from its start when its keyword is in that
@@ -140,7 +150,7 @@ TEST_F(PreviewPagesTest, OtherKeywordsChangeTheCutsOfEveryLine)
 {
     const std::string text = manyPages();
     const TextList others{"RET", "\\titre;"};
-    const std::vector<PreviewLine> expected = expectedLines(text, others);
+    const std::vector<PassLine> expected = wholePassLines(text, others);
     PreviewPages &pages = pagesOf(text);
     findAll(pages);
     pages.line(0);
