@@ -14,6 +14,7 @@
 #include "ui/keywordlistmodel.h"
 
 #include <QDialog>
+#include <QTimer>
 
 #include <memory>
 
@@ -49,14 +50,26 @@ public:
     // Stops the count as the window goes, however it is closed.
     void done(int result) override;
 
+signals:
+    // End or Ctrl+End: the list was read to its last line, which is now
+    // current and in view.
+    void lastLineShown();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // The window's controls; each one's object name is its member name without "m_".
     QLabel *m_sourceLabel = nullptr;
+    // Shown when a walk would leave the source out as binary.
+    QLabel *m_binaryLabel = nullptr;
     QLabel *m_linesLabel = nullptr;
     QListView *m_linesView = nullptr;
     QLabel *m_legendLabel = nullptr;
     // Shown once the list holds as many lines as it may.
     QLabel *m_cutShortLabel = nullptr;
+    // The reading up to the last listed line, after End.
+    QProgressBar *m_listProgress = nullptr;
     QLabel *m_lineCountLabel = nullptr;
     QLabel *m_cutCountLabel = nullptr;
     QProgressBar *m_countProgress = nullptr;
@@ -73,9 +86,9 @@ private:
     void showCounts(const preview::PreviewCounts &counts);
     void showProblem(const QString &message);
     void onLinesListed();
-    // The keyword list in use changed: the lines show their new cuts and the
-    // counts start again.
-    void setKeywords(const TextList &keywords);
+    void goToLastLine();
+    void listTowardsEnd();
+    void showLastLine();
 
     // Before the model and the counter, which read it.
     std::unique_ptr<platform::SourceFile> m_source;
@@ -83,6 +96,9 @@ private:
     std::unique_ptr<PreviewModel> m_model;
     PreviewLineDelegate *m_delegate = nullptr;
     CutCounter m_counter;
+    // Lists the pages up to the last listed line a few at a time, so that the
+    // window goes on answering and shows its progress.
+    QTimer m_towardsEnd;
 };
 
 } // namespace kova::ui
