@@ -77,8 +77,6 @@ PreviewWindow::PreviewWindow(std::unique_ptr<platform::SourceFile> source, const
     });
     // The first screens at once, before the view asks.
     m_model->fetchMore({});
-    if (m_model->rowCount() > 0)
-        m_linesView->setCurrentIndex(m_model->index(0));
     // The keys scroll the lines at once.
     m_linesView->setFocus();
     startCount();

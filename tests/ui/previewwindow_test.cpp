@@ -35,6 +35,8 @@
 namespace kova::ui::testing {
 namespace {
 
+using test::PrintTo;
+
 // A line of the fixture, and how the default keywords cut it: what goes,
 // the keyword that then starts it, what follows, as shown.
 struct LineCase
@@ -335,8 +337,11 @@ TEST_F(PreviewTest, OpensWithTheKeysInTheList)
     startOn(numberedLines(3 * 512));
     PreviewWindow *preview = clickPreview();
     ASSERT_NE(preview, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(preview));
     QListView *view = PreviewWindowPage(*preview).linesView();
+    // Before the window manager activates it: what it gives the focus to
+    // then is the window's own choice.
+    EXPECT_EQ(preview->focusWidget(), view);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(preview));
     ASSERT_EQ(QApplication::focusWidget(), view);
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
