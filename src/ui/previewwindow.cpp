@@ -22,6 +22,8 @@
 #include <QSplitter>
 #include <QTreeWidget>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kova::ui {

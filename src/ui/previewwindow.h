@@ -1,11 +1,13 @@
 #pragma once
 // PreviewWindow: "Aperçu", what a run would write from a source, before it
 // writes anything: each line with the part cut away greyed and struck out and
-// the keyword it then starts with highlighted, read as the list scrolls; and
+// the keyword it then starts with highlighted, read as the list scrolls (End
+// reads on to the last line the list may hold, in steps that show); and
 // beside it the counts over the whole source (lines, lines cut, lines cut by
 // each keyword), from a pass in the background whose progress shows. Closing
 // the window (Escape too) stops the pass; other keywords show at once and
-// count again. It writes nothing.
+// count again. A source a walk would leave out as binary says so at the
+// top. It writes nothing.
 
 #include "platform/sourcefile.h"
 #include "preview/linecut.h"
@@ -66,7 +68,8 @@ private:
     QLabel *m_linesLabel = nullptr;
     QListView *m_linesView = nullptr;
     QLabel *m_legendLabel = nullptr;
-    // Shown once the list holds as many lines as it may.
+    // Shown once the list or the counts show the source has more lines than
+    // the list may hold.
     QLabel *m_cutShortLabel = nullptr;
     // The reading up to the last listed line, after End.
     QProgressBar *m_listProgress = nullptr;
