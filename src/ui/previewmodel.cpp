@@ -100,26 +100,37 @@ bool PreviewModel::canFetchMore(const QModelIndex &parent) const
 
 void PreviewModel::fetchMore(const QModelIndex &parent)
 {
-    if (!canFetchMore(parent))
+    if (!parent.isValid())
+        listMore(1);
+}
+
+void PreviewModel::listMore(int pages)
+{
+    if (!canFetchMore({}))
         return;
-    int found = 0;
+    int found = m_rows;
     try {
-        m_pages.findMore();
-        found = static_cast<int>(std::min<std::uint64_t>(m_pages.linesFound(), m_mostLines));
-        // The page just found is held: measuring it reads nothing.
-        for (int row = m_rows; row < found; ++row) {
-            const LineSpans spans = spansOf(m_pages.line(static_cast<std::uint64_t>(row)));
-            m_widestLine = std::max(m_widestLine, static_cast<int>(spans.cut.size() + spans.keyword.size() + spans.rest.size()));
-        }
+        for (int page = 0; page < pages && found < m_mostLines && m_pages.findMore(); ++page)
+            found = measureFoundLines(found);
     } catch (const std::exception &failure) {
         fail(failure);
-        return;
     }
     if (found == m_rows)
         return;
     beginInsertRows({}, m_rows, found - 1);
     m_rows = found;
     endInsertRows();
+}
+
+// The page just found is held: measuring it reads nothing.
+int PreviewModel::measureFoundLines(int from)
+{
+    const int found = static_cast<int>(std::min<std::uint64_t>(m_pages.linesFound(), m_mostLines));
+    for (int row = from; row < found; ++row) {
+        const LineSpans spans = spansOf(m_pages.line(static_cast<std::uint64_t>(row)));
+        m_widestLine = std::max(m_widestLine, static_cast<int>(spans.cut.size() + spans.keyword.size() + spans.rest.size()));
+    }
+    return found;
 }
 
 // The lines stay where they are: only what they show changes.

@@ -55,6 +55,9 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
+    // Lists up to pages more pages at once: the views lay the list out once
+    // for all of them.
+    void listMore(int pages);
 
     // Other keywords: every line shows its new cut.
     void setCutter(std::shared_ptr<const preview::LineCutter> cutter);
@@ -70,6 +73,8 @@ signals:
 
 private:
     void fail(const std::exception &failure) const;
+    // The rows the pages found hold from row from on, measured.
+    int measureFoundLines(int from);
 
     // Reading a line again is no change the views see.
     mutable preview::PreviewPages m_pages;

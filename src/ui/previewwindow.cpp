@@ -1,5 +1,6 @@
 #include "ui/previewwindow.h"
 
+#include "jobs/sourcerefusal.h"
 #include "reports/issuetext.h"
 #include "reports/summarytext.h"
 #include "text/paths.h"
@@ -13,6 +14,7 @@
 #include <QBoxLayout>
 #include <QFontDatabase>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QProgressBar>
@@ -20,6 +22,8 @@
 #include <QSplitter>
 #include <QTreeWidget>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kova::ui {
@@ -28,6 +32,8 @@ namespace {
 // At 120 dpi: the counts' column.
 constexpr int kCountsWidth = 300;
 constexpr const char *kCountingText = "…";
+// Read at each turn of the event loop on the way to the last listed line.
+constexpr int kPagesPerTurn = 16;
 const QColor kCutGrey{112, 112, 112};
 
 // The listing's columns line up: a fixed-pitch face, at the window's height.
@@ -36,6 +42,16 @@ QFont linesFont()
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPixelSize(scaled(13));
     return font;
+}
+
+// As a run decides over a source its walk found.
+bool walkSkipsAsBinary(const platform::SourceFile &source)
+{
+    jobs::Job walked;
+    walked.source = source.path();
+    walked.foundByWalk = true;
+    const std::optional<jobs::SourceRefusal> refusal = jobs::refusalOf(source, walked);
+    return refusal && refusal->state == jobs::JobState::Skipped;
 }
 
 QString countLine(const char *caption, const std::string &count)
@@ -63,6 +79,8 @@ PreviewWindow::PreviewWindow(std::unique_ptr<platform::SourceFile> source, const
     });
     // The first screens at once, before the view asks.
     m_model->fetchMore({});
+    // The keys scroll the lines at once.
+    m_linesView->setFocus();
     startCount();
 }
 
@@ -78,6 +96,10 @@ void PreviewWindow::createControls()
     setFont(legacyFont(13));
 
     m_sourceLabel = createNamed<QLabel>(this, "sourceLabel", toQString(quoted(m_source->path())));
+    m_binaryLabel = createNamed<QLabel>(
+        this, "binaryLabel", QStringLiteral("Ce fichier semble binaire : une recherche de dossier le laisserait de côté."));
+    m_binaryLabel->setWordWrap(true);
+    m_binaryLabel->setVisible(walkSkipsAsBinary(*m_source));
     m_linesLabel = createNamed<QLabel>(this, "linesLabel", QStringLiteral("&Lignes telles qu'elles seront écrites"));
     m_linesView = createNamed<QListView>(this, "linesView");
     m_delegate = new PreviewLineDelegate(m_linesView);
@@ -98,6 +120,10 @@ void PreviewWindow::createControls()
             .arg(toQString(groupedNumber(static_cast<std::uint64_t>(m_model->mostLines())))));
     m_cutShortLabel->setWordWrap(true);
     m_cutShortLabel->hide();
+    m_listProgress = createNamed<QProgressBar>(this, "listProgress");
+    m_listProgress->setRange(0, 100);
+    m_listProgress->setFormat(QStringLiteral("Lecture : %p %"));
+    m_listProgress->hide();
     m_lineCountLabel = createNamed<QLabel>(this, "lineCountLabel");
     m_cutCountLabel = createNamed<QLabel>(this, "cutCountLabel");
     m_countProgress = createNamed<QProgressBar>(this, "countProgress");
@@ -112,6 +138,8 @@ void PreviewWindow::createControls()
     m_keywordCounts->setHeaderLabels({QStringLiteral("Mot clef"), QStringLiteral("Lignes")});
     m_keywordCounts->setRootIsDecorated(false);
     m_keywordCounts->setSelectionMode(QAbstractItemView::NoSelection);
+    // A long keyword keeps its start and end; the hint shows it whole.
+    m_keywordCounts->setTextElideMode(Qt::ElideMiddle);
     m_keywordCountsLabel->setBuddy(m_keywordCounts);
     m_closeButton = createNamed<QPushButton>(this, "closeButton", QStringLiteral("&Fermer"));
     m_closeButton->setAutoDefault(true);
@@ -149,6 +177,7 @@ void PreviewWindow::placeControls()
     lines->addWidget(m_linesView, 1);
     lines->addWidget(m_legendLabel);
     lines->addWidget(m_cutShortLabel);
+    lines->addWidget(m_listProgress);
 
     auto *counts = new QVBoxLayout;
     counts->setSpacing(scaled(4));
@@ -169,24 +198,25 @@ void PreviewWindow::placeControls()
     linesColumn->setLayout(lines);
     lines->setContentsMargins(0, 0, 0, 0);
 
-    // The lines take what the window gains; the counts column can be widened
-    // for long counts.
+    // The lines take most of what the window gains, the counts their share.
     auto *body = new QSplitter(Qt::Horizontal, this);
     body->setObjectName(QStringLiteral("linesAndCounts"));
     body->setChildrenCollapsible(false);
     body->addWidget(linesColumn);
     body->addWidget(countsColumn);
-    body->setStretchFactor(0, 1);
-    body->setStretchFactor(1, 0);
+    body->setStretchFactor(0, 2);
+    body->setStretchFactor(1, 1);
 
     auto *window = new QVBoxLayout(this);
     window->setContentsMargins(scaled(8), scaled(8), scaled(8), scaled(8));
     window->setSpacing(scaled(6));
     window->addWidget(m_sourceLabel);
+    window->addWidget(m_binaryLabel);
     window->addWidget(body, 1);
-    // Keywords are short; a long count is cut at the column's edge.
-    m_keywordCounts->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    m_keywordCounts->header()->setStretchLastSection(true);
+    // The counts keep their width; the keywords take what is left.
+    m_keywordCounts->header()->setStretchLastSection(false);
+    m_keywordCounts->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_keywordCounts->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     m_closeButton->setFixedHeight(scaled(25));
     placeWindow(this, 200, 80, 960, 580);
 }
@@ -200,6 +230,8 @@ void PreviewWindow::connectHandlers()
     // Told while the view draws: shown once the drawing is over.
     connect(m_model.get(), &PreviewModel::readFailed, this, &PreviewWindow::showProblem, Qt::QueuedConnection);
     connect(m_model.get(), &QAbstractItemModel::rowsInserted, this, &PreviewWindow::onLinesListed);
+    m_linesView->installEventFilter(this);
+    connect(&m_towardsEnd, &QTimer::timeout, this, &PreviewWindow::listTowardsEnd);
 }
 
 void PreviewWindow::setKeywords(const TextList &keywords)
@@ -217,8 +249,10 @@ void PreviewWindow::startCount()
     m_countProgress->setValue(0);
     m_countProgress->show();
     m_keywordCounts->clear();
-    for (const std::string &keyword : m_cutter->keywords().lines())
-        new QTreeWidgetItem(m_keywordCounts, {toQString(keyword), QString::fromUtf8(kCountingText)});
+    for (const std::string &keyword : m_cutter->keywords().lines()) {
+        auto *row = new QTreeWidgetItem(m_keywordCounts, {toQString(keyword), QString::fromUtf8(kCountingText)});
+        row->setToolTip(0, row->text(0));
+    }
     m_counter.start(*m_source, m_cutter);
 }
 
@@ -228,6 +262,8 @@ void PreviewWindow::showCounts(const preview::PreviewCounts &counts)
     m_lineCountLabel->setText(countLine("Lignes", groupedNumber(pass.lines)));
     m_cutCountLabel->setText(countLine("Lignes coupées", groupedNumber(pass.cut.lines)));
     m_countProgress->hide();
+    if (pass.lines > static_cast<std::uint64_t>(m_model->mostLines()))
+        m_cutShortLabel->show();
     for (std::size_t k = 0; k < pass.cut.byKeyword.size(); ++k) {
         if (QTreeWidgetItem *row = m_keywordCounts->topLevelItem(static_cast<int>(k)))
             row->setText(1, toQString(keywordUseText(pass.cut.byKeyword[k], counts.foundByKeyword[k])));
@@ -240,7 +276,56 @@ void PreviewWindow::showCounts(const preview::PreviewCounts &counts)
 void PreviewWindow::onLinesListed()
 {
     m_delegate->setLineColumns(m_model->widestLine());
-    m_cutShortLabel->setVisible(m_model->cutShort());
+    if (m_model->cutShort())
+        m_cutShortLabel->show();
+}
+
+// End and Ctrl+End reach the last line the list may hold, not only the last
+// one read so far.
+bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_linesView && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_End && (modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier)) {
+            goToLastLine();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void PreviewWindow::goToLastLine()
+{
+    if (!m_model->canFetchMore({})) {
+        showLastLine();
+        return;
+    }
+    m_listProgress->setValue(0);
+    m_listProgress->show();
+    m_towardsEnd.start(0);
+}
+
+void PreviewWindow::listTowardsEnd()
+{
+    m_model->listMore(kPagesPerTurn);
+    if (m_model->canFetchMore({})) {
+        m_listProgress->setValue(static_cast<int>(std::int64_t{m_model->rowCount()} * 100 / m_model->mostLines()));
+        return;
+    }
+    m_towardsEnd.stop();
+    m_listProgress->hide();
+    showLastLine();
+}
+
+void PreviewWindow::showLastLine()
+{
+    if (m_model->rowCount() > 0) {
+        const QModelIndex last = m_model->index(m_model->rowCount() - 1);
+        m_linesView->setCurrentIndex(last);
+        m_linesView->scrollTo(last, QAbstractItemView::PositionAtBottom);
+    }
+    emit lastLineShown();
 }
 
 void PreviewWindow::showProblem(const QString &message)
@@ -251,6 +336,7 @@ void PreviewWindow::showProblem(const QString &message)
 
 void PreviewWindow::done(int result)
 {
+    m_towardsEnd.stop();
     m_counter.stop();
     QDialog::done(result);
 }

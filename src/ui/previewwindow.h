@@ -1,11 +1,13 @@
 #pragma once
 // PreviewWindow: "Aperçu", what a run would write from a source, before it
 // writes anything: each line with the part cut away greyed and struck out and
-// the keyword it then starts with highlighted, read as the list scrolls; and
+// the keyword it then starts with highlighted, read as the list scrolls (End
+// reads on to the last line the list may hold, in steps that show); and
 // beside it the counts over the whole source (lines, lines cut, lines cut by
 // each keyword), from a pass in the background whose progress shows. Closing
 // the window (Escape too) stops the pass; other keywords show at once and
-// count again. It writes nothing.
+// count again. A source a walk would leave out as binary says so at the
+// top. It writes nothing.
 
 #include "platform/sourcefile.h"
 #include "preview/linecut.h"
@@ -14,6 +16,7 @@
 #include "ui/keywordlistmodel.h"
 
 #include <QDialog>
+#include <QTimer>
 
 #include <memory>
 
@@ -45,14 +48,27 @@ public:
     // Stops the count as the window goes, however it is closed.
     void done(int result) override;
 
+signals:
+    // End or Ctrl+End: the list was read to its last line, which is now
+    // current and in view.
+    void lastLineShown();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // The window's controls; each one's object name is its member name without "m_".
     QLabel *m_sourceLabel = nullptr;
+    // Shown when a walk would leave the source out as binary.
+    QLabel *m_binaryLabel = nullptr;
     QLabel *m_linesLabel = nullptr;
     QListView *m_linesView = nullptr;
     QLabel *m_legendLabel = nullptr;
-    // Shown once the list holds as many lines as it may.
+    // Shown once the list or the counts show the source has more lines than
+    // the list may hold.
     QLabel *m_cutShortLabel = nullptr;
+    // The reading up to the last listed line, after End.
+    QProgressBar *m_listProgress = nullptr;
     QLabel *m_lineCountLabel = nullptr;
     QLabel *m_cutCountLabel = nullptr;
     QProgressBar *m_countProgress = nullptr;
@@ -69,9 +85,9 @@ private:
     void showCounts(const preview::PreviewCounts &counts);
     void showProblem(const QString &message);
     void onLinesListed();
-    // The keyword list in use changed: the lines show their new cuts and the
-    // counts start again.
-    void setKeywords(const TextList &keywords);
+    void goToLastLine();
+    void listTowardsEnd();
+    void showLastLine();
 
     // Before the model and the counter, which read it.
     std::unique_ptr<platform::SourceFile> m_source;
@@ -79,6 +95,9 @@ private:
     std::unique_ptr<PreviewModel> m_model;
     PreviewLineDelegate *m_delegate = nullptr;
     CutCounter m_counter;
+    // Lists the pages up to the last listed line a few at a time, so that the
+    // window goes on answering and shows its progress.
+    QTimer m_towardsEnd;
 };
 
 } // namespace kova::ui

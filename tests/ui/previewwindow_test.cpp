@@ -13,12 +13,14 @@
 #include "ui/previewmodel.h"
 #include "ui/previewwindow.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyleFactory>
 #include <QTreeWidget>
 
@@ -32,6 +34,8 @@
 
 namespace kova::ui::testing {
 namespace {
+
+using test::PrintTo;
 
 // A line of the fixture, and how the default keywords cut it: what goes,
 // the keyword that then starts it, what follows, as shown.
@@ -287,6 +291,120 @@ TEST_F(PreviewTest, TheListStopsAtItsMostLinesAndSaysSo)
     EXPECT_EQ(roleOf(model, mostLines - 1, PreviewModel::CutRole),
               QString::fromStdString("ligne " + std::to_string(mostLines) + " ; "));
 }
+
+// One End or Ctrl+End reaches the last line the list holds, however many
+// pages lie before it; the limit of the list is said before any scrolling.
+struct EndKeyCase
+{
+    const char *name;
+    Qt::KeyboardModifiers modifiers;
+};
+
+class EndKey : public PreviewTest, public ::testing::WithParamInterface<EndKeyCase>
+{
+};
+
+TEST_P(EndKey, ShowsTheLastListedLineAtOnce)
+{
+    startOn(numberedLines(kMostLinesListed + 1000));
+    PreviewWindow *preview = clickPreview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(preview));
+    const PreviewWindowPage page(*preview);
+    ASSERT_TRUE(waitForCounts(*preview));
+    EXPECT_TRUE(page.cutShortLabel()->isVisible()) << "the limit not said before the list reaches it";
+
+    QSignalSpy shown(preview, &PreviewWindow::lastLineShown);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, GetParam().modifiers);
+    ASSERT_TRUE(shown.count() > 0 || shown.wait(30000));
+
+    PreviewModel &model = preview->model();
+    QListView *view = page.linesView();
+    ASSERT_EQ(model.rowCount(), kMostLinesListed);
+    const QModelIndex last = model.index(kMostLinesListed - 1);
+    EXPECT_EQ(view->currentIndex(), last);
+    EXPECT_TRUE(view->viewport()->rect().contains(view->visualRect(last))) << "the last line out of view";
+    EXPECT_EQ(roleOf(model, kMostLinesListed - 1, PreviewModel::CutRole),
+              QString::fromStdString("ligne " + std::to_string(kMostLinesListed) + " ; "));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EndKey,
+                         ::testing::Values(EndKeyCase{"CtrlEnd", Qt::ControlModifier}, EndKeyCase{"End", Qt::NoModifier}),
+                         test::caseName);
+
+TEST_F(PreviewTest, OpensWithTheKeysInTheList)
+{
+    startOn(numberedLines(3 * 512));
+    PreviewWindow *preview = clickPreview();
+    ASSERT_NE(preview, nullptr);
+    QListView *view = PreviewWindowPage(*preview).linesView();
+    // Before the window manager activates it: what it gives the focus to
+    // then is the window's own choice.
+    EXPECT_EQ(preview->focusWidget(), view);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(preview));
+    ASSERT_EQ(QApplication::focusWidget(), view);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    EXPECT_GT(view->currentIndex().row(), 0) << "PageDown did not move down";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    EXPECT_GT(view->verticalScrollBar()->value(), 0) << "PageDown did not scroll";
+}
+
+// A long keyword is elided in its column, whole in its hint; its count
+// stays in view, and the counts take a share of a wider window.
+TEST_F(PreviewTest, ALongKeywordLeavesItsCountInView)
+{
+    const QString keyword = QStringLiteral("\\") + QString(77, QLatin1Char('K'));
+    ASSERT_EQ(keyword.size(), 78);
+    startOn(numberedLines(10));
+    addKeywordInEditor(keyword);
+    PreviewWindow *preview = clickPreview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+    ASSERT_TRUE(waitForCounts(*preview));
+    const PreviewWindowPage page(*preview);
+    QTreeWidget *counts = page.keywordCounts();
+    const QList<QTreeWidgetItem *> rows = counts->findItems(keyword, Qt::MatchExactly, 0);
+    ASSERT_EQ(rows.size(), 1);
+
+    counts->scrollToItem(rows.front());
+    const QRect countCell = counts->visualItemRect(rows.front()).intersected(counts->visualRect(counts->indexFromItem(rows.front(), 1)));
+    EXPECT_TRUE(counts->viewport()->rect().contains(countCell)) << "the count scrolled off";
+    EXPECT_EQ(rows.front()->toolTip(0), keyword);
+
+    const int countsWidth = page.countsColumn()->width();
+    preview->resize(preview->width() + 600, preview->height());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.countsColumn()->width() > countsWidth; })) << "all the room went to the lines";
+}
+
+// The top of the preview says whether a walk would leave the source out as
+// binary, as a run decides it: a NUL in the text, not in the padding after it.
+struct BinaryCase
+{
+    const char *name;
+    std::string content;
+    bool saidBinary;
+};
+
+class BinarySource : public PreviewTest, public ::testing::WithParamInterface<BinaryCase>
+{
+};
+
+TEST_P(BinarySource, SaysSoAtTheTop)
+{
+    startOn(GetParam().content);
+    PreviewWindow *preview = clickPreview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+
+    EXPECT_EQ(PreviewWindowPage(*preview).binaryLabel()->isVisible(), GetParam().saidBinary);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, BinarySource,
+                         ::testing::Values(BinaryCase{"NulInTheText", std::string("MZ\x90\0\x03\0\0\0\r\nsuite\r\n", 17), true},
+                                           BinaryCase{"PlainText", fixtureText(), false},
+                                           BinaryCase{"NulPaddingAfterTheLastLine", std::string("fin\r\n\0\0\0\0", 9), false}),
+                         test::caseName);
 
 // Holds every counting pass after its first block until it is told to stop.
 class HeldCounts

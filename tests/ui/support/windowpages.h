@@ -114,6 +114,9 @@ public:
     QProgressBar *countProgress() const { return find<QProgressBar>("countProgress"); }
     QLabel *problemLabel() const { return find<QLabel>("problemLabel"); }
     QTreeWidget *keywordCounts() const { return find<QTreeWidget>("keywordCounts"); }
+    QLabel *binaryLabel() const { return find<QLabel>("binaryLabel"); }
+    QLabel *cutShortLabel() const { return find<QLabel>("cutShortLabel"); }
+    QWidget *countsColumn() const { return find<QWidget>("countsColumn"); }
 };
 
 // The About box.
