@@ -20,6 +20,7 @@
 #include "ui/startparameters.h"
 #include "ui/statusline.h"
 #include "ui/textconv.h"
+#include "ui/windowplacement.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -605,6 +606,7 @@ void MainWindow::onPreviewClicked()
     // A window of its own, so that the main window (its fields, "Mots
     // clefs") can come above it.
     m_preview = std::make_unique<PreviewWindow>(std::move(source), m_keywords);
+    keepWholeOnScreen(m_preview.get());
     m_preview->show();
 }
 

@@ -1,6 +1,7 @@
 #include "ui/messagebox.h"
 
 #include "ui/application.h"
+#include "ui/windowplacement.h"
 
 #include <QMessageBox>
 
@@ -12,7 +13,9 @@ namespace {
 // Every message shown this way is an error: a refusal goes on the status line.
 void showModalBox(QWidget *parent, const QString &text)
 {
-    QMessageBox::critical(parent, QString::fromLatin1(kApplicationTitle), text);
+    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle), text, QMessageBox::Ok, parent);
+    keepWholeOnScreen(&box);
+    box.exec();
 }
 
 MessageShower &currentShower()
