@@ -701,6 +701,7 @@ void MainWindow::onBrowseSourceClicked()
     m_sourceDialog->setFileName(quotedNames(names).empty() ? names : std::string());
     if (m_sourceDialog->execute())
         takeSourceFiles(m_sourceDialog->fileNames());
+    m_sourceNameEdit->setFocus();
 }
 
 void MainWindow::takeSourceFiles(const std::vector<std::string> &paths)
