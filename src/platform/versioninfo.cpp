@@ -26,9 +26,14 @@ std::string versionString(VersionField name)
     return {};
 }
 
+std::string copyrightNotice()
+{
+    return "(C) " + std::string(generated::kReleaseDate).substr(0, 4) + " " + generated::kCompanyName;
+}
+
 std::string copyrightText()
 {
-    return "Copyright (C) " + std::string(generated::kReleaseDate).substr(0, 4) + " " + generated::kCompanyName;
+    return "Copyright " + copyrightNotice();
 }
 
 std::string versionAnswer(const std::string &program)

@@ -20,7 +20,11 @@ enum class VersionField {
 // The string of that name; the empty text for a name the program leaves empty.
 std::string versionString(VersionField name);
 
-// "Copyright (C) 2026 Atelier des outils KOVA": the release's year and the company.
+// "(C) 2026 Atelier des outils KOVA": the release's year and the company, for
+// a place whose caption already says "Copyright".
+std::string copyrightNotice();
+
+// "Copyright (C) 2026 Atelier des outils KOVA".
 std::string copyrightText();
 
 // What a program's --version prints, as GNU programs print it: its name, the

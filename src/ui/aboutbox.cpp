@@ -7,6 +7,7 @@
 #include "ui/formlayout.h"
 #include "ui/guardedhandlers.h"
 #include "ui/textconv.h"
+#include "ui/windowplacement.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -73,6 +74,7 @@ AboutBox::AboutBox(QWidget *parent)
     setObjectName(QStringLiteral("aboutBox"));
     createControls();
     placeControls();
+    keepWholeOnScreen(this);
     connect(m_okButton, &QPushButton::clicked, this, guarded(this, [this] { onOkClicked(); }));
 }
 
@@ -158,8 +160,9 @@ void AboutBox::showVersionInfo()
     m_productNameLabel->setText(toQString(versionString(VersionField::ProductName)));
     m_versionLabel->setText(toQString(versionString(VersionField::FileVersion)));
     // The program's version strings leave these two empty: the box says the
-    // copyright and the licence as --version does.
-    m_copyrightLabel->setText(toQString(copyrightText()));
+    // copyright and the licence as --version does, the caption beside it
+    // already saying "Copyright".
+    m_copyrightLabel->setText(toQString(copyrightNotice()));
     m_commentsLabel->setText(QStringLiteral("Licence MIT, fourni sans aucune garantie"));
     setWindowTitle(QString::fromLatin1(kApplicationTitle));
 }

@@ -1,6 +1,7 @@
 #include "ui/folderchooser.h"
 
 #include "ui/formlayout.h"
+#include "ui/windowplacement.h"
 
 #include <QAbstractFileIconProvider>
 #include <QBoxLayout>
@@ -25,6 +26,7 @@ FolderChooser::FolderChooser(QWidget *parent, const QString &title, const QStrin
     setWindowTitle(title);
     createControls();
     placeControls();
+    keepWholeOnScreen(this);
     connectHandlers();
     showFolder(startFolder);
     // The first folder is announced once the dialog's loop runs, that is once

@@ -37,17 +37,21 @@ struct RoleColour
     QColor disabled;
 };
 
+// Greyed texts stay readable on the forms' green and on white (a contrast
+// ratio above 4.5), yet plainly lighter than black.
+const QColor kGreyedText(88, 88, 88);
+
 // The light palette of the desktop the forms were drawn on, every role of it.
 const RoleColour kFormPalette[] = {
-    {QPalette::WindowText, Qt::black, QColor(190, 190, 190)},
+    {QPalette::WindowText, Qt::black, kGreyedText},
     {QPalette::Button, QColor(239, 239, 239), QColor(239, 239, 239)},
     {QPalette::Light, Qt::white, Qt::white},
     {QPalette::Midlight, QColor(202, 202, 202), QColor(202, 202, 202)},
     {QPalette::Dark, QColor(159, 159, 159), QColor(190, 190, 190)},
     {QPalette::Mid, QColor(184, 184, 184), QColor(184, 184, 184)},
-    {QPalette::Text, Qt::black, QColor(190, 190, 190)},
+    {QPalette::Text, Qt::black, kGreyedText},
     {QPalette::BrightText, Qt::white, Qt::white},
-    {QPalette::ButtonText, Qt::black, QColor(190, 190, 190)},
+    {QPalette::ButtonText, Qt::black, kGreyedText},
     {QPalette::Base, Qt::white, QColor(239, 239, 239)},
     {QPalette::Window, QColor(239, 239, 239), QColor(239, 239, 239)},
     {QPalette::Shadow, QColor(118, 118, 118), QColor(177, 177, 177)},

@@ -6,6 +6,7 @@
 #include "ui/formlayout.h"
 #include "ui/guardedhandlers.h"
 #include "ui/textconv.h"
+#include "ui/windowplacement.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -42,6 +43,7 @@ KeywordEditor::KeywordEditor(KeywordListModel &keywords, QWidget *parent)
     setObjectName(QStringLiteral("keywordEditor"));
     createControls();
     placeControls();
+    keepWholeOnScreen(this);
     connect(m_saveButton, &QPushButton::clicked, this, guarded(this, [this] { onSaveClicked(); }));
 }
 

@@ -20,6 +20,7 @@
 #include "ui/startparameters.h"
 #include "ui/statusline.h"
 #include "ui/textconv.h"
+#include "ui/windowplacement.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -605,6 +606,7 @@ void MainWindow::onPreviewClicked()
     // A window of its own, so that the main window (its fields, "Mots
     // clefs") can come above it.
     m_preview = std::make_unique<PreviewWindow>(std::move(source), m_keywords);
+    keepWholeOnScreen(m_preview.get());
     m_preview->show();
 }
 
@@ -699,6 +701,7 @@ void MainWindow::onBrowseSourceClicked()
     m_sourceDialog->setFileName(quotedNames(names).empty() ? names : std::string());
     if (m_sourceDialog->execute())
         takeSourceFiles(m_sourceDialog->fileNames());
+    m_sourceNameEdit->setFocus();
 }
 
 void MainWindow::takeSourceFiles(const std::vector<std::string> &paths)

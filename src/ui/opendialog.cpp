@@ -4,6 +4,7 @@
 #include "text/paths.h"
 #include "ui/dialogpath.h"
 #include "ui/textconv.h"
+#include "ui/windowplacement.h"
 
 #include <QAbstractItemView>
 #include <QDir>
@@ -100,7 +101,6 @@ std::string OpenDialog::startFolder() const
 void OpenDialog::configure(QFileDialog &dialog) const
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setFileMode(QFileDialog::AnyFile);
     // Qt's dialog lets one choose several files only of existing ones; its
@@ -114,7 +114,8 @@ void OpenDialog::configure(QFileDialog &dialog) const
 
     const QStringList filters = nameFiltersOf(m_filter);
     if (!filters.isEmpty()) {
-        dialog.setNameFilters(filters);
+        // Listings also come as .PRN, .LIS and more: every file stays one choice away.
+        dialog.setNameFilters(filters + QStringList{QStringLiteral("Tous les fichiers (*)")});
         if (m_filterIndex >= 1 && m_filterIndex <= filters.size())
             dialog.selectNameFilter(filters.at(m_filterIndex - 1));
     }
@@ -141,6 +142,7 @@ bool OpenDialog::runDialog()
 {
     QFileDialog dialog(m_owner);
     configure(dialog);
+    keepWholeOnScreen(&dialog);
     watchFolders(dialog);
     const ActiveDialogScope scope(m_activeDialog, dialog);
     if (dialog.exec() != QDialog::Accepted)

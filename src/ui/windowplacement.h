@@ -11,11 +11,23 @@
 #include <QRect>
 #include <QSize>
 
+class QWidget;
+
 namespace kova::ui {
 
 // screens: the room each screen gives windows (its available geometry), the
 // primary screen first; outerSize: the window with its frame; designed: the
 // frame's designed top left corner. Returns the frame's top left corner.
 QPoint windowPlacement(const QList<QRect> &screens, QSize outerSize, QPoint designed, QPoint pointer);
+
+// The same rule for a window that may also shrink: one that sticks out of
+// every screen is brought down to the room of the screen under the pointer,
+// not below its minimum size (frame included), and placed there. Returns the
+// frame's geometry.
+QRect fittedWindowGeometry(const QList<QRect> &screens, QRect designed, QSize minimum, QPoint pointer);
+
+// Fits window, each time it is shown, on the screens as they are then by the
+// rule above, from where it would open.
+void keepWholeOnScreen(QWidget *window);
 
 } // namespace kova::ui

@@ -39,7 +39,7 @@ TEST(AboutBoxTest, EveryFieldSaysSomethingThatFits)
     box.show();
 
     const AboutBoxPage page(box);
-    EXPECT_EQ(page.copyrightLabel()->text(), QStringLiteral("Copyright (C) 2026 Atelier des outils KOVA"));
+    EXPECT_EQ(page.copyrightLabel()->text(), QStringLiteral("(C) 2026 Atelier des outils KOVA"));
     EXPECT_EQ(page.commentsLabel()->text(), QStringLiteral("Licence MIT, fourni sans aucune garantie"));
     for (const QLabel *field : {page.productNameLabel(), page.versionLabel(), page.copyrightLabel(), page.commentsLabel()}) {
         EXPECT_FALSE(field->text().isEmpty()) << field->objectName().toStdString();

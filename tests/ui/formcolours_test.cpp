@@ -19,6 +19,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 
 namespace kova::ui::testing {
@@ -146,6 +147,49 @@ INSTANTIATE_TEST_SUITE_P(
                                      return box.get();
                                  }}),
     test::caseName);
+
+// Greyed while a job runs, the window's texts are still read, on a light
+// desktop as on a dark one.
+class GreyedControls : public ProgramWindows, public ::testing::WithParamInterface<bool>
+{
+protected:
+    ~GreyedControls() override
+    {
+        editor.reset();
+        window.reset();
+    }
+
+    std::optional<DarkDesktopScope> m_desktop;
+};
+
+TEST_P(GreyedControls, KeepTheirTextReadable)
+{
+    if (GetParam())
+        m_desktop.emplace();
+    start({path(QStringLiteral("listing.lst")), "NOSTART"});
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QList<QWidget *> controls = window->findChildren<QWidget *>();
+    for (QWidget *control : controls)
+        control->setEnabled(false);
+
+    const QImage picture = window->grab().toImage();
+    int checked = 0;
+    for (const QWidget *control : controls) {
+        if (control->window() != window.get() || !control->isVisible() || !showsText(control))
+            continue;
+        const QColor text = control->palette().color(QPalette::Disabled, control->foregroundRole());
+        const QColor ground = groundOf(pictureOf(picture, control));
+        EXPECT_GE(contrastRatio(text, ground), 4.5)
+            << control->objectName().toStdString() << ": " << text.name().toStdString() << " on "
+            << ground.name().toStdString();
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, GreyedControls, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &row) { return row.param ? "Dark" : "Light"; });
 
 } // namespace
 } // namespace kova::ui::testing

@@ -98,6 +98,22 @@ TEST_F(FilesWindowTest, ChosenTogetherInTheSourceDialog)
         EXPECT_EQ(names->cursorPosition(), 0) << names->objectName().toStdString() << " shows its first name";
 }
 
+// Confirmed or cancelled, the dialog hands the keyboard back to the names it fills.
+TEST_F(FilesWindowTest, SourceDialogGivesTheFocusBackToTheSourceName)
+{
+    showWindow({path(QStringLiteral("in/a.lst")), "NOSTART"});
+    for (const bool confirmed : {false, true}) {
+        onNextModalDialog([confirmed](QWidget *dialog) {
+            if (confirmed)
+                confirm(dialog);
+            else
+                qobject_cast<QDialog *>(dialog)->reject();
+        });
+        QTest::mouseClick(mainPage().browseSourceButton(), Qt::LeftButton);
+        EXPECT_EQ(window->focusWidget(), mainPage().sourceNameEdit()) << (confirmed ? "confirmed" : "cancelled");
+    }
+}
+
 TEST_F(FilesWindowTest, LancerFiltersEverySourceAndShowsTheTotal)
 {
     showWindow({"NOSTART"});

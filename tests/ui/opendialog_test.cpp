@@ -249,9 +249,9 @@ TEST_F(OpenDialogRun, AppliesTheFilterAndItsIndex)
         shown = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))->currentText();
         dialog.reject();
     });
-    EXPECT_EQ(filters, QStringList({"Listes (*.lst)", "Textes (*.txt *.asm)"}));
-    // The list shows descriptions only, as the patterns are the filter's own business.
-    EXPECT_EQ(shown, "Textes");
+    EXPECT_EQ(filters, QStringList({"Listes (*.lst)", "Textes (*.txt *.asm)", "Tous les fichiers (*)"}));
+    // The row says which files it lets through.
+    EXPECT_EQ(shown, "Textes (*.txt *.asm)");
 }
 
 // Which folder a run shows first, from the stored file name and initial

@@ -62,5 +62,47 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"NoScreenKeepsTheDesignedPlace", {}, kWindow, QPoint(0, 0), kDesigned}),
     test::caseName);
 
+// A dialog that may shrink: kept where it fits, brought down to the screen
+// where its minimum allows, at its minimum from the screen's top left where
+// even that does not fit.
+struct FitCase
+{
+    const char *name;
+    QRect screen;
+    QRect designed;
+    QSize minimum;
+    QRect expected;
+};
+
+void PrintTo(const FitCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class FittedWindow : public testing::TestWithParam<FitCase>
+{
+};
+
+TEST_P(FittedWindow, IsWholeOnTheScreenWhereverItsMinimumFits)
+{
+    const FitCase &c = GetParam();
+    EXPECT_EQ(fittedWindowGeometry({c.screen}, c.designed, c.minimum, QPoint(10, 10)), c.expected);
+}
+
+// 1280 x 800 at scale factor 2, and 800 x 600 at scale 1, in the pixels windows are placed in.
+const QRect kHalfScreen(0, 0, 640, 400);
+const QRect kSmallestScreen(0, 0, 800, 600);
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, FittedWindow,
+    testing::Values(
+        FitCase{"FitsWhereItIs", kSmallestScreen, QRect(20, 30, 500, 400), QSize(200, 100), QRect(20, 30, 500, 400)},
+        FitCase{"TooFarRightIsCentred", kSmallestScreen, QRect(500, 30, 500, 400), QSize(200, 100), QRect(150, 100, 500, 400)},
+        FitCase{"TallerThanTheScreenShrinks", kHalfScreen, QRect(0, 0, 762, 437), QSize(300, 200), QRect(0, 0, 640, 400)},
+        FitCase{"ShrinksOnlyWhereItSticksOut", kHalfScreen, QRect(-50, 10, 600, 437), QSize(300, 200), QRect(20, 0, 600, 400)},
+        FitCase{"MinimumTooLargeStartsTopLeft", kHalfScreen, QRect(30, 30, 800, 300), QSize(700, 300), QRect(0, 0, 700, 300)},
+        FitCase{"MinimumTooLargeBothWays", QRect(0, 24, 640, 376), QRect(30, 30, 800, 500), QSize(700, 450), QRect(0, 24, 700, 450)}),
+    test::caseName);
+
 } // namespace
 } // namespace kova::ui
