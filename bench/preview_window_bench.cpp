@@ -11,7 +11,8 @@
 #include "listingfiles.h"
 #include "previewbench.h"
 
-#include "filter/keywordlist.h"
+#include "settings/settingsfile.h"
+#include "ui/keywordlistmodel.h"
 #include "ui/previewmodel.h"
 #include "ui/previewwindow.h"
 
@@ -73,22 +74,29 @@ struct Figures
 
 Figures previewOnce(const fs::path &listing)
 {
+    // The default keywords, with no settings file to store them in.
+    SettingsFile settings({}, (listing.parent_path() / "kovafilter").string());
+    ui::KeywordListModel keywords(settings);
+    keywords.load();
     const double before = residentMebibytes();
     const auto start = std::chrono::steady_clock::now();
-    ui::PreviewWindow preview(bench::openedAsTheWindowOpensIt(listing), defaultKeywords());
+    ui::PreviewWindow preview(bench::openedAsTheWindowOpensIt(listing), keywords);
     preview.show();
+    auto *lines = preview.findChild<QListView *>(QStringLiteral("linesView"));
+    if (!lines)
+        throw std::runtime_error("the preview has no list of lines");
     // Drawn now, as on the screen.
-    preview.m_linesView->viewport()->grab();
+    lines->viewport()->grab();
     const std::chrono::duration<double> firstScreen = std::chrono::steady_clock::now() - start;
     Figures figures{firstScreen.count(), residentMebibytes() - before, 0, 0};
     if (!runUntil([&] { return !preview.counter().counting(); }, 600000))
         throw std::runtime_error("the count did not end");
     figures.afterCount = residentMebibytes() - before;
-    preview.m_linesView->scrollToBottom();
+    lines->scrollToBottom();
     while (preview.model().canFetchMore({}))
         preview.model().fetchMore({});
-    preview.m_linesView->scrollToBottom();
-    preview.m_linesView->viewport()->grab();
+    lines->scrollToBottom();
+    lines->viewport()->grab();
     figures.afterScrollToTheEnd = residentMebibytes() - before;
     return figures;
 }

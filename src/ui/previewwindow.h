@@ -85,6 +85,9 @@ private:
     void showCounts(const preview::PreviewCounts &counts);
     void showProblem(const QString &message);
     void onLinesListed();
+    // The keyword list in use changed: the lines show their new cuts and the
+    // counts start again.
+    void setKeywords(const TextList &keywords);
     void goToLastLine();
     void listTowardsEnd();
     void showLastLine();
