@@ -42,10 +42,6 @@ public:
     const CutCounter &counter() const { return m_counter; }
     const platform::SourceFile &source() const { return *m_source; }
 
-    // The keyword list in use changed: the lines show their new cuts and the
-    // counts start again.
-    void setKeywords(const TextList &keywords);
-
     // Stops the count as the window goes, however it is closed.
     void done(int result) override;
 
