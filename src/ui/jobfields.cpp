@@ -1,7 +1,7 @@
 #include "ui/jobfields.h"
 
 #include "text/paths.h"
-#include "ui/quotednames.h"
+#include "text/quotednames.h"
 
 #include <vector>
 

@@ -10,7 +10,7 @@ namespace kova::ui {
 struct JobFields
 {
     std::string sourceFolder;
-    // One name, or several quoted (see quotednames.h).
+    // One name, or several quoted (see text/quotednames.h).
     std::string sourceName;
     std::string destinationFolder;
     // Of one source; several get their derived names.

@@ -1,5 +1,6 @@
 #include "ui/mainwindow.h"
 
+#include "jobs/destinationnames.h"
 #include "jobs/plan.h"
 #include "platform/filesystem.h"
 #include "platform/versioninfo.h"
@@ -16,7 +17,7 @@
 #include "ui/keywordlistmodel.h"
 #include "ui/openpreviewsource.h"
 #include "ui/previewwindow.h"
-#include "ui/quotednames.h"
+#include "text/quotednames.h"
 #include "ui/startparameters.h"
 #include "ui/statusline.h"
 #include "ui/textconv.h"
@@ -420,29 +421,9 @@ void MainWindow::setKeywordEditor(QWidget *editor)
     editor->setParent(this, editor->windowFlags() | Qt::Window);
 }
 
-bool MainWindow::autoRun() const
-{
-    return m_jobs->autoRun();
-}
-
 bool MainWindow::jobRunning() const
 {
     return m_jobs->running();
-}
-
-std::string MainWindow::destinationNameOf(const std::string &sourceName) const
-{
-    return jobs::derivedName(sourceName, {m_keepNameCheck->isChecked(), jobs::normalisedExtension(textOf(m_extensionEdit))});
-}
-
-std::string MainWindow::destinationNames(const std::string &sourceNames) const
-{
-    std::vector<std::string> names = quotedNames(sourceNames);
-    if (names.empty())
-        return destinationNameOf(sourceNames);
-    for (std::string &name : names)
-        name = destinationNameOf(name);
-    return joinedQuotedNames(names);
 }
 
 void MainWindow::showStatus(const std::string &message, int milliseconds)
@@ -536,11 +517,6 @@ void MainWindow::applyStartParameters()
         }
     }
     m_jobs->setAutoRun(start.autoRun);
-}
-
-void MainWindow::runAutomaticJob()
-{
-    m_jobs->runAutomaticJob([this] { launchAutomaticJob(); });
 }
 
 // The fields as leaving the source name would leave them, then "Lancer".
@@ -682,7 +658,9 @@ void MainWindow::onKeepNameClicked()
 void MainWindow::deriveDestinationNames()
 {
     if (!m_sourceNameEdit->text().isEmpty())
-        setNames(m_destinationNameEdit, destinationNames(textOf(m_sourceNameEdit)));
+        setNames(m_destinationNameEdit,
+                 jobs::destinationNames(textOf(m_sourceNameEdit),
+                                        {m_keepNameCheck->isChecked(), jobs::normalisedExtension(textOf(m_extensionEdit))}));
 }
 
 void MainWindow::onDestinationInSourceFolderClicked()

@@ -50,36 +50,12 @@ public:
     // The preview "Aperçu" opened last, if any.
     PreviewWindow *preview() const { return m_preview.get(); }
 
-    // The command line's automatic run is still to come or going on.
-    bool autoRun() const;
     // A job's pass is running; Escape cancels it.
     bool jobRunning() const;
-    const HintSwitch &hints() const { return m_hints; }
-
-    std::string destinationNameOf(const std::string &sourceName) const;
     void showStatus(const std::string &message, int milliseconds) override;
 
     // The window "Mots clefs" shows (not owned); it stays above this one.
     void setKeywordEditor(QWidget *editor);
-
-    // What an activation of the window does: the automatic run launches its
-    // job, and the activation ends with it.
-    void runAutomaticJob();
-    void onSourceNameEdited();
-    void onSourceFolderEdited();
-    void finishEditingFocusedField();
-    void onBrowseSourceClicked();
-    void onLaunchClicked();
-    void onPreviewClicked();
-    void onBrowseDestinationClicked();
-    void onQuitClicked();
-    void onSaveSourceFolderClicked();
-    void onSaveDestinationFolderClicked();
-    void onKeywordsClicked();
-    void onKeepNameClicked();
-    void onHintsClicked();
-    void onDestinationInSourceFolderClicked();
-    void onExtensionEdited();
 
 signals:
     // The window was closed, which ends the program.
@@ -139,6 +115,21 @@ private:
     void connectHandlers();
     void connectJobControls();
     void acceptFileDrops();
+    void onSourceNameEdited();
+    void onSourceFolderEdited();
+    void finishEditingFocusedField();
+    void onBrowseSourceClicked();
+    void onLaunchClicked();
+    void onPreviewClicked();
+    void onBrowseDestinationClicked();
+    void onQuitClicked();
+    void onSaveSourceFolderClicked();
+    void onSaveDestinationFolderClicked();
+    void onKeywordsClicked();
+    void onKeepNameClicked();
+    void onHintsClicked();
+    void onDestinationInSourceFolderClicked();
+    void onExtensionEdited();
     void startUp();
     void readSettings();
     void showOptions(const WindowOptions &options);
@@ -150,9 +141,6 @@ private:
     void quit();
     void deriveDestinationNames();
 
-    // The destination name field for a source name field: with several
-    // quoted names, their destination names quoted alike.
-    std::string destinationNames(const std::string &sourceNames) const;
     // Source files of one folder chosen by "Explorer" or dropped on the
     // source group; several show as quoted names.
     void takeSourceFiles(const std::vector<std::string> &paths);

@@ -12,6 +12,8 @@ namespace {
 // Between the numbers and the text, and around the line.
 constexpr int kGap = 6;
 constexpr int kRowPadding = 1;
+// Columns of digits the line number margin holds.
+constexpr int kNumberDigits = 6;
 
 } // namespace
 
@@ -23,7 +25,7 @@ SpanColours spanColours(const QPalette &palette)
 
 int PreviewLineDelegate::marginWidth(const QFontMetrics &metrics) const
 {
-    return metrics.horizontalAdvance(QLatin1Char('0')) * m_numberDigits + 2 * kGap;
+    return metrics.horizontalAdvance(QLatin1Char('0')) * kNumberDigits + 2 * kGap;
 }
 
 void PreviewLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const

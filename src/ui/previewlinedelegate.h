@@ -29,8 +29,6 @@ class PreviewLineDelegate : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    // Columns of digits the line number margin holds.
-    void setNumberDigits(int digits) { m_numberDigits = digits; }
     // Columns of the widest line: every line is as wide, so the view
     // scrolls to the end of any.
     void setLineColumns(int columns) { m_lineColumns = columns; }
@@ -41,7 +39,6 @@ public:
 private:
     int marginWidth(const QFontMetrics &metrics) const;
 
-    int m_numberDigits = 6;
     int m_lineColumns = 80;
 };
 

@@ -6,7 +6,7 @@
 #include "reports/summarytext.h"
 #include "text/exceptions.h"
 #include "ui/jobtexts.h"
-#include "ui/quotednames.h"
+#include "text/quotednames.h"
 
 #include <utility>
 

@@ -34,6 +34,7 @@ struct StartCase
     std::string sourceName;
     std::string destinationFolder;
     std::string destinationName;
+    // The window's activation launches a job, which says something.
     bool autoRun;
 };
 
@@ -59,8 +60,11 @@ TEST_P(StartTest, FillsTheFieldsFromTheCommandLine)
     EXPECT_EQ(text(mainPage().sourceNameEdit()), GetParam().sourceName);
     EXPECT_EQ(text(mainPage().destinationFolderEdit()), GetParam().destinationFolder);
     EXPECT_EQ(text(mainPage().destinationNameEdit()), GetParam().destinationName);
-    EXPECT_EQ(window->autoRun(), GetParam().autoRun);
     EXPECT_TRUE(messages.empty());
+
+    showAndActivate();
+    ASSERT_TRUE(waitForActivationEnd());
+    EXPECT_EQ(!statusMessages.isEmpty(), GetParam().autoRun) << statusMessages.join(u'|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,7 +127,10 @@ TEST_F(MainWindowTest, BadBooleanSkipsTheRestOfTheCreation)
     EXPECT_THAT(messages[0].toStdString(), HasSubstr("peut-etre"));
     EXPECT_EQ(text(mainPage().extensionEdit()), ".lst") << "later controls keep their designed values";
     EXPECT_EQ(text(mainPage().sourceNameEdit()), "");
-    EXPECT_FALSE(window->autoRun());
+
+    showAndActivate();
+    ASSERT_TRUE(waitForActivationEnd());
+    EXPECT_TRUE(statusMessages.isEmpty()) << "no automatic run";
 }
 
 TEST_F(MainWindowTest, BadBooleanLeavesTheFoldersReadBeforeItShown)
@@ -154,7 +161,9 @@ TEST_F(MainWindowTest, UnusableSettingsFileIsSaidOnceAndNeverWritten)
     EXPECT_THAT(messages[0].toStdString(), HasSubstr("« " + iniPath() + " » : il contient un octet nul"));
     EXPECT_EQ(text(mainPage().extensionEdit()), ".lst") << "the defaults, not half the file";
     EXPECT_EQ(text(mainPage().sourceNameEdit()), "prog.lst");
-    EXPECT_TRUE(window->autoRun());
+    showAndActivate();
+    ASSERT_TRUE(waitForActivationEnd());
+    EXPECT_TRUE(statusMessages.contains(QStringLiteral("Fichier source inexistant"))) << "the automatic run went on";
 
     QTest::mouseClick(mainPage().quitButton(), Qt::LeftButton);
     editor.reset();
@@ -299,14 +308,11 @@ TEST_F(MainWindowTest, LaunchOverTheSourceIsRefusedOnTheStatusLine)
 TEST_F(MainWindowTest, MissingSourceKeepsTheWindowOpen)
 {
     start({path(QStringLiteral("absent.lst"))});
-    window->show();
-
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    showAndActivate();
 
     EXPECT_EQ(mainPage().statusLabel()->text(), QStringLiteral("Fichier source inexistant"));
-    EXPECT_FALSE(window->autoRun());
-    EXPECT_TRUE(window->isVisible());
+    ASSERT_TRUE(waitForActivationEnd());
+    EXPECT_TRUE(window->isVisible()) << "the automatic run ended with its refusal";
 }
 
 TEST_F(MainWindowTest, FailingPassIsShownAndEndsTheLaunchAsRefused)
@@ -314,15 +320,12 @@ TEST_F(MainWindowTest, FailingPassIsShownAndEndsTheLaunchAsRefused)
     const std::string source = path(QStringLiteral("prog.lst"));
     writeFile(source, "line\r\n");
     start({source, path(QStringLiteral("no/such/folder/out.lst"))});
-    window->show();
-
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    showAndActivate();
 
     EXPECT_TRUE(waitForJobEnd());
     EXPECT_EQ(messages.size(), 1u);
-    EXPECT_FALSE(window->autoRun());
-    EXPECT_TRUE(window->isVisible());
+    ASSERT_TRUE(waitForActivationEnd());
+    EXPECT_TRUE(window->isVisible()) << "the automatic run ended with its refusal";
     EXPECT_NE(mainPage().statusLabel()->text(), QStringLiteral("Fin du traitement"));
 }
 

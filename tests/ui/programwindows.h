@@ -112,6 +112,27 @@ protected:
         return ::testing::AssertionFailure() << "the window stays open";
     }
 
+    // Shown and activated as the desktop does at start: the command line's
+    // automatic run, if any, launches its job, whose status messages are
+    // kept in statusMessages.
+    void showAndActivate()
+    {
+        QObject::connect(window.get(), &MainWindow::statusShown, window.get(),
+                         [this](const QString &message) { statusMessages << message; });
+        QObject::connect(window.get(), &MainWindow::activationHandled, window.get(), [this] { m_activationEnded = true; });
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // The activation's job has ended and its messages had their time.
+    ::testing::AssertionResult waitForActivationEnd() const
+    {
+        if (QTest::qWaitFor([this] { return m_activationEnded; }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the activation goes on";
+    }
+
     // The running job has ended and its window is told so.
     ::testing::AssertionResult waitForJobEnd() const
     {
@@ -150,6 +171,7 @@ protected:
     KeywordEditorPage editorPage() const { return KeywordEditorPage(*editor); }
 
     std::vector<QString> messages;
+    QStringList statusMessages;
     std::unique_ptr<SettingsFile> settings;
     // The program's keyword list in use, shared by its windows.
     std::unique_ptr<KeywordListModel> keywords;
@@ -158,6 +180,7 @@ protected:
 
 private:
     QObject m_dialogWatchers;
+    bool m_activationEnded = false;
     QTemporaryDir m_folder;
     platform::FixedClock m_clock;
     platform::ScopedClock m_scopedClock{m_clock};

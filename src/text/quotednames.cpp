@@ -1,6 +1,6 @@
-#include "ui/quotednames.h"
+#include "text/quotednames.h"
 
-namespace kova::ui {
+namespace kova {
 
 std::vector<std::string> quotedNames(const std::string &text)
 {
@@ -24,4 +24,4 @@ std::string joinedQuotedNames(const std::vector<std::string> &names)
     return text;
 }
 
-} // namespace kova::ui
+} // namespace kova

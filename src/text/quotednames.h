@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace kova::ui {
+namespace kova {
 
 // The names of a field holding at least two quoted names; empty for any
 // other text, which names one file.
@@ -13,4 +13,4 @@ std::vector<std::string> quotedNames(const std::string &text);
 // names, each in double quotes, separated by one blank.
 std::string joinedQuotedNames(const std::vector<std::string> &names);
 
-} // namespace kova::ui
+} // namespace kova
