@@ -74,8 +74,8 @@ struct Figures
 
 Figures previewOnce(const fs::path &listing)
 {
-    // The default keywords, with no settings file to store them in.
-    SettingsFile settings({}, (listing.parent_path() / "kovafilter").string());
+    // The default keywords, stored in a settings file beside the listing.
+    SettingsFile settings({}, (listing.parent_path() / "kovafilter").string(), listing.parent_path().string());
     ui::KeywordListModel keywords(settings);
     keywords.load();
     const double before = residentMebibytes();

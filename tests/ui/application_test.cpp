@@ -2,6 +2,7 @@
 // and the application's own, for every exception, in French.
 #include "ui/application.h"
 
+#include "support/casename.h"
 #include "text/exceptions.h"
 #include "ui/guardedhandlers.h"
 #include "ui/messagebox.h"
@@ -9,6 +10,7 @@
 #include <QEvent>
 #include <QMessageBox>
 #include <QObject>
+#include <QTextDocumentFragment>
 #include <QTimer>
 
 #include <gmock/gmock.h>
@@ -23,17 +25,14 @@
 namespace kova::ui {
 namespace {
 
+using test::PrintTo;
+
 struct ThrowCase
 {
     const char *name;
     std::function<void()> fail;
     QString shown;
 };
-
-void PrintTo(const ThrowCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 // An object whose events run a failing handler outside any guard.
 class FailingReceiver : public QObject
@@ -108,7 +107,8 @@ TEST(MessageBox, ShowsAnErrorAsAnError)
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
             icon = box->icon();
-            text = box->text();
+            // What it shows, whatever markup keeps its lines whole.
+            text = QTextDocumentFragment::fromHtml(box->text()).toPlainText();
             box->close();
         }
     });

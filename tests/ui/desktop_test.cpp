@@ -27,6 +27,8 @@
 namespace kova::ui::testing {
 namespace {
 
+using test::PrintTo;
+
 std::string bytesOf(const QLineEdit *field)
 {
     return toBytes(field->text());
@@ -136,11 +138,6 @@ struct DropCase
     std::string destinationFolder;
     std::string destinationName;
 };
-
-void PrintTo(const DropCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 // The test folder holds in/prog.lst, in/caf\xE9.lst (Latin-1), in/sub/a.lst and out/.
 class FileDropTest : public ProgramWindows, public ::testing::WithParamInterface<DropCase>

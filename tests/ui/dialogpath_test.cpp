@@ -3,6 +3,7 @@
 #include "ui/dialogpath.h"
 
 #include "platform/filesystem.h"
+#include "support/casename.h"
 #include "support/tempfolder.h"
 
 #include <QFile>
@@ -16,17 +17,14 @@
 namespace kova::ui {
 namespace {
 
+using test::PrintTo;
+
 struct ListedCase
 {
     const char *name;
     std::string listed;    // below the folder, in bytes, shown through Qt's lossy decoding
     std::string realPath;  // below the folder
 };
-
-void PrintTo(const ListedCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 // Latin-1 names (not UTF-8): a file, a folder with a file in it, and two
 // names that show alike; a UTF-8 name, and one holding U+FFFD itself.

@@ -22,17 +22,14 @@
 namespace kova::ui {
 namespace {
 
+using test::PrintTo;
+
 struct NameCase
 {
     const char *name;
     std::string fileName;
     std::string directory;
 };
-
-void PrintTo(const NameCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class DirectoryRead : public ::testing::TestWithParam<NameCase>
 {
@@ -83,11 +80,6 @@ struct WriteCase
     std::string windowsName;
     std::string posixName;
 };
-
-void PrintTo(const WriteCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class DirectoryWrite : public ::testing::TestWithParam<WriteCase>
 {

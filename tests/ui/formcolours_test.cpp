@@ -25,6 +25,8 @@
 namespace kova::ui::testing {
 namespace {
 
+using test::PrintTo;
+
 double channel(int value)
 {
     const double c = value / 255.0;
@@ -82,11 +84,6 @@ struct WindowCase
     // Shows the window to check, with every text it can show on screen.
     QWidget *(*show)(MainWindow &, KeywordEditor &, std::unique_ptr<AboutBox> &);
 };
-
-void PrintTo(const WindowCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class DarkDesktop : public ProgramWindows, public ::testing::WithParamInterface<WindowCase>
 {

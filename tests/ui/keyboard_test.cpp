@@ -24,6 +24,8 @@
 namespace kova::ui::testing {
 namespace {
 
+using test::PrintTo;
+
 class KeyboardTest : public ProgramWindows
 {
 protected:
@@ -108,11 +110,6 @@ struct WindowCase
     QWidget *(*shown)(MainWindow &, KeywordEditor &, std::unique_ptr<AboutBox> &);
 };
 
-void PrintTo(const WindowCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
 class EveryControl : public KeyboardTest, public ::testing::WithParamInterface<WindowCase>
 {
 };
@@ -177,11 +174,6 @@ struct MnemonicCase
     Qt::Key key;
     const char *control;  // its object name
 };
-
-void PrintTo(const MnemonicCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class Mnemonic : public KeyboardTest, public ::testing::WithParamInterface<MnemonicCase>
 {

@@ -26,6 +26,8 @@
 namespace kova::ui::testing {
 namespace {
 
+using test::PrintTo;
+
 using ::testing::HasSubstr;
 
 class InputTest : public ProgramWindows
@@ -46,11 +48,6 @@ struct ButtonCase
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
 };
-
-void PrintTo(const ButtonCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class EnterOnAButton : public InputTest, public ::testing::WithParamInterface<ButtonCase>
 {
@@ -94,11 +91,6 @@ struct StatusCase
     std::function<void(MainWindow &, const MainWindowPage &)> act;
     QString message;
 };
-
-void PrintTo(const StatusCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class StatusMessage : public InputTest, public ::testing::WithParamInterface<StatusCase>
 {

@@ -16,6 +16,8 @@
 namespace kova::ui::testing {
 namespace {
 
+using test::PrintTo;
+
 using ::testing::HasSubstr;
 
 class JobTest : public ProgramWindows
@@ -102,11 +104,6 @@ struct EndCase
     const char *name;
     std::function<void(MainWindow &)> end;
 };
-
-void PrintTo(const EndCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class EndDuringAJob : public JobTest, public ::testing::WithParamInterface<EndCase>
 {

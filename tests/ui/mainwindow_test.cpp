@@ -18,6 +18,8 @@
 namespace kova::ui::testing {
 namespace {
 
+using test::PrintTo;
+
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -37,11 +39,6 @@ struct StartCase
     // The window's activation launches a job, which says something.
     bool autoRun;
 };
-
-void PrintTo(const StartCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class StartTest : public ProgramWindows, public ::testing::WithParamInterface<StartCase>
 {

@@ -25,6 +25,8 @@
 namespace kova::ui {
 namespace {
 
+using test::PrintTo;
+
 using testing::clickName;
 using testing::confirm;
 using testing::runWith;
@@ -36,11 +38,6 @@ struct FilterCase
     std::string filter;
     QStringList expected;
 };
-
-void PrintTo(const FilterCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class NameFilters : public ::testing::TestWithParam<FilterCase>
 {
@@ -69,11 +66,6 @@ struct FolderCase
     std::string stored;
     std::string expected;
 };
-
-void PrintTo(const FolderCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class InitialDirStorage : public ::testing::TestWithParam<FolderCase>
 {
@@ -264,11 +256,6 @@ struct StartCase
     const char *initialDir;
     const char *shown;
 };
-
-void PrintTo(const StartCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class StartFolder : public OpenDialogRun, public ::testing::WithParamInterface<StartCase>
 {

@@ -443,11 +443,6 @@ struct StopCase
     void (*act)(PreviewTest &, MainWindow &, PreviewWindow &);
 };
 
-void PrintTo(const StopCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
 class StoppedCount : public PreviewTest, public ::testing::WithParamInterface<StopCase>
 {
 public:
@@ -514,11 +509,6 @@ struct RefusalCase
     const char *sourceName;
     std::string content;
 };
-
-void PrintTo(const RefusalCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class RefusedSource : public PreviewTest, public ::testing::WithParamInterface<RefusalCase>
 {

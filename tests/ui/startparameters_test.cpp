@@ -12,6 +12,8 @@
 namespace kova::ui {
 namespace {
 
+using test::PrintTo;
+
 struct Case
 {
     const char *name;
@@ -20,11 +22,6 @@ struct Case
     std::optional<std::string> destination;
     bool autoRun;
 };
-
-void PrintTo(const Case &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class StartParametersTest : public ::testing::TestWithParam<Case>
 {
@@ -59,11 +56,6 @@ struct SourcesCase
     std::optional<std::string> destination;
     bool keepName = false;
 };
-
-void PrintTo(const SourcesCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 // The test folder holds a.lst, b.lst, c.TXT, a_lst.lst (a.lst filtered),
 // notes.doc and sub/b.lst.

@@ -2,6 +2,8 @@
 // it, any other byte as the lone surrogate U+DC80 + byte.
 #include "ui/textconv.h"
 
+#include "support/casename.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -11,17 +13,14 @@
 namespace kova::ui {
 namespace {
 
+using test::PrintTo;
+
 struct ConversionCase
 {
     const char *name;
     std::string bytes;
     std::u16string text;
 };
-
-void PrintTo(const ConversionCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class Conversions : public testing::TestWithParam<ConversionCase>
 {

@@ -11,6 +11,8 @@
 namespace kova::ui {
 namespace {
 
+using test::PrintTo;
+
 struct PlacementCase
 {
     const char *name;
@@ -19,11 +21,6 @@ struct PlacementCase
     QPoint pointer;
     QPoint expected;
 };
-
-void PrintTo(const PlacementCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 // The main window's place and outer size at 96 dpi.
 constexpr QPoint kDesigned(271, 106);
@@ -73,11 +70,6 @@ struct FitCase
     QSize minimum;
     QRect expected;
 };
-
-void PrintTo(const FitCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class FittedWindow : public testing::TestWithParam<FitCase>
 {
